@@ -1,0 +1,71 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace platform {
+
+namespace {
+MessageBoxService *g_service = nullptr;
+
+int realBox(const QString &prompt, int flags, const QString &title)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return vbOK; // no screen to show it on
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(prompt);
+    box.setWindowTitle(title);
+    switch (flags & 0x70) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    struct B { QMessageBox::StandardButton qt; int vb; };
+    QList<B> buttons;
+    switch (flags & 7) {
+    case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbAbortRetryIgnore: buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
+    case vbYesNoCancel: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}}; break;
+    case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+    case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+    default: buttons = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const B &b : buttons)
+        set |= b.qt;
+    box.setStandardButtons(set);
+    const int defIndex = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
+    if (defIndex < buttons.size())
+        box.setDefaultButton(buttons[defIndex].qt);
+    if (flags & vbSystemModal)
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const int r = box.exec();
+    for (const B &b : buttons)
+        if (b.qt == r)
+            return b.vb;
+    // Closed by the window's close box: the classic answer is Cancel where
+    // there is one, else the only button.
+    return (flags & 7) == vbOKOnly ? vbOK : vbCancel;
+}
+} // namespace
+
+QString programTitle() { return QStringLiteral("Tarvix2"); }
+
+int MsgBox(const QString &prompt, int flags, const QString &title)
+{
+    const QString t = title.isEmpty() ? programTitle() : title;
+    return g_service ? g_service->show(prompt, flags, t) : realBox(prompt, flags, t);
+}
+
+void setMessageBoxService(MessageBoxService *service) { g_service = service; }
+
+int RecordingMessageBoxes::show(const QString &prompt, int flags, const QString &title)
+{
+    calls.append({prompt, flags, title});
+    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+} // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <stdexcept>
+
+namespace platform {
+
+// Thrown by the test hook so that the code after an "end the program" call
+// never runs in a test, just as it never runs in the program.
+struct ProgramEnded : std::runtime_error {
+    explicit ProgramEnded(int c) : std::runtime_error("program ended"), code(c) {}
+    int code;
+};
+
+// Ends the program at once, without running any window's unload handling.
+// Never returns.
+[[noreturn]] void EndProgram(int code = 0);
+
+// Replaces what EndProgram does; the handler must not return (throw, exit).
+// An empty handler restores the real exit.
+void setEndProgramHandler(std::function<void(int)> handler);
+
+// For tests: EndProgram throws ProgramEnded and the count is kept.
+class ScopedEndProgramTrap {
+public:
+    ScopedEndProgramTrap();
+    ~ScopedEndProgramTrap();
+    ScopedEndProgramTrap(const ScopedEndProgramTrap &) = delete;
+    ScopedEndProgramTrap &operator=(const ScopedEndProgramTrap &) = delete;
+    int ends = 0;
+};
+
+} // namespace platform

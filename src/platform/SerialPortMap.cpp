@@ -1,0 +1,44 @@
+#include "platform/SerialPortMap.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace platform {
+
+QString SerialPortMap::devicePath(int portNumber)
+{
+    QFile f(programFile(mapFileName()));
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray want = "COM" + QByteArray::number(portNumber) + "=";
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine().trimmed();
+            if (line.toUpper().startsWith(want)) {
+                const QByteArray path = line.mid(want.size()).trimmed();
+                if (!path.isEmpty())
+                    return QString::fromLocal8Bit(path);
+            }
+        }
+    }
+    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+}
+
+bool SerialPortMap::isSerialTerminal(const QString &devicePath)
+{
+    const QByteArray p = QFile::encodeName(devicePath);
+    const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    termios t{};
+    // A legacy ttyS node without hardware answers tcgetattr but fails the
+    // line-settings read with EIO, so both must succeed.
+    const bool ok = ::isatty(fd) && ::tcgetattr(fd, &t) == 0;
+    ::close(fd);
+    return ok;
+}
+
+} // namespace platform

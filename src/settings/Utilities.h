@@ -1,0 +1,23 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+class QWidget;
+
+namespace Utilities {
+
+// Formats with "." as decimal separator whatever the locale: for files,
+// packets and labels that are read back.
+QString FormatDot(double value, const QString &pattern);
+QString FormatDot(const QDateTime &value, const QString &pattern);
+// Turns "." into the locale's decimal separator, to prepare file text for the
+// locale's own conversion.
+QString DotToLocal(const QString &text);
+// True for digits, Backspace (8) and "." (46).
+bool IsNumKey(int keyCode);
+// Two upper-case hex digits per character.
+QString StrToHex(const QString &text);
+// Window height minus client height, in pixels.
+int GetNonClientHeight(const QWidget *window);
+
+} // namespace Utilities

@@ -1,0 +1,80 @@
+#include "settings/modUtility.h"
+
+#include "platform/Clock.h"
+#include "platform/RegistryStore.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+
+namespace modUtility {
+
+void Wait(double seconds)
+{
+    // Measured on the monotonic clock, so a wait across midnight (or a clock
+    // change) lasts exactly what was asked.
+    auto &clk = platform::clock();
+    const qint64 end = clk.monotonicMs() + qint64(seconds * 1000.0 + 0.5);
+    do {
+        clk.sleepMs(10);
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    } while (clk.monotonicMs() < end);
+}
+
+namespace {
+QString rootName(qint32 root)
+{
+    return root == HKEY_CURRENT_USER ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_%1").arg(quint32(root), 8, 16, QLatin1Char('0'));
+}
+QString path(qint32 root, const QString &subKey) { return rootName(root) + QLatin1Char('\\') + subKey; }
+} // namespace
+
+qint32 GetRegString(qint32 root, const QString &subKey, const QString &name, QString &value)
+{
+    value.clear();
+    QVariant v;
+    if (!platform::RegistryStore::read(path(root, subKey), name, v))
+        return ERROR_FILE_NOT_FOUND;
+    const QString s = v.toString();
+    // The value must fit the 256-character buffer with its terminator.
+    if (s.size() > 255)
+        return ERROR_MORE_DATA;
+    value = s;
+    return ERROR_SUCCESS;
+}
+
+qint32 SaveRegString(qint32 root, const QString &subKey, const QString &name, const QString &value)
+{
+    return platform::RegistryStore::write(path(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+}
+
+qint32 GetRegLong(qint32 root, const QString &subKey, const QString &name, qint32 &value)
+{
+    value = -9999;
+    QVariant v;
+    if (!platform::RegistryStore::read(path(root, subKey), name, v))
+        return ERROR_FILE_NOT_FOUND;
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    if (!ok || n < INT32_MIN || n > INT32_MAX)
+        return ERROR_INVALID_DATA;
+    value = qint32(n);
+    return ERROR_SUCCESS;
+}
+
+qint32 SaveRegLong(qint32 root, const QString &subKey, const QString &name, qint32 value)
+{
+    return platform::RegistryStore::write(path(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+}
+
+int GetOptionIndex(const QMap<int, QAbstractButton *> &options)
+{
+    if (options.isEmpty())
+        return 0;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        if (it.value() && it.value()->isChecked())
+            return it.key();
+    return options.firstKey();
+}
+
+} // namespace modUtility

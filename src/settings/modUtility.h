@@ -1,0 +1,37 @@
+#pragma once
+#include <QMap>
+#include <QString>
+
+class QAbstractButton;
+
+namespace modUtility {
+
+// Root key handle of the per-user registry branch.
+constexpr qint32 HKEY_CURRENT_USER = qint32(0x80000001u);
+// The program's key paths.
+inline const QString SettingsKey = QStringLiteral("Software\\Quendrik\\Tarvix2b\\Settings");
+inline const QString OperatingModesKey = QStringLiteral("Software\\Quendrik\\Tarvix2b\\Operating Modes");
+
+// Error codes of the registry calls.
+constexpr qint32 ERROR_SUCCESS = 0;
+constexpr qint32 ERROR_FILE_NOT_FOUND = 2;
+constexpr qint32 ERROR_INVALID_DATA = 13;
+constexpr qint32 ERROR_MORE_DATA = 234;
+constexpr qint32 ERROR_WRITE_FAULT = 29;
+
+// Pumps events in 10 ms sleeps until the time has passed; always sleeps at
+// least once. Anything an event can do may happen inside.
+void Wait(double seconds);
+
+// Registry accessors: 0 on success, else the error code. A missing string
+// gives ""; a missing number gives -9999.
+qint32 GetRegString(qint32 root, const QString &subKey, const QString &name, QString &value);
+qint32 SaveRegString(qint32 root, const QString &subKey, const QString &name, const QString &value);
+qint32 GetRegLong(qint32 root, const QString &subKey, const QString &name, qint32 &value);
+qint32 SaveRegLong(qint32 root, const QString &subKey, const QString &name, qint32 value);
+
+// An option-button array: index -> button, visited in index order. Gives the
+// index of the first checked button, or the lowest index when none is.
+int GetOptionIndex(const QMap<int, QAbstractButton *> &options);
+
+} // namespace modUtility

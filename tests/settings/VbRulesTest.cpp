@@ -1,0 +1,137 @@
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormatCase {
+    double value;
+    const char *pattern;
+    const char *expected;
+    friend std::ostream &operator<<(std::ostream &o, const FormatCase &c) { return o << c.value << " \"" << c.pattern << '"'; }
+};
+
+class FormatTable : public ::testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatTable, FormatsAsTheClassicRuntime)
+{
+    const auto &c = GetParam();
+    EXPECT_EQ(vb::Format(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.expected))
+        << c.value << " with " << c.pattern;
+}
+
+// Halves round away from zero in Format (unlike CInt), on the decimal value.
+INSTANTIATE_TEST_SUITE_P(Patterns, FormatTable,
+    ::testing::Values(
+        FormatCase{1.5, "0.0", "1.5"}, FormatCase{0.25, "0.0", "0.3"}, FormatCase{-0.25, "0.0", "-0.3"},
+        FormatCase{2.675, "0.00", "2.68"}, FormatCase{7, "00", "07"}, FormatCase{123, "00", "123"},
+        FormatCase{2.5, "00", "03"}, FormatCase{3.5, "000", "004"}, FormatCase{7, "000", "007"},
+        FormatCase{95, "0000", "0095"}, FormatCase{-5, "0000", "-0005"}, FormatCase{0, "##0", "0"},
+        FormatCase{359.5, "##0", "360"}, FormatCase{144, "###0.0000", "144.0000"},
+        FormatCase{1234.56785, "###0.0000", "1234.5679"}, FormatCase{0.5, "#0.0", "0.5"},
+        FormatCase{145.125, "0000.0000000", "0145.1250000"}, FormatCase{12.25, "+##0.0;-##0.0", "+12.3"},
+        FormatCase{-12.25, "+##0.0;-##0.0", "-12.3"}, FormatCase{0, "+##0.0;-##0.0;0.0", "0.0"},
+        FormatCase{0, "+##0.0;-##0.0", "+0.0"}, FormatCase{42, "000000", "000042"},
+        FormatCase{9.99996, "###0.0000", "10.0000"}, FormatCase{5, "#.##", "5."},
+        FormatCase{0.00004, "0.0000", "0.0000"}, FormatCase{0.00005, "0.0000", "0.0001"}));
+
+struct RoundCase {
+    double value;
+    int expected;
+    friend std::ostream &operator<<(std::ostream &o, const RoundCase &c) { return o << c.value; }
+};
+class CIntTable : public ::testing::TestWithParam<RoundCase> {};
+TEST_P(CIntTable, HalvesGoToTheEvenNeighbour) { EXPECT_EQ(vb::CInt(GetParam().value), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Halves, CIntTable,
+    ::testing::Values(RoundCase{0.5, 0}, RoundCase{1.5, 2}, RoundCase{2.5, 2}, RoundCase{3.5, 4}, RoundCase{-0.5, 0},
+                      RoundCase{-1.5, -2}, RoundCase{-2.5, -2}, RoundCase{2.4999, 2}, RoundCase{2.5001, 3},
+                      RoundCase{32767.4, 32767}, RoundCase{-32768.5, -32768}));
+
+TEST(CInt, OutOfRangeIsOverflow)
+{
+    try {
+        vb::CInt(32767.5);
+        FAIL() << "no overflow";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number, 6);
+    }
+    EXPECT_THROW(vb::CLng(3e9), vb::VbError);
+    EXPECT_EQ(vb::CLng(2147483647.0), 2147483647);
+}
+
+struct ValCase {
+    const char *text;
+    double expected;
+    friend std::ostream &operator<<(std::ostream &o, const ValCase &c) { return o << '"' << c.text << '"'; }
+};
+class ValTable : public ::testing::TestWithParam<ValCase> {};
+TEST_P(ValTable, ReadsTheLeadingNumber) { EXPECT_DOUBLE_EQ(vb::Val(QString::fromLatin1(GetParam().text)), GetParam().expected); }
+INSTANTIATE_TEST_SUITE_P(Texts, ValTable,
+    ::testing::Values(ValCase{"", 0}, ValCase{"abc", 0}, ValCase{"  12abc", 12}, ValCase{"1 2 3", 123},
+                      ValCase{"\t-3.5x", -3.5}, ValCase{"144.0000", 144}, ValCase{"1,5", 1}, ValCase{".5", 0.5},
+                      ValCase{"1e3", 1000}, ValCase{"2D2", 200}, ValCase{"1e", 1}, ValCase{"&HFF", 255},
+                      ValCase{"&hff", 255}, ValCase{"&HFFFF", -1}, ValCase{"&H8000", -32768},
+                      ValCase{"&H10000", 65536}, ValCase{"&H420301", 4326145}, ValCase{"&O17", 15},
+                      ValCase{"&H", 0}, ValCase{"+7", 7}, ValCase{"--1", 0}));
+
+TEST(Split, SingleBlanksMakeEmptyItems)
+{
+    EXPECT_TRUE(vb::Split(QString()).isEmpty());
+    EXPECT_EQ(vb::Split(QStringLiteral("A B")), (QStringList{"A", "B"}));
+    EXPECT_EQ(vb::Split(QStringLiteral("A  B ")), (QStringList{"A", "", "B", ""}));
+    EXPECT_EQ(vb::Split(QStringLiteral("a,b"), QStringLiteral(",")), (QStringList{"a", "b"}));
+}
+
+TEST(TextHelpers, TrimMidInStrAsc)
+{
+    EXPECT_EQ(vb::Trim(QStringLiteral("  OK \t ")), QStringLiteral("OK \t"));
+    EXPECT_EQ(vb::Mid(QStringLiteral("SBAND=05"), 2), QStringLiteral("BAND=05"));
+    EXPECT_EQ(vb::Mid(QStringLiteral("abc"), 5), QString());
+    EXPECT_EQ(vb::Mid(QStringLiteral("abcdef"), 2, 3), QStringLiteral("bcd"));
+    EXPECT_EQ(vb::InStr(QStringLiteral("abcabc"), QStringLiteral("c")), 3);
+    EXPECT_EQ(vb::InStr(4, QStringLiteral("abcabc"), QStringLiteral("c")), 6);
+    EXPECT_EQ(vb::InStr(QStringLiteral("abc"), QStringLiteral("x")), 0);
+    EXPECT_EQ(vb::Asc(QString(QChar(0xE9))), 0xE9);
+    EXPECT_THROW(vb::Asc(QString()), vb::VbError);
+    EXPECT_EQ(vb::Hex(0x420301), QStringLiteral("420301"));
+    EXPECT_EQ(vb::Hex(-1), QStringLiteral("FFFFFFFF"));
+}
+
+TEST(DateFormat, PatternsOfTheProgram)
+{
+    const QDateTime t(QDate(2026, 3, 7), QTime(23, 5, 9));
+    EXPECT_EQ(vb::Format(t, QStringLiteral("hh:mm:ss")), QStringLiteral("23:05:09"));
+    EXPECT_EQ(vb::Format(t, QStringLiteral("dd MMM hh_mm_ss")), QStringLiteral("07 Mar 23_05_09"));
+    EXPECT_EQ(vb::Format(t, QStringLiteral("MM/DD/YYYY HH:mm:ss")), QStringLiteral("03/07/2026 23:05:09"));
+}
+
+class CommaLocale : public ::testing::Test {
+protected:
+    void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+};
+
+TEST_F(CommaLocale, FormatDotAlwaysWritesAFullStop)
+{
+    EXPECT_EQ(vb::Format(1.5, QStringLiteral("0.0")), QStringLiteral("1,5"));
+    EXPECT_EQ(Utilities::FormatDot(1.5, QStringLiteral("0.0")), QStringLiteral("1.5"));
+    EXPECT_EQ(Utilities::FormatDot(145.125, QStringLiteral("0000.0000000")), QStringLiteral("0145.1250000"));
+    EXPECT_EQ(Utilities::FormatDot(7, QStringLiteral("000")), QStringLiteral("007"));
+    EXPECT_EQ(Utilities::DotToLocal(QStringLiteral("0145.1250000")), QStringLiteral("0145,1250000"));
+    EXPECT_DOUBLE_EQ(vb::CDbl(Utilities::DotToLocal(QStringLiteral("145.125"))), 145.125);
+}
+
+TEST(Utilities, KeyTestAndHexDump)
+{
+    for (int k : {8, 46, 48, 53, 57})
+        EXPECT_TRUE(Utilities::IsNumKey(k)) << k;
+    for (int k : {43, 45, 44, 47, 58, 65, 13})
+        EXPECT_FALSE(Utilities::IsNumKey(k)) << k;
+    EXPECT_EQ(Utilities::StrToHex(QString(QChar(10))), QStringLiteral("0A"));
+    EXPECT_EQ(Utilities::StrToHex(QStringLiteral("A") + QChar(0xFF)), QStringLiteral("41FF"));
+    EXPECT_EQ(Utilities::StrToHex(QString()), QString());
+}
+
+} // namespace

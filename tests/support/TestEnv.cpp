@@ -1,0 +1,46 @@
+#include "support/TestEnv.h"
+
+#include "net/Net.h"
+#include "platform/ProgramFolder.h"
+#include "platform/RegistryStore.h"
+#include "settings/Globals.h"
+
+#include <QFile>
+
+void TestEnv::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    platform::setProgramFolder(dir.path());
+    platform::RegistryStore::setFilePath(dir.path() + QStringLiteral("/registry.ini"));
+    platform::setClock(&clock);
+    platform::setMessageBoxService(&boxes);
+    endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
+    ResetGlobals();
+}
+
+void TestEnv::TearDown()
+{
+    endTrap.reset();
+    platform::setMessageBoxService(nullptr);
+    platform::setClock(nullptr);
+    platform::RegistryStore::setFilePath(QString());
+    platform::setProgramFolder(QString());
+    ResetGlobals();
+}
+
+QString TestEnv::path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+void TestEnv::writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray TestEnv::readFile(const QString &name) const
+{
+    QFile f(path(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}

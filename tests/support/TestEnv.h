@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// A test's private world: a temporary program folder and registry file, a
+// fake clock, recorded message boxes and a trapped program end. Every global
+// is put back when the fixture ends.
+class TestEnv : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a file into the program folder (bytes as given).
+    void writeFile(const QString &name, const QByteArray &bytes);
+    QByteArray readFile(const QString &name) const;
+    QString path(const QString &name) const;
+
+    QTemporaryDir dir;
+    platform::FakeClock clock;
+    platform::RecordingMessageBoxes boxes;
+    std::unique_ptr<platform::ScopedEndProgramTrap> endTrap;
+};
