@@ -1,0 +1,61 @@
+#pragma once
+#include <QWidget>
+
+namespace platform {
+
+// Stand-in for the angular gauge control: a polar bearing display (360
+// degrees, needle length = magnitude) or a meter (an arc with a scale from
+// one end value to the other). Needle values are in scale units; colours are
+// Windows BGR values (&HFFFF yellow, &HFF red, &H40FF00 green).
+class AngularGauge : public QWidget {
+    Q_OBJECT
+public:
+    enum class Kind { Polar360, Meter180 };
+    explicit AngularGauge(Kind kind, QWidget *parent = nullptr);
+
+    Kind kind() const { return m_kind; }
+
+    QString caption() const { return m_caption; }
+    void setCaption(const QString &text);
+    // Polar: bearing in degrees. Meter: position on the scale (0 .. 9.99).
+    double value() const { return m_value; }
+    void setValue(double v);
+    // Polar only: needle length, 0..1.
+    double magnitude() const { return m_magnitude; }
+    void setMagnitude(double m);
+    qint32 needleColor() const { return m_needleColor; }
+    void setNeedleColor(qint32 bgr);
+    // Meter: the numbers written at the two ends of the scale.
+    double scaleStart() const { return m_scaleStart; }
+    double scaleEnd() const { return m_scaleEnd; }
+    void setScaleEnds(double start, double end);
+
+    // Repaints since construction (lets tests and benchmarks see that an
+    // unchanged value costs no repaint).
+    int updateRequests() const { return m_updates; }
+
+    QSize sizeHint() const override;
+
+    static QColor fromBgr(qint32 bgr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void requestUpdate();
+    void paintPolar(class QPainter &p);
+    void paintMeter(class QPainter &p);
+
+    Kind m_kind;
+    QString m_caption;
+    double m_value = 0;
+    double m_magnitude = 0;
+    qint32 m_needleColor = 0xFFFF;
+    double m_scaleStart = 0;
+    double m_scaleEnd = 10;
+    int m_updates = 0;
+    QPixmap m_background; // dial face, redrawn only on resize or scale change
+};
+
+} // namespace platform
