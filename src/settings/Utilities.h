@@ -15,6 +15,12 @@ QString FormatDot(const QDateTime &value, const QString &pattern);
 QString DotToLocal(const QString &text);
 // True for digits, Backspace (8) and "." (46).
 bool IsNumKey(int keyCode);
+// Shows a coded message on the status lines of the main and ATC windows
+// (time, "> ", the text), with its colour and side effects.
+void ShowStatusMsg(int code);
+// Writes a text straight to both status lines, without a code.
+void SetStatusText(const QString &text);
+
 // Two upper-case hex digits per character.
 QString StrToHex(const QString &text);
 // Window height minus client height, in pixels.

@@ -1,0 +1,7 @@
+#include "settings/Utilities.h"
+
+// Temporary: the status line arrives with the main window.
+namespace Utilities {
+void ShowStatusMsg(int) {}
+void SetStatusText(const QString &) {}
+} // namespace Utilities
