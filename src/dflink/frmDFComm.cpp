@@ -1,0 +1,388 @@
+#include "dflink/frmDFComm.h"
+
+#include "net/Net.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/SerialPortMap.h"
+#include "settings/Globals.h"
+#include "settings/Store.h"
+#include "settings/VbRules.h"
+#include "settings/modUtility.h"
+
+#include <QMetaObject>
+#include <QSerialPort>
+
+// How received bytes become lines and signals
+// -------------------------------------------
+// Every received byte goes to the back of one pending queue, and bytes are
+// only ever taken from its front, one at a time, into the one line buffer.
+// So whatever stack frame takes the next byte, the stream is handled in
+// arrival order and never reordered.
+//
+// Handlers of the signals may pump events (a wait, a message box). Replies
+// must still get through then: a command that waits for its reply inside a
+// handler has to see that reply. So a receive notification that arrives while
+// a handler is running drains the queue again, one level deeper (as the
+// original comm control re-entered its receive event); this nesting is
+// limited to MaxDrainDepth levels, beyond which bytes only queue up. Whatever
+// a nested level leaves is taken by the outer level as soon as the handler
+// returns. The bearing display drops a bearing line that arrives nested
+// inside the handling of another one.
+//
+// The port's readyRead only queues the bytes and schedules the draining as a
+// posted call instead of draining inside readyRead itself: the serial port
+// does not emit readyRead again while a readyRead handler is still running,
+// which would keep a waiting handler from ever seeing its reply.
+
+namespace {
+
+constexpr int MaxDrainDepth = 8;
+const QString CrLf = QStringLiteral("\r\n");
+
+frmDFComm *g_instance = nullptr;
+frmDFComm::ReceiverPortAccess g_receiverPort;
+frmDFComm::NonModalMessage g_nonModal;
+frmDFComm::IniReader g_iniReader;
+
+QString readIni(const QString &file, const QString &key, bool showError)
+{
+    if (g_iniReader)
+        return g_iniReader(file, key, showError);
+    // TEMP until the settings store's reader is linked in.
+    Q_UNUSED(file);
+    Q_UNUSED(key);
+    Q_UNUSED(showError);
+    return QString();
+}
+
+QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
+
+} // namespace
+
+frmDFComm &frmDFComm::instance()
+{
+    if (!g_instance) {
+        g_instance = new frmDFComm();
+        g_instance->Form_Initialize();
+    }
+    return *g_instance;
+}
+
+bool frmDFComm::hasInstance() { return g_instance != nullptr; }
+
+void frmDFComm::unloadInstance()
+{
+    delete g_instance;
+    g_instance = nullptr;
+}
+
+void frmDFComm::setReceiverPortAccess(ReceiverPortAccess access) { g_receiverPort = std::move(access); }
+void frmDFComm::setNonModalMessage(NonModalMessage sink) { g_nonModal = std::move(sink); }
+void frmDFComm::setIniReader(IniReader reader) { g_iniReader = std::move(reader); }
+
+frmDFComm::frmDFComm(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
+{
+    connect(m_port.get(), &QSerialPort::readyRead, this, &frmDFComm::onReadyRead);
+    connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onErrorOccurred(int(e)); });
+}
+
+frmDFComm::~frmDFComm()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+    closePort();
+}
+
+// ---------------------------------------------------------------- start-up
+
+void frmDFComm::Form_Initialize()
+{
+    QList<int> ports;
+    int count = 0;
+    FindPorts(ports, count);
+    if (count == 0)
+        return;
+
+    qint32 stored = -9999;
+    modUtility::GetRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("COM Port"), stored);
+
+    int chosen = 0;
+    if (ports.contains(stored)) {
+        chosen = stored;
+    } else {
+        chosen = ports.first();
+        if (stored > 0) {
+            const QString rest = CrLf + CrLf + QStringLiteral("The previously selected serial port (COM") + QString::number(stored) + QStringLiteral(")") + CrLf
+                + QStringLiteral("is not currently available.") + CrLf + CrLf + QStringLiteral("Using COM") + QString::number(chosen)
+                + QStringLiteral(" instead.");
+            if (AppMode != 2) {
+                platform::MsgBox(QString(18, QLatin1Char(' ')) + QStringLiteral("WARNING") + rest, platform::vbExclamation);
+            } else if (g_nonModal) {
+                const QString title = QStringLiteral("REZurodedu - Site: ") + MyStationName + QStringLiteral(" (")
+                    + vb::Format(double(MyStationID), QStringLiteral("000")) + QStringLiteral(")");
+                g_nonModal(title, QStringLiteral("WARNING") + rest);
+            }
+        }
+    }
+
+    setSerialPort(chosen);
+    setPortOpen(true);
+
+    const QString ini = QStringLiteral("Tarvix2.ini");
+    const QString rxOn = readIni(ini, QStringLiteral("RxON"), true);
+    const QString rxPort = readIni(ini, QStringLiteral("RxCOMport"), true);
+    bool samePort = false;
+    try {
+        samePort = vb::CDbl(rxPort) == double(chosen);
+    } catch (const vb::VbError &) {
+        // A port entry that is not a number names no port at all.
+        samePort = false;
+    }
+    PassThruMode = rxOn == QStringLiteral("1") && samePort;
+    PassThruActive = false;
+    PassThruSwitching = false;
+}
+
+// ---------------------------------------------------------------- port
+
+bool frmDFComm::openPort()
+{
+    const QString path = platform::SerialPortMap::devicePath(m_portNumber);
+    if (m_portNumber < 1 || path.isEmpty())
+        return false;
+    m_port->setPortName(path);
+    m_port->setBaudRate(QSerialPort::Baud19200);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port->open(QIODevice::ReadWrite))
+        return false;
+    if (m_rtsEnable)
+        m_port->setRequestToSend(true); // a line the device may lack; failure is harmless
+    return true;
+}
+
+void frmDFComm::closePort()
+{
+    if (m_port && m_port->isOpen())
+        m_port->close();
+}
+
+bool frmDFComm::PortOpen() const { return m_port->isOpen(); }
+
+void frmDFComm::setPortOpen(bool open)
+{
+    if (open == PortOpen())
+        return;
+    if (!open) {
+        closePort();
+        return;
+    }
+    if (openPort()) {
+        modUtility::Wait(0.5);
+        return;
+    }
+    closePort();
+    platform::MsgBox(QString(14, QLatin1Char(' ')) + QStringLiteral("ERROR") + CrLf + CrLf + QStringLiteral("Could not open serial port COM")
+                         + QString::number(m_portNumber) + QStringLiteral("."),
+                     platform::vbExclamation);
+}
+
+int frmDFComm::SerialPort() const { return m_portNumber; }
+
+void frmDFComm::setSerialPort(int port)
+{
+    if (port == m_portNumber)
+        return;
+    const int previous = m_portNumber;
+    const bool wasOpen = PortOpen();
+    if (wasOpen)
+        closePort();
+    m_portNumber = port;
+    bool ok = port >= 1;
+    if (ok && wasOpen) {
+        ok = openPort();
+        if (ok)
+            modUtility::Wait(0.5);
+    }
+    if (ok)
+        return;
+    closePort();
+    m_portNumber = previous;
+    if (wasOpen)
+        openPort();
+    platform::MsgBox(QString(18, QLatin1Char(' ')) + QStringLiteral("ERROR") + CrLf + CrLf + QStringLiteral("The selected serial port is currently") + CrLf
+                         + QStringLiteral("unavailable.  Please select another port."),
+                     platform::vbExclamation);
+}
+
+void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
+{
+    Ports.clear();
+    Count = 0;
+
+    const int dfNumber = m_portNumber;
+    const bool dfOpen = PortOpen();
+    const bool dfRts = m_rtsEnable;
+    closePort();
+    m_rtsEnable = false;
+
+    int rxNumber = 0;
+    bool rxOpen = false;
+    if (g_receiverPort.number)
+        rxNumber = g_receiverPort.number();
+    if (g_receiverPort.isOpen)
+        rxOpen = g_receiverPort.isOpen();
+    if (rxOpen && g_receiverPort.setOpen)
+        g_receiverPort.setOpen(false);
+
+    for (int n = 1; n <= 16; ++n) {
+        m_portNumber = n;
+        if (!openPort())
+            continue;
+        if (platform::SerialPortMap::isSerialTerminal(m_port->portName())) {
+            Ports.append(n);
+            ++Count;
+        }
+        closePort();
+    }
+
+    m_rtsEnable = dfRts;
+    m_portNumber = dfNumber;
+    if (dfOpen)
+        openPort();
+    if (g_receiverPort.setNumber && g_receiverPort.number)
+        g_receiverPort.setNumber(rxNumber);
+    if (rxOpen && g_receiverPort.setOpen)
+        g_receiverPort.setOpen(true);
+
+    if (Count == 0)
+        platform::MsgBox(QString(19, QLatin1Char(' ')) + QStringLiteral("ERROR") + CrLf + CrLf + QStringLiteral("Could not find any available serial ports."),
+                         platform::vbExclamation);
+}
+
+QSerialPort &frmDFComm::comDFDataLink() { return *m_port; }
+
+bool frmDFComm::WriteRaw(const QByteArray &bytes)
+{
+    if (!m_port->isOpen())
+        return false;
+    if (m_port->write(bytes) != bytes.size())
+        return false;
+    // Hand the bytes to the driver now rather than on the next event-loop
+    // pass, so they leave before any wait for the answer starts.
+    m_port->flush();
+    return true;
+}
+
+void frmDFComm::SendCommand(const QString &Command)
+{
+    if (IsClosing || DemoMode || PassThruActive || !m_port->isOpen())
+        return;
+    WriteRaw(vb::toBytes(Command + CrLf));
+}
+
+// ---------------------------------------------------------------- receive
+
+void frmDFComm::onReadyRead()
+{
+    m_pending.append(m_port->readAll());
+    if (m_drainPosted)
+        return;
+    m_drainPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_drainPosted = false;
+            drainPending();
+        },
+        Qt::QueuedConnection);
+}
+
+void frmDFComm::onErrorOccurred(int error)
+{
+    if (error == QSerialPort::NoError)
+        return;
+    if (TraceOn()) {
+        Trace(QStringLiteral("VYR_CommEvent-") + traceTime() + QStringLiteral(":") + QString::number(error) + CrLf);
+        Trace(QStringLiteral("VYR_OutBufferCount-") + traceTime() + QStringLiteral(":") + QString::number(m_port->bytesToWrite()) + CrLf);
+    }
+    if (error == QSerialPort::ResourceError) {
+        // The device has gone away; close the dead port (later, outside the
+        // port's own notification) so its descriptor stops reporting.
+        QMetaObject::invokeMethod(this, [this] { closePort(); }, Qt::QueuedConnection);
+    }
+}
+
+void frmDFComm::ReceiveBytes(const QByteArray &bytes)
+{
+    m_pending.append(bytes);
+    drainPending();
+}
+
+void frmDFComm::drainPending()
+{
+    if (m_drainDepth >= MaxDrainDepth)
+        return;
+    ++m_drainDepth;
+    while (m_pendingPos < m_pending.size()) {
+        const auto c = static_cast<unsigned char>(m_pending.at(m_pendingPos++));
+        if (m_pendingPos == m_pending.size()) {
+            m_pending.clear();
+            m_pendingPos = 0;
+        }
+        takeByte(c);
+    }
+    --m_drainDepth;
+}
+
+void frmDFComm::takeByte(unsigned char c)
+{
+    if (c == 13) {
+        if (m_lineOverlong) {
+            m_lineOverlong = false;
+            m_line.clear();
+            return;
+        }
+        if (m_line.isEmpty())
+            return;
+        const QString line = vb::Trim(m_line);
+        m_line.clear();
+        if (TraceOn())
+            Trace(QStringLiteral("VYR_RX-") + traceTime() + QStringLiteral(":") + line + CrLf);
+        classifyLine(line);
+        return;
+    }
+    if (c < 32 || c > 127 || m_lineOverlong)
+        return;
+    if (m_line.size() >= MaxLineLength) {
+        m_lineOverlong = true;
+        m_line.clear();
+        return;
+    }
+    m_line.append(QChar(c));
+}
+
+void frmDFComm::classifyLine(const QString &line)
+{
+    const auto starts = [&line](const char *prefix) { return line.startsWith(QLatin1String(prefix)); };
+    if (starts("B") && line.size() == 16) {
+        emit RcvdBearingMsg(line);
+        emit RcvdBearingMsgOK(line);
+    } else if (starts("S") && line.size() >= 105 && MainState().m_lngVYR_Revision >= 0x420301) {
+        emit RcvdStatusMsg(line.mid(2));
+    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision <= 0x420000) {
+        emit RcvdStatusMsg(line.mid(2));
+    } else if (starts("C")) {
+        emit RcvdAntBandMsg(line.mid(1));
+    } else if (starts("VYR-")) {
+        emit RcvdModelMsg(line);
+    } else if (starts("OK")) {
+        emit RcvdOK(line);
+    } else if (starts("A")) {
+        emit RcvdAMsgOk(line);
+    } else if (starts("D")) {
+        Net::FowardVYRpacketToNet(line + CrLf);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSocketNotifier;
+
+// A pseudo-terminal pair for tests: the test holds the master side, the code
+// under test opens slavePath() as if it were a serial device. The slave side
+// starts in raw mode (no echo, no line editing), and the pair keeps a slave
+// descriptor of its own so the master never sees a hang-up while the code
+// under test closes and reopens the device.
+class Pty : public QObject {
+    Q_OBJECT
+public:
+    explicit Pty(QObject *parent = nullptr);
+    ~Pty() override;
+
+    bool isValid() const { return m_master >= 0; }
+    int masterFd() const { return m_master; }
+    QString slavePath() const { return m_slavePath; }
+
+    // Writes to the master side (the bytes arrive at the slave).
+    bool write(const QByteArray &bytes);
+    // Everything read from the master side so far (what the slave wrote).
+    QByteArray received() const { return m_received; }
+    QByteArray takeReceived();
+    // Reads what is waiting on the master now, without the event loop.
+    void poll();
+
+signals:
+    void bytesReceived(const QByteArray &bytes);
+
+private:
+    void readMaster();
+
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    QByteArray m_received;
+    QSocketNotifier *m_notifier = nullptr;
+};
