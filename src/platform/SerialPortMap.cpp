@@ -10,6 +10,14 @@
 
 namespace platform {
 
+namespace {
+QString g_fallback = QStringLiteral("/dev/ttyS%1");
+}
+
+void SerialPortMap::setFallbackPattern(const QString &pattern) { g_fallback = pattern; }
+QString SerialPortMap::fallbackPattern() { return g_fallback; }
+void SerialPortMap::resetFallbackPattern() { g_fallback = QStringLiteral("/dev/ttyS%1"); }
+
 QString SerialPortMap::devicePath(int portNumber)
 {
     QFile f(programFile(mapFileName()));
@@ -24,11 +32,15 @@ QString SerialPortMap::devicePath(int portNumber)
             }
         }
     }
-    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+    if (g_fallback.isEmpty())
+        return QString();
+    return g_fallback.arg(portNumber - 1);
 }
 
 bool SerialPortMap::isSerialTerminal(const QString &devicePath)
 {
+    if (devicePath.isEmpty())
+        return false;
     const QByteArray p = QFile::encodeName(devicePath);
     const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -13,6 +13,12 @@ public:
     // asking the driver for an RS-232 provider).
     static bool isSerialTerminal(const QString &devicePath);
     static QString mapFileName() { return QStringLiteral("SerialPorts.ini"); }
+    // Device of a number without a line in the map: "%1" stands for n-1
+    // (default "/dev/ttyS%1"). An empty pattern makes such numbers name no
+    // device at all (devicePath gives ""), so tests see only mapped ports.
+    static void setFallbackPattern(const QString &pattern);
+    static QString fallbackPattern();
+    static void resetFallbackPattern();
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "net/Net.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
+#include "platform/SerialPortMap.h"
 #include "settings/Globals.h"
 
 #include <QFile>
@@ -12,6 +13,8 @@ void TestEnv::SetUp()
     ASSERT_TRUE(dir.isValid());
     platform::setProgramFolder(dir.path());
     platform::RegistryStore::setFilePath(dir.path() + QStringLiteral("/registry.ini"));
+    // Only ports mapped in the test's own SerialPorts.ini exist.
+    platform::SerialPortMap::setFallbackPattern(QString());
     platform::setClock(&clock);
     platform::setMessageBoxService(&boxes);
     endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
@@ -24,6 +27,7 @@ void TestEnv::TearDown()
     platform::setMessageBoxService(nullptr);
     platform::setClock(nullptr);
     platform::RegistryStore::setFilePath(QString());
+    platform::SerialPortMap::resetFallbackPattern();
     platform::setProgramFolder(QString());
     ResetGlobals();
 }
