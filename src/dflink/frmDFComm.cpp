@@ -241,7 +241,7 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
         m_portNumber = n;
         if (!openPort())
             continue;
-        if (platform::SerialPortMap::isSerialTerminal(m_port->portName())) {
+        if (platform::SerialPortMap::isSerialTerminal(platform::SerialPortMap::devicePath(n))) {
             Ports.append(n);
             ++Count;
         }
