@@ -280,8 +280,11 @@ void DfSimulator::handleBytes(const QByteArray &bytes)
                 if (m_streaming)
                     m_stream->start();
             } else {
-                // Keep what could be the start of the end code.
-                const qsizetype keep = qMin<qsizetype>(m_passBuffer.size(), qsizetype(qstrlen(PassThruEndCode)) - 1);
+                // Hold back only a tail that could begin the end code.
+                const QByteArray code(PassThruEndCode);
+                qsizetype keep = qMin<qsizetype>(m_passBuffer.size(), code.size() - 1);
+                while (keep > 0 && !code.startsWith(m_passBuffer.right(keep)))
+                    --keep;
                 toReceiver = m_passBuffer.left(m_passBuffer.size() - keep);
                 m_passBuffer = m_passBuffer.right(keep);
             }
