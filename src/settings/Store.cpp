@@ -1,9 +1,459 @@
 #include "settings/Store.h"
 
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "platform/ProgramFolder.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
 namespace Store {
+
+namespace {
+
+const QString kIni = QStringLiteral(".ini");
+const QString kBak = QStringLiteral(".bak");
+const QString kFatalTitle = QStringLiteral("Fatal Error");
+
+std::function<void(int)> g_showCode;
+std::function<void(const QString &)> g_setText;
+
+void showStatusCode(int code)
+{
+    if (g_showCode)
+        g_showCode(code);
+    else
+        Utilities::ShowStatusMsg(code);
+}
+
+void setStatusText(const QString &text)
+{
+    if (g_setText)
+        g_setText(text);
+    else
+        Utilities::SetStatusText(text);
+}
+
+// ---------------------------------------------------------------------------
+// Reading files, with a cache of the parsed lines.
+//
+// The start-up load reads well over a hundred keys, each call looking at its
+// file again. The cache keeps each file's lines and is checked against the
+// file on every call (device, inode, size, modification and change time), so
+// an edit by another program is seen at once. Time stamps are coarse, so an
+// entry whose file was modified shortly before it was read could hide a
+// second modification within the same tick; such an entry is only trusted
+// after its bytes have been compared with the file again.
+
+struct ParsedFile {
+    QByteArray bytes;
+    QStringList lines;
+};
+
+struct FileId {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+
+    static FileId of(const struct stat &st) { return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim}; }
+    bool operator==(const FileId &o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec
+            && mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+struct CacheEntry {
+    FileId id;
+    bool trusted = false;
+    std::shared_ptr<const ParsedFile> data;
+};
+
+constexpr qsizetype kMaxCachedBytes = 4 * 1024 * 1024;
+constexpr int kMaxCacheEntries = 64;
+// Longer than any file system's time stamp tick.
+constexpr qint64 kRacyWindowNs = 2'000'000'000;
+
+std::mutex g_cacheMutex;
+QHash<QString, CacheEntry> g_cache;
+
+qint64 toNs(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+[[noreturn]] void throwForErrno(int err)
+{
+    if (err == ENOENT || err == ENOTDIR)
+        throw vb::VbError(53, "File not found");
+    throw vb::VbError(75, "Path/File access error");
+}
+
+// Lines end in CR LF, LF or CR; a last line without an ending counts too.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+// The file's lines; throws vb::VbError 53/75 when it cannot be read.
+std::shared_ptr<const ParsedFile> loadFile(const QString &path)
+{
+    const QByteArray native = nativePath(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0)
+        throwForErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        throw vb::VbError(75, "Path/File access error");
+
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    auto it = g_cache.find(path);
+    if (it != g_cache.end() && it->trusted && it->id == FileId::of(st))
+        return it->data;
+
+    timespec before{};
+    ::clock_gettime(CLOCK_REALTIME, &before);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throwForErrno(errno);
+    QByteArray bytes;
+    bytes.reserve(qsizetype(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            throw vb::VbError(75, "Path/File access error");
+        }
+        if (got == 0)
+            break;
+        bytes.append(buf, qsizetype(got));
+    }
+    struct stat after {};
+    const bool idOk = ::fstat(fd, &after) == 0;
+    ::close(fd);
+
+    std::shared_ptr<const ParsedFile> data;
+    it = g_cache.find(path);
+    if (it != g_cache.end() && it->data->bytes == bytes) {
+        data = it->data;
+    } else {
+        auto parsed = std::make_shared<ParsedFile>();
+        parsed->lines = splitLines(vb::fromBytes(bytes));
+        parsed->bytes = std::move(bytes);
+        data = std::move(parsed);
+    }
+    if (!idOk || data->bytes.size() > kMaxCachedBytes) {
+        g_cache.remove(path);
+        return data;
+    }
+    if (g_cache.size() >= kMaxCacheEntries && !g_cache.contains(path))
+        g_cache.clear();
+    CacheEntry entry;
+    entry.id = FileId::of(after);
+    entry.trusted = toNs(after.st_mtim) < toNs(before) - kRacyWindowNs
+        && toNs(after.st_ctim) < toNs(before) - kRacyWindowNs;
+    entry.data = data;
+    g_cache.insert(path, std::move(entry));
+    return data;
+}
+
+void forget(const QString &path)
+{
+    std::lock_guard<std::mutex> lock(g_cacheMutex);
+    g_cache.remove(path);
+}
+
+// ---------------------------------------------------------------------------
+// Writing files whole.
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, size_t(left));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        p += put;
+        left -= put;
+    }
+    return true;
+}
+
+void syncFolderOf(const QByteArray &native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Replaces the file in one step: the complete text goes to a temporary file
+// in the same folder, is flushed to the disk and renamed over the target, so
+// the target is always either the old or the new text. The temporary name is
+// private to this process, so two instances never write into each other's.
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QByteArray target = nativePath(path);
+    const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp";
+    struct stat st {};
+    const bool existed = ::stat(target.constData(), &st) == 0;
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    if (existed)
+        ::fchmod(fd, st.st_mode & 07777);
+    ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(temp.constData(), target.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    syncFolderOf(target);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Key matching.
+
+// Upper case of single-byte text: ASCII letters and the Latin-1 letters
+// (whose upper case lies 0x20 below, except the division sign).
+inline char16_t foldChar(char16_t c)
+{
+    if (c >= u'a' && c <= u'z')
+        return char16_t(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return char16_t(c - 0x20);
+    return c;
+}
+
+QString foldKey(const QString &key)
+{
+    QString k = key;
+    for (QChar &c : k)
+        c = QChar(foldChar(c.unicode()));
+    return k;
+}
+
+bool beginsWithFolded(const QString &line, const QString &foldedKey)
+{
+    const qsizetype n = foldedKey.size();
+    if (line.size() < n)
+        return false;
+    const QChar *l = line.constData();
+    const QChar *k = foldedKey.constData();
+    for (qsizetype i = 0; i < n; ++i)
+        if (foldChar(l[i].unicode()) != k[i].unicode())
+            return false;
+    return true;
+}
+
+inline bool isHexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+}
+
+inline int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u <= u'9')
+        return u - u'0';
+    return (u | 0x20) - u'a' + 10;
+}
+
+// Line breaks inside a value would split its line in two; written as
+// escapes they read back as the same characters.
+QString escapeLineBreaks(const QString &value)
+{
+    if (!value.contains(u'\r') && !value.contains(u'\n'))
+        return value;
+    QString out;
+    out.reserve(value.size() + 8);
+    for (QChar c : value) {
+        if (c == u'\r')
+            out += QStringLiteral("&h0D");
+        else if (c == u'\n')
+            out += QStringLiteral("&h0A");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
+
+} // namespace
+
+void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText)
+{
+    g_showCode = std::move(showCode);
+    g_setText = std::move(setText);
+}
+
+QString ExpandHexEscapes(const QString &text)
+{
+    QString s = text;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = s.indexOf(QStringLiteral("&h"), from, Qt::CaseSensitive);
+        if (at < 0)
+            return s;
+        if (at + 4 > s.size() || !isHexDigit(s[at + 2]) || !isHexDigit(s[at + 3]))
+            throw vb::VbError(13, "Type mismatch");
+        s.replace(at, 4, QChar(char16_t(hexValue(s[at + 2]) * 16 + hexValue(s[at + 3]))));
+        // The new character may complete an "&h" that begins just before it.
+        from = at > 0 ? at - 1 : 0;
+    }
+}
+
+QString ReadINI(const QString &fileName, const QString &key, bool showError)
+{
+    const QString foldedKey = foldKey(key);
+    QString name = fileName;
+    bool readingShadow = false;
+    bool fileFailed = false; // the shadow is read because the file itself could not be
+
+    for (;;) {
+        bool failed = false;
+        try {
+            const auto data = loadFile(platform::programFile(name));
+            for (const QString &line : data->lines) {
+                if (!beginsWithFolded(line, foldedKey))
+                    continue;
+                const qsizetype eq = line.indexOf(u'=');
+                const QString value = ExpandHexEscapes(eq < 0 ? line : line.mid(eq + 1));
+                if (readingShadow) {
+                    // The file is damaged or lost its key: bring it back from
+                    // the copy. Failing that, the value is still good.
+                    if (!replaceFile(platform::programFile(fileName), data->bytes))
+                        LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.ReadINI"));
+                    forget(platform::programFile(fileName));
+                    platform::MsgBox(QStringLiteral("An error occured while trying to open '") + name
+                            + QStringLiteral("' file. Tarvix2 had to use the backup copy of the INI file. Please check "
+                                             "that the software is correctly installed in the computer and that the "
+                                             "computer is always closed properly."),
+                        platform::vbCritical, kFatalTitle);
+                }
+                return value;
+            }
+        } catch (const vb::VbError &) {
+            if (readingShadow && fileFailed)
+                throw;
+            failed = true;
+        }
+
+        if (!failed) {
+            if (!showError)
+                return {};
+            showStatusCode(2);
+            if (!name.contains(kIni))
+                return {};
+        }
+
+        if (!name.contains(kIni)) {
+            platform::MsgBox(QStringLiteral("An error occured while trying to seek key '") + key
+                    + QStringLiteral("' from file '") + name
+                    + QStringLiteral("' file. Tarvix2 is going to close. Please check that the software is correctly "
+                                     "installed in the computer."),
+                platform::vbCritical, kFatalTitle);
+            platform::EndProgram(1);
+        }
+        name.replace(kIni, kBak);
+        readingShadow = true;
+        fileFailed = failed;
+    }
+}
+
+void WriteINI(const QString &fileName, const QString &key, const QString &value)
+{
+    const QString path = platform::programFile(fileName);
+    QStringList lines;
+    try {
+        lines = loadFile(path)->lines;
+    } catch (const vb::VbError &) {
+        lines.clear();
+    }
+
+    const QString foldedKey = foldKey(key);
+    const QString newLine = key + QLatin1Char('=') + escapeLineBreaks(value);
+    int replaced = 0;
+    for (QString &line : lines) {
+        if (line.indexOf(u'=') == key.size() && beginsWithFolded(line, foldedKey)) {
+            line = newLine;
+            ++replaced;
+        }
+    }
+    const auto reportFailure = [&fileName] {
+        setStatusText(timeStamp() + QStringLiteral("> ") + QStringLiteral("Err saving ") + fileName);
+    };
+    if (replaced == 0) {
+        reportFailure();
+        return;
+    }
+
+    QByteArray bytes;
+    for (const QString &line : std::as_const(lines)) {
+        bytes += vb::toBytes(line);
+        bytes += "\r\n";
+    }
+    // The shadow first: while the file is being replaced the shadow already
+    // holds the new text, and the file still holds the old one.
+    bool ok = true;
+    if (fileName.contains(kIni)) {
+        QString shadow = fileName;
+        shadow.replace(kIni, kBak);
+        const QString shadowPath = platform::programFile(shadow);
+        ok = replaceFile(shadowPath, bytes);
+        forget(shadowPath);
+    }
+    if (ok)
+        ok = replaceFile(path, bytes);
+    forget(path);
+    if (!ok) {
+        LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.WriteINI"));
+        reportFailure();
+    }
+}
 
 void UnloadForms(const QString &nameToKeep)
 {

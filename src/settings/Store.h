@@ -1,16 +1,54 @@
 #pragma once
 #include <QString>
 
+#include <functional>
+
 namespace Store {
 
+// Settings files are key=value lines in the program folder, read and written
+// as single-byte text. A file whose name contains ".ini" (case-sensitive)
+// has a shadow copy beside it with every ".ini" replaced by ".bak"; each
+// write refreshes it and the reader falls back to it.
+
 // Value of the first line of the settings file that begins with the key
-// (case-insensitive prefix match), escapes expanded; "" when absent. With
-// showError set, an absent key is reported and the ".bak" shadow is tried.
+// (case-insensitive prefix match, so a key that is the beginning of another
+// key must stand first), untrimmed, escapes expanded; "" when absent.
+// With showError set, an absent key shows status code 2 and the ".bak"
+// shadow is tried. When the value comes from the shadow, the shadow is copied
+// back over the file and a "Fatal Error" box says so. A file that cannot be
+// read (or holds a malformed escape) falls back to the shadow whatever
+// showError says; a name without ".ini" then ends the program after its
+// "Fatal Error" box, and so does a failure to read the shadow after an absent
+// key.
+// Throws vb::VbError when the file failed and then its shadow failed too:
+// 53 (File not found) when the shadow does not exist, 75 (Path/File access
+// error) when it cannot be read, 13 (Type mismatch) for a malformed escape
+// in the shadow's line. The caller's error handling decides.
 QString ReadINI(const QString &fileName, const QString &key, bool showError);
-// Replaces every line of exactly that key; a key the file lacks is not added.
+
+// Replaces every line of exactly that key (its first "=" right after the
+// key, case-insensitive) by key + "=" + value; every other line is kept as it
+// was. A key the file lacks is not added: "Err saving " and the file name go
+// to the status line and nothing changes; so it is with a missing, empty or
+// unreadable file. Never throws.
+// The shadow and then the file are each replaced in one step (a complete
+// temporary file flushed to disk and renamed over the old one), so a crash at
+// any moment leaves each of them whole, old or new. Lines are written with
+// CR LF; line breaks inside the value are written as "&h0D" / "&h0A" so that
+// they read back as they were and cannot start a line of their own.
 void WriteINI(const QString &fileName, const QString &key, const QString &value);
-// "&h" + two hex digits -> that character, repeatedly from the start.
+
+// "&h" + two hex digits -> the character of that code, searching again from
+// the start after each replacement (a produced "&" can start a new escape).
+// "&H" is ordinary text. Anything but two hex digits after "&h" throws
+// vb::VbError 13 (Type mismatch).
 QString ExpandHexEscapes(const QString &text);
+
+// Where the store's status reports go: a message code (default
+// Utilities::ShowStatusMsg) and a text written straight to the status lines
+// (default Utilities::SetStatusText). Tests record them; an empty function
+// restores its default.
+void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText);
 
 // Closes every top-level window whose object name differs from the given
 // name (case-sensitive).

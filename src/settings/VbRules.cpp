@@ -386,6 +386,27 @@ QStringList Split(const QString &text, const QString &delimiter)
     return text.split(delimiter, Qt::KeepEmptyParts);
 }
 
+QStringList Split(const QString &text, const QString &delimiter, int limit)
+{
+    if (limit < 0)
+        return Split(text, delimiter);
+    if (text.isEmpty() || limit == 0)
+        return {};
+    if (delimiter.isEmpty())
+        return {text};
+    QStringList out;
+    qsizetype from = 0;
+    while (out.size() < limit - 1) {
+        const qsizetype at = text.indexOf(delimiter, from);
+        if (at < 0)
+            break;
+        out << text.mid(from, at - from);
+        from = at + delimiter.size();
+    }
+    out << text.mid(from);
+    return out;
+}
+
 QString LTrim(const QString &s)
 {
     int i = 0;

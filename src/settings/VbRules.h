@@ -49,6 +49,9 @@ QString Format(const QDateTime &t, const QString &pattern);
 // Split at every occurrence of the delimiter; "" gives an empty list, and
 // adjacent delimiters give empty items.
 QStringList Split(const QString &text, const QString &delimiter = QStringLiteral(" "));
+// At most `limit` items, the last one keeping the rest of the text with its
+// delimiters; a negative limit splits everywhere, 0 gives an empty list.
+QStringList Split(const QString &text, const QString &delimiter, int limit);
 
 // Blanks (code 32) only; tabs are kept.
 QString Trim(const QString &s);

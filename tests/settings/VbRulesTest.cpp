@@ -84,6 +84,18 @@ TEST(Split, SingleBlanksMakeEmptyItems)
     EXPECT_EQ(vb::Split(QStringLiteral("a,b"), QStringLiteral(",")), (QStringList{"a", "b"}));
 }
 
+TEST(Split, LimitKeepsTheRestInTheLastItem)
+{
+    const QString line = QStringLiteral("A,1-2,3-4,,5-6");
+    EXPECT_EQ(vb::Split(line, QStringLiteral(","), 3), (QStringList{"A", "1-2", "3-4,,5-6"}));
+    EXPECT_EQ(vb::Split(line, QStringLiteral(","), 9), (QStringList{"A", "1-2", "3-4", "", "5-6"}));
+    EXPECT_EQ(vb::Split(line, QStringLiteral(","), 1), (QStringList{line}));
+    EXPECT_EQ(vb::Split(line, QStringLiteral(","), -1), vb::Split(line, QStringLiteral(",")));
+    EXPECT_TRUE(vb::Split(line, QStringLiteral(","), 0).isEmpty());
+    EXPECT_TRUE(vb::Split(QString(), QStringLiteral(","), 9).isEmpty());
+    EXPECT_EQ(vb::Split(QStringLiteral("a,"), QStringLiteral(","), 9), (QStringList{"a", ""}));
+}
+
 TEST(TextHelpers, TrimMidInStrAsc)
 {
     EXPECT_EQ(vb::Trim(QStringLiteral("  OK \t ")), QStringLiteral("OK \t"));
