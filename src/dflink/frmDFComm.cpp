@@ -189,6 +189,8 @@ void frmDFComm::setPortOpen(bool open)
                      platform::vbExclamation);
 }
 
+bool frmDFComm::OpenPortNoWait() { return PortOpen() || openPort(); }
+
 int frmDFComm::SerialPort() const { return m_portNumber; }
 
 void frmDFComm::setSerialPort(int port)

@@ -44,6 +44,9 @@ public:
     // Opens or closes the port; after a successful open waits 0.5 s. A
     // failure to open shows the error box and leaves the port closed.
     void setPortOpen(bool open);
+    // Opens the port at once, without the settling pause and without a box
+    // (leaving the receiver pass-through). True when the port is open.
+    bool OpenPortNoWait();
 
     int SerialPort() const;
     // Moves to another port number, reopening when the port was open; on

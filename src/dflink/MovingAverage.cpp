@@ -1,0 +1,53 @@
+#include "dflink/MovingAverage.h"
+
+#include <algorithm>
+
+MovingAverage::MovingAverage() { Initialize(100); }
+
+void MovingAverage::setNumberToAverage(int n)
+{
+    m_n = std::clamp(n, 0, m_bufferSize);
+    if (m_n == 0) {
+        Clear();
+        return;
+    }
+    while (m_count > m_n) {
+        m_head = (m_head + 1) % m_bufferSize;
+        m_sum -= m_buffer[size_t(m_head)];
+        --m_count;
+    }
+}
+
+void MovingAverage::Clear()
+{
+    m_sum = 0;
+    m_head = 0;
+    m_tail = 0;
+    m_count = 0;
+}
+
+void MovingAverage::Initialize(int bufferSize)
+{
+    m_bufferSize = std::clamp(bufferSize, 1, 32767);
+    m_buffer.assign(size_t(m_bufferSize), 0.0f);
+    // A window longer than the ring would count samples the ring no longer
+    // holds.
+    m_n = std::min(m_n, m_bufferSize);
+    Clear();
+}
+
+void MovingAverage::Update(float &Value)
+{
+    if (m_n <= 0)
+        return;
+    if (m_count >= m_n) {
+        m_head = (m_head + 1) % m_bufferSize;
+        m_sum -= m_buffer[size_t(m_head)];
+    } else {
+        ++m_count;
+    }
+    m_tail = (m_tail + 1) % m_bufferSize;
+    m_buffer[size_t(m_tail)] = Value;
+    m_sum += Value;
+    Value = m_sum / float(m_count);
+}

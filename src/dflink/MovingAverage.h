@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+// Running mean over the last N samples. The sum is kept as a running single-
+// precision value (added and subtracted, never recomputed), so it is cheap
+// per sample. N = 0 means averaging off: Update hands its input back.
+class MovingAverage {
+public:
+    MovingAverage();
+
+    // Window length, clamped to 0..BufferSize; 0 clears. A smaller window
+    // drops the oldest samples at once; a larger one fills with the next.
+    void setNumberToAverage(int n);
+    int NumberToAverage() const { return m_n; }
+    void Clear();
+    // New ring of bufferSize samples (at least 1); held samples are lost and
+    // a window longer than the new ring is shortened to it.
+    void Initialize(int bufferSize);
+    // Adds the sample and hands back the mean of the held samples.
+    void Update(float &Value);
+
+    int Count() const { return m_count; }
+    int BufferSize() const { return m_bufferSize; }
+
+private:
+    std::vector<float> m_buffer;
+    float m_sum = 0;
+    int m_bufferSize = 0;
+    int m_head = 0; // index of the sample dropped last
+    int m_tail = 0; // index of the newest sample
+    int m_count = 0;
+    int m_n = 0;
+};
