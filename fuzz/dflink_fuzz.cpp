@@ -1,0 +1,87 @@
+// Fuzzes the DF link's line assembly and classification: arbitrary bytes in
+// arbitrary reads, under every firmware class, with tracing on or off and
+// with handlers that feed more bytes while they run.
+#include "dflink/frmDFComm.h"
+#include "net/Net.h"
+#include "settings/Globals.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+void check(bool ok)
+{
+    if (!ok)
+        std::abort();
+}
+
+// A completed line as the link hands it on: printable, trimmed, bounded.
+void checkText(const QString &s, bool mayBeEmpty)
+{
+    check(mayBeEmpty || !s.isEmpty());
+    check(s.size() <= frmDFComm::MaxLineLength);
+    for (QChar c : s)
+        check(c.unicode() >= 32 && c.unicode() <= 127);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size < 2)
+        return 0;
+    static const qint32 revisions[] = {0x410203, 0x420000, 0x420100, 0x420300, 0x420301, 0x420308, 0x5A0000};
+    MainState().m_lngVYR_Revision = revisions[data[0] % 7];
+    const bool trace = data[0] & 0x80;
+    const int chunk = 1 + data[1] % 64;
+    data += 2;
+    size -= 2;
+
+    if (trace)
+        SetTraceSink([](const QString &t) { check(t.endsWith(QLatin1String("\r\n"))); });
+    else
+        SetTraceSink(nullptr);
+    Net::SetPacketSink([](const QString &p) {
+        check(p.startsWith(QLatin1Char('D')) && p.endsWith(QLatin1String("\r\n")));
+        checkText(p.chopped(2), false);
+    });
+
+    frmDFComm link;
+    int bearing = 0, bearingOk = 0, nested = 0;
+    QObject::connect(&link, &frmDFComm::RcvdBearingMsg, [&](const QString &m) {
+        checkText(m, false);
+        check(m.size() == 16 && m.startsWith(QLatin1Char('B')));
+        check(bearing == bearingOk);
+        ++bearing;
+    });
+    QObject::connect(&link, &frmDFComm::RcvdBearingMsgOK, [&](const QString &m) {
+        check(m.size() == 16);
+        ++bearingOk;
+    });
+    QObject::connect(&link, &frmDFComm::RcvdStatusMsg, [&](const QString &m) {
+        checkText(m, false);
+        check(m.size() >= 95);
+    });
+    QObject::connect(&link, &frmDFComm::RcvdModelMsg, [](const QString &m) {
+        checkText(m, false);
+        check(m.startsWith(QLatin1String("VYR-")));
+    });
+    QObject::connect(&link, &frmDFComm::RcvdAntBandMsg, [](const QString &m) { checkText(m, true); });
+    QObject::connect(&link, &frmDFComm::RcvdOK, [](const QString &m) { check(m.startsWith(QLatin1String("OK"))); });
+    QObject::connect(&link, &frmDFComm::RcvdAMsgOk, [&](const QString &m) {
+        checkText(m, false);
+        // Bytes that arrive while a handler runs.
+        if (nested++ < 4)
+            link.ReceiveBytes(QByteArray("A\rB", 3));
+    });
+
+    for (size_t i = 0; i < size; i += size_t(chunk))
+        link.ReceiveBytes(QByteArray(reinterpret_cast<const char *>(data) + i, qsizetype(std::min(size - i, size_t(chunk)))));
+    check(link.LineBuffer().size() <= frmDFComm::MaxLineLength);
+    check(bearing == bearingOk);
+
+    SetTraceSink(nullptr);
+    Net::SetPacketSink(nullptr);
+    return 0;
+}
