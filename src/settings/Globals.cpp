@@ -1,5 +1,7 @@
 #include "settings/Globals.h"
 
+#include "settings/StatusLine.h"
+
 int AppMode = 0;
 int InstanceNumber = 0;
 bool DemoMode = false;
@@ -42,4 +44,5 @@ void ResetGlobals()
     MyStationName.clear();
     g_main = MainWindowState{};
     g_trace = nullptr;
+    StatusLine::Reset();
 }

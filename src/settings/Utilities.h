@@ -18,6 +18,11 @@ bool IsNumKey(int keyCode);
 // Shows a coded message on the status lines of the main and ATC windows
 // (time, "> ", the text), with its colour and side effects.
 void ShowStatusMsg(int code);
+// The same for the error traps that pass a run-time error (codes 100 and
+// up): the error's description goes to the debug trace.
+void ShowStatusMsg(int code, const QString &errorDescription);
+// Draws the receiver status light of both windows in a Windows BGR colour.
+void DrawRXStatusLight(qint32 bgr);
 // Writes a text straight to both status lines, without a code.
 void SetStatusText(const QString &text);
 

@@ -33,5 +33,14 @@ qint32 SaveRegLong(qint32 root, const QString &subKey, const QString &name, qint
 // An option-button array: index -> button, visited in index order. Gives the
 // index of the first checked button, or the lowest index when none is.
 int GetOptionIndex(const QMap<int, QAbstractButton *> &options);
+// The same for an array of a button kind (option buttons, check boxes).
+template <class Button>
+int GetOptionIndex(const QMap<int, Button *> &options)
+{
+    QMap<int, QAbstractButton *> buttons;
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        buttons.insert(it.key(), it.value());
+    return GetOptionIndex(buttons);
+}
 
 } // namespace modUtility
