@@ -50,6 +50,11 @@ QString ExpandHexEscapes(const QString &text);
 // restores its default.
 void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText);
 
+// The start-up settings load (receiver port, receiver definitions and
+// lists, memory banks, receiver start, main, network and ATC settings,
+// window placement); see settings/SettingsLoad.h.
+void LoadSettings();
+
 // Closes every top-level window whose object name differs from the given
 // name (case-sensitive).
 void UnloadForms(const QString &nameToKeep);

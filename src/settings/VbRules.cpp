@@ -276,6 +276,30 @@ qint32 CLng(double v)
     return qint32(r);
 }
 
+quint8 CByte(double v)
+{
+    if (std::isnan(v))
+        throw VbError(6, "Overflow");
+    const double r = roundEven(v);
+    if (r < 0.0 || r > 255.0)
+        throw VbError(6, "Overflow");
+    return quint8(r);
+}
+
+bool CBool(const QString &text)
+{
+    try {
+        return CDbl(text) != 0.0;
+    } catch (const VbError &) {
+    }
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    throw VbError(13, "Type mismatch");
+}
+
 double Fix(double v) { return std::trunc(v); }
 double Int(double v) { return std::floor(v); }
 

@@ -27,6 +27,12 @@ double Val(const QString &text);
 // 3.5 -> 4). Out of range throws VbError 6 (Overflow).
 int CInt(double v);   // -32768..32767
 qint32 CLng(double v);
+// 0..255, halves to the even neighbour; out of range throws VbError 6.
+quint8 CByte(double v);
+// Text to Boolean: a number (read as CDbl reads it) is True unless it is 0;
+// the words True and False in any letter case (blanks around them allowed);
+// anything else throws VbError 13 (Type mismatch).
+bool CBool(const QString &text);
 // Truncation toward zero, and toward minus infinity.
 double Fix(double v);
 double Int(double v);

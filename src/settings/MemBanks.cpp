@@ -1,0 +1,307 @@
+#include "settings/MemBanks.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "platform/ProgramFolder.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoadTarget.h"
+#include "settings/Store.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+MemBankRec::MemBankRec() { Channel.fill(FixedText::Cleared(ChannelWidth)); }
+
+namespace {
+
+std::array<MemBankRec, MemBankCount> g_banks;
+std::function<bool(const QString &)> g_faultHook;
+
+constexpr int kMaxHeaderLines = 1101;
+
+[[noreturn]] void bankFatal()
+{
+    platform::MsgBox(QStringLiteral("An error occured while retrieving data from 'Mem_Bankx.INI' file. Tarvix2 is "
+                                    "going to close. Please check that the software is correctly installed in the "
+                                    "computer."),
+        platform::vbCritical, QStringLiteral("Fatal Error"));
+    platform::EndProgram(1);
+}
+
+// Lines end in CR LF, CR or LF; a last line without an ending counts too.
+QStringList readLines(const QString &path)
+{
+    QFile f(path);
+    if (!f.exists())
+        throw vb::VbError(53, "File not found");
+    if (!f.open(QIODevice::ReadOnly))
+        throw vb::VbError(75, "Path/File access error");
+    const QString text = vb::fromBytes(f.readAll());
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < text.size())
+        lines << text.mid(start);
+    return lines;
+}
+
+QString valueOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? line : line.mid(eq + 1);
+}
+
+// A channel value as the bank holds it: a number (written with "." in the
+// file) in the fixed pattern; any other text, such as the blanks of an
+// erased channel, as it stands.
+QString channelText(const QString &value)
+{
+    try {
+        const double f = vb::CDbl(Utilities::DotToLocal(value));
+        return FixedText::Assign(Utilities::FormatDot(f, QStringLiteral("0000.0000000")), MemBankRec::ChannelWidth);
+    } catch (const vb::VbError &e) {
+        if (e.number != 13)
+            throw;
+    }
+    return FixedText::Assign(value, MemBankRec::ChannelWidth);
+}
+
+QString shadowName(const QString &fileName)
+{
+    QString s = fileName;
+    s.replace(QStringLiteral(".ini"), QStringLiteral(".bak"));
+    return s;
+}
+
+void syncFolder(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Writes the complete text to a temporary file beside the target and flushes
+// it to the disk. Returns the temporary file's path; throws on failure,
+// leaving nothing behind.
+QString writeTemporary(const QString &path, const QByteArray &bytes)
+{
+    const QString temp = path + QStringLiteral(".") + QString::number(qint64(::getpid())) + QStringLiteral(".tmp");
+    const QByteArray native = QFile::encodeName(temp);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throw vb::VbError(75, "Path/File access error");
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    bool ok = true;
+    qsizetype left = bytes.size();
+    const char *p = bytes.constData();
+    if (g_faultHook && g_faultHook(path)) {
+        // Half the text, then the disk is full.
+        left /= 2;
+        ok = false;
+    }
+    while (left > 0) {
+        const ssize_t put = ::write(fd, p, size_t(left));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            ok = false;
+            break;
+        }
+        p += put;
+        left -= put;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok) {
+        ::unlink(native.constData());
+        throw vb::VbError(57, "Device I/O error");
+    }
+    return temp;
+}
+
+bool isReadOnlyFile(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
+} // namespace
+
+std::array<MemBankRec, MemBankCount> &MemBank() { return g_banks; }
+
+void ResetMemBanks() { g_banks = {}; }
+
+namespace Store {
+
+void SetBankWriteFaultHook(std::function<bool(const QString &path)> hook) { g_faultHook = std::move(hook); }
+
+void LoadMemBanks()
+{
+    SettingsLoadTarget &target = LoadTarget();
+    try {
+        for (int b = 0; b < MemBankCount; ++b) {
+            MemBankRec &bank = g_banks[b];
+            bank.BankName.clear();
+            const QString file = QStringLiteral("Mem_Bank") + QString::number(b) + QStringLiteral(".ini");
+            if (!QFileInfo(platform::programFile(file)).isFile())
+                continue;
+            bank.BankName = ReadINI(file, QStringLiteral("BankName"), true);
+            bank.WriteProtect = qint16(vb::CInt(vb::CDbl(ReadINI(file, QStringLiteral("WriteProtect"), true))));
+            if (!bank.BankName.isEmpty())
+                LoadMemBankChannels(file, b);
+            else
+                bank.BankName = QStringLiteral("Not Available");
+            target.setMemBankListEntry(b, bank.BankName);
+        }
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        bankFatal();
+    }
+}
+
+void LoadMemBankChannels(const QString &fileName, int bank)
+{
+    try {
+        if (bank < 0 || bank >= MemBankCount)
+            throw vb::VbError(9, "Subscript out of range");
+        MemBankRec &rec = g_banks[bank];
+        const QStringList lines = readLines(platform::programFile(fileName));
+        qsizetype at = 0;
+        while (at < lines.size() && !lines[at].startsWith(QLatin1String("000")))
+            ++at;
+        if (at == lines.size()) {
+            Utilities::ShowStatusMsg(7);
+            return;
+        }
+        rec.Channel[0] = channelText(valueOf(lines[at]));
+        for (int i = 1; i < MemBankRec::ChannelCount; ++i) {
+            if (++at >= lines.size())
+                break;
+            const QString &line = lines[at];
+            if (!line.startsWith(vb::Format(i, QStringLiteral("000")), Qt::CaseInsensitive)) {
+                Utilities::ShowStatusMsg(7);
+                break;
+            }
+            rec.Channel[i] = channelText(valueOf(line));
+        }
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        bankFatal();
+    }
+}
+
+bool IsStorableBankName(const QString &name)
+{
+    if (name.contains(u'\r') || name.contains(u'\n'))
+        return false;
+    try {
+        ExpandHexEscapes(name);
+    } catch (const vb::VbError &) {
+        return false;
+    }
+    return true;
+}
+
+void SaveMemBank(const QString &fileName)
+{
+    const int b = int(vb::Val(vb::Mid(fileName, 9, 1)));
+    if (b < 0 || b >= MemBankCount)
+        throw vb::VbError(9, "Subscript out of range");
+    const MemBankRec &bank = g_banks[b];
+    if (bank.WriteProtect != 0)
+        throw vb::VbError(75, "Path/File access error");
+    if (!IsStorableBankName(bank.BankName))
+        throw vb::VbError(5, "Invalid procedure call or argument");
+
+    const QString path = platform::programFile(fileName);
+    if (isReadOnlyFile(path))
+        throw vb::VbError(75, "Path/File access error");
+    const QStringList lines = readLines(path);
+
+    // The header: every line before the line of channel 0.
+    QStringList header;
+    for (const QString &line : lines) {
+        if (header.size() >= kMaxHeaderLines)
+            break;
+        if (line.startsWith(QLatin1String("000")) && line.indexOf(u'=') == 3)
+            break;
+        header << line;
+    }
+    const QString nameKey = QStringLiteral("BankName");
+    int named = 0;
+    for (QString &line : header) {
+        if (line.indexOf(u'=') == nameKey.size() && line.startsWith(nameKey, Qt::CaseInsensitive)) {
+            line = nameKey + QLatin1Char('=') + bank.BankName;
+            ++named;
+        }
+    }
+    if (named == 0)
+        Utilities::SetStatusText(vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss"))
+            + QStringLiteral("> Err saving ") + fileName);
+
+    QByteArray bytes;
+    bytes.reserve((header.size() + MemBankRec::ChannelCount) * 20);
+    for (const QString &line : std::as_const(header)) {
+        bytes += vb::toBytes(line);
+        bytes += "\r\n";
+    }
+    for (int i = 0; i < MemBankRec::ChannelCount; ++i) {
+        QString text = bank.Channel[i];
+        // A channel never read holds NUL characters: written as blanks, it
+        // stays blank and the file stays text.
+        text.replace(QChar(0), QLatin1Char(' '));
+        bytes += vb::toBytes(vb::Format(i, QStringLiteral("000")) + QLatin1Char('=') + text);
+        bytes += "\r\n";
+    }
+
+    // Both new texts go to the disk before either file is replaced.
+    const bool hasShadow = fileName.contains(QStringLiteral(".ini"));
+    const QString shadowPath = hasShadow ? platform::programFile(shadowName(fileName)) : QString();
+    const QString temp = writeTemporary(path, bytes);
+    QString shadowTemp;
+    if (hasShadow) {
+        try {
+            shadowTemp = writeTemporary(shadowPath, bytes);
+        } catch (...) {
+            QFile::remove(temp);
+            throw;
+        }
+    }
+    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        if (hasShadow)
+            QFile::remove(shadowTemp);
+        throw vb::VbError(75, "Path/File access error");
+    }
+    if (hasShadow && ::rename(QFile::encodeName(shadowTemp).constData(), QFile::encodeName(shadowPath).constData()) != 0) {
+        QFile::remove(shadowTemp);
+        syncFolder(path);
+        throw vb::VbError(75, "Path/File access error");
+    }
+    syncFolder(path);
+}
+
+} // namespace Store

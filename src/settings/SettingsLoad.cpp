@@ -1,0 +1,405 @@
+#include "settings/SettingsLoad.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "platform/WindowFunctions.h"
+#include "settings/Globals.h"
+#include "settings/MemBanks.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoadTarget.h"
+#include "settings/Store.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
+#include <cmath>
+
+int RXCommPort = 0;
+int SerialRetries = 0;
+int RadioPollInterval = 0;
+int IFSignalInterface = 1;
+int NetEnabled = 0;
+double FixedLat = 0;
+double FixedLon = 0;
+int GPSPresent = 0;
+qint32 StayAliveInterval = 0;
+
+void ResetSettingsLoadState()
+{
+    RXCommPort = 0;
+    SerialRetries = 0;
+    RadioPollInterval = 0;
+    IFSignalInterface = 1;
+    NetEnabled = 0;
+    FixedLat = 0;
+    FixedLon = 0;
+    GPSPresent = 0;
+    StayAliveInterval = 0;
+}
+
+namespace {
+
+using Window = SettingsLoadTarget::Window;
+
+QString readMain(const QString &key, bool showError = true)
+{
+    return Store::ReadINI(Store::MainSettingsFile, key, showError);
+}
+QString readMain(const char *key, bool showError = true) { return readMain(QLatin1String(key), showError); }
+
+[[noreturn]] void mainSettingsFatal(const QString &what)
+{
+    platform::MsgBox(QStringLiteral("An error occured while retrieving ") + what
+            + QStringLiteral(" from 'Tarvix2.ini' file. Tarvix2 is going to close. Please check that the software is "
+                             "correctly installed in the computer."),
+        platform::vbCritical, QStringLiteral("Fatal Error"));
+    platform::EndProgram(1);
+}
+
+// A list index preset applies only to the receiver it was saved for.
+int presetFor(const char *key)
+{
+    if (vb::Val(readMain("RXinUse")) != CurRX)
+        return 0;
+    return vb::CInt(vb::Val(readMain(key)));
+}
+
+double frameTwips(const SettingsLoadTarget &t, Window w) { return t.nonClientHeightPixels(w) * platform::TwipsPerPixel; }
+
+} // namespace
+
+namespace Store {
+
+const std::vector<MainSettingsKey> &MainSettingsKeys()
+{
+    // clang-format off
+    static const std::vector<MainSettingsKey> keys = {
+        {"RxON", "0", "receiver control off", "LoadRadioPortSettings; frmDFComm; frmPortSelect", "frmPortSelect"},
+        {"RxCOMport", "2", "receiver port 0", "LoadRadioPortSettings; frmDFComm", "frmPortSelect"},
+        {"RXinUse", "0", "receiver 0", "LoadRadioPortSettings; LoadMainSettings (presets)", "frmZelvane shutdown"},
+        {"SerialTimeOut", "5000", "5000 ms (design)", "LoadRadioPortSettings", ""},
+        {"SerialRetries", "0", "0", "LoadRadioPortSettings", ""},
+        {"RadioPollInterval", "0", "0", "LoadRadioPortSettings", ""},
+        {"IFSignalInterface", "1", "1", "LoadIFSignalInterface", "InterfaceOpt"},
+        {"VYRIF0", "6", "6", "LoadIFBandwidthOptions", "InterfaceOpt"},
+        {"VYRIF1", "15", "15", "LoadIFBandwidthOptions", "InterfaceOpt"},
+        {"VYRIF2", "30", "30", "LoadIFBandwidthOptions", "InterfaceOpt"},
+        {"VYRIF3", "200", "200", "LoadIFBandwidthOptions", "InterfaceOpt"},
+        {"VYRIF0Enabled", "0", "disabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
+        {"VYRIF1Enabled", "1", "enabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
+        {"VYRIF2Enabled", "1", "enabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
+        {"VYRIF3Enabled", "0", "disabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
+        {"VYRIFOption0", "6", "end of the offered bandwidths", "InterfaceOpt", ""},
+        {"VYRIFOption1", "15", "end of the offered bandwidths", "InterfaceOpt", ""},
+        {"VYRIFOption2", "30", "end of the offered bandwidths", "InterfaceOpt", ""},
+        {"VYRIFOption3", "200", "end of the offered bandwidths", "InterfaceOpt", ""},
+        {"RXFrequency", "0144.0000000", "144.0000", "LoadMainSettings", "frmZelvane shutdown (0000.0000000)"},
+        {"MemCh", "000", "channel label unchanged", "LoadMainSettings", "frmZelvane shutdown (000)"},
+        {"MemBankinUse", "0", "required: the program ends", "LoadMainSettings", "frmZelvane shutdown"},
+        {"VFOMode", "0", "channel mode", "LoadMainSettings", "frmZelvane shutdown"},
+        {"SQLPreset", "000", "0", "LoadMainSettings", "frmZelvane shutdown (000)"},
+        {"VolPreset", "000", "0", "LoadMainSettings", "frmZelvane shutdown (000)"},
+        {"AttPreset", "0", "0", "LoadMainSettings", "frmZelvane shutdown"},
+        {"RadioOpModePreset", "0", "0", "LoadMainSettings", "frmZelvane shutdown"},
+        {"TuneIncPreset", "0", "0", "LoadMainSettings", "frmZelvane shutdown"},
+        {"NormBearingSpeedDefault", "1", "normal speed", "LoadMainSettings", ""},
+        {"NormBearingSpeedButtonVisible", "0", "hidden", "LoadMainSettings", ""},
+        {"OperatingModesMenuIsVisible", "0", "hidden", "LoadMainSettings", ""},
+        {"NetEnabled", "0", "0: the other network keys are not read", "LoadNetSettings", ""},
+        {"NetDecimationFactor", "1", "0", "LoadNetSettings", ""},
+        {"FixedLat", "00.0000000", "0", "LoadNetSettings", "frmConfigSensors (00.0000000)"},
+        {"FixedLon", "000.0000000", "0", "LoadNetSettings", "frmConfigSensors (000.0000000)"},
+        {"GPSPresent", "0", "0", "LoadNetSettings", "frmConfigSensors"},
+        {"StayAliveInterval", "1000", "0, which stops the keep-alive", "LoadNetSettings", ""},
+        {"StreamEncoderCaptureDevice", "", "none selected", "LoadNetSettings", "frmConfigSensors"},
+        {"ATCMODE_Startup", "0", "normal mode", "frmZelvane start-up", ""},
+        {"ATCMODE_Password", "", "no password", "ApplicationMode.LoadATCModeSettings", ""},
+        {"ATCMODE_Picture", "", "no picture", "ApplicationMode.LoadATCModeSettings", ""},
+        {"CenterOnScreen", "1", "centred", "frmZelvane start-up; PositionForm", ""},
+        {"MainTop", "1200", "design value", "PositionForm", ""},
+        {"MainLeft", "1200", "design value", "PositionForm", ""},
+        {"MainHeight", "6600", "design value", "PositionForm", ""},
+        {"MainWidthVYR", "7680", "design value", "PositionForm", ""},
+        {"MainWidthRadio", "13440", "design value", "PositionForm; EnableDemoMode", ""},
+        {"ATCMODE_WindowTop", "1200", "design value", "PositionForm", ""},
+        {"ATCMODE_WindowLeft", "1200", "design value", "PositionForm", ""},
+        {"ATCMODE_WindowWidth", "5400", "design value", "PositionForm", ""},
+        {"ATCMODE_WindowHeight", "6600", "design value", "PositionForm", ""},
+    };
+    // clang-format on
+    return keys;
+}
+
+void LoadSettings()
+{
+    LoadRadioPortSettings();
+    LoadReceiverConfig();
+    FillReceiverLists();
+    LoadMemBanks();
+    LoadTarget().initRadio();
+    LoadMainSettings();
+    LoadNetSettings();
+    LoadTarget().loadATCModeSettings();
+    PositionForm();
+}
+
+void LoadRadioPortSettings()
+{
+    QString v = readMain("RxON");
+    if (!v.isEmpty())
+        RadioOn = vb::CInt(vb::Val(v)) != 0;
+    v = readMain("RxCOMport");
+    if (!v.isEmpty())
+        RXCommPort = vb::CInt(vb::Val(v));
+    v = readMain("RXinUse");
+    if (!v.isEmpty())
+        CurRX = vb::CInt(vb::Val(v));
+    v = readMain("SerialRetries");
+    if (!v.isEmpty())
+        SerialRetries = vb::CInt(vb::Val(v));
+    v = readMain("RadioPollInterval");
+    if (!v.isEmpty())
+        RadioPollInterval = vb::CInt(vb::Val(v));
+    v = readMain("SerialTimeOut");
+    if (!v.isEmpty())
+        LoadTarget().setSerialTimeOutInterval(vb::CLng(vb::Val(v)));
+}
+
+void LoadIFSignalInterface()
+{
+    try {
+        IFSignalInterface = 1;
+        const QString v = readMain("IFSignalInterface");
+        if (!v.isEmpty())
+            IFSignalInterface = vb::CInt(vb::Val(v));
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        mainSettingsFatal(QStringLiteral("VYR data"));
+    }
+}
+
+void LoadMainSettings()
+{
+    SettingsLoadTarget &t = LoadTarget();
+    try {
+        // Frequency.
+        t.setCurrentFreq(144.0);
+        QString v = readMain("RXFrequency");
+        if (!v.isEmpty())
+            t.setCurrentFreq(vb::CDbl(vb::Format(vb::Val(v), QStringLiteral("###0.0000000"))));
+        t.setFrequencyLabel(Utilities::FormatDot(CurF, QStringLiteral("###0.0000")));
+        t.sendFineTune();
+
+        // Channel.
+        v = readMain("MemCh");
+        if (!v.isEmpty())
+            t.setChannelLabel(vb::Format(vb::Val(v), QStringLiteral("000")));
+
+        // Bank: the saved one, else bank 0, else nothing to work with.
+        const int b = vb::CInt(std::fabs(vb::CDbl(readMain("MemBankinUse"))));
+        if (b >= MemBankCount)
+            throw vb::VbError(9, "Subscript out of range");
+        if (!MemBank()[b].BankName.isEmpty()) {
+            SuppressCtlEvents = true;
+            t.selectMemBank(b);
+            SuppressCtlEvents = false;
+        } else if (!MemBank()[0].BankName.isEmpty()) {
+            t.selectMemBank(0);
+            if (AppMode != 2)
+                platform::MsgBox(QStringLiteral("An error occured while trying to retrive default Memory Bank file. "
+                                                "Memory Bank '")
+                        + MemBank()[0].BankName + QStringLiteral("' has been loaded instead"),
+                    platform::vbExclamation, QStringLiteral("Configuration Error"));
+        } else if (AppMode != 2) {
+            platform::MsgBox(QStringLiteral("An error occured while trying to load 'Mem_Bank0.ini' and default Memory "
+                                            "Bank file. Both attempts have failed. Tarvix2 is going to close. Please "
+                                            "check that the software is correctly installed in the computer."),
+                platform::vbCritical, QStringLiteral("Fatal Error"));
+            platform::EndProgram(1);
+        }
+
+        // Frequency or channel mode; a network station always starts on the
+        // frequency.
+        const bool channelMode = vb::Val(readMain("VFOMode")) == 0 && AppMode != 2;
+        SuppressCtlEvents = true;
+        t.selectFrequencyOrChannelMode(channelMode ? 1 : 0);
+        SuppressCtlEvents = false;
+        t.freqCmd(CurF, true);
+        t.freqCmd(0, false);
+
+        // Sliders.
+        SuppressCtlEvents = true;
+        t.setSquelchSliders(vb::CInt(vb::Val(readMain("SQLPreset"))));
+        t.setVolumeSliders(vb::CInt(vb::Val(readMain("VolPreset"))));
+        SuppressCtlEvents = false;
+        t.runSquelchSliderChange();
+        t.runVolumeSliderChange();
+
+        // Attenuator, receiver mode, receiver and tuning step.
+        SuppressCtlEvents = true;
+        t.selectAttenuator(presetFor("AttPreset"));
+        SuppressCtlEvents = false;
+        t.runAttenuatorClick();
+
+        SuppressCtlEvents = true;
+        t.selectReceiverMode(presetFor("RadioOpModePreset"));
+        SuppressCtlEvents = false;
+        t.updateReceiverModeChangeLabel();
+        t.runReceiverModeClick();
+        t.selectReceiver(CurRX);
+
+        SuppressCtlEvents = true;
+        t.selectTuneInc(presetFor("TuneIncPreset"));
+        SuppressCtlEvents = false;
+        t.runTuneIncClick();
+
+        // Bearing speed.
+        bool normDefault = true;
+        v = readMain("NormBearingSpeedDefault", false);
+        if (!v.isEmpty())
+            normDefault = vb::Val(v) != 0;
+        if (vb::Val(readMain("NormBearingSpeedButtonVisible", false)) == 0) {
+            t.hideSpeedButtons();
+            normDefault = true;
+        }
+        t.setNormBearingSpeedDefault(normDefault);
+        t.setNormBearingSpeed(normDefault);
+        if (!normDefault)
+            t.setSpeedButtonsText(QStringLiteral("No&rm"),
+                QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
+        else
+            t.setSpeedButtonsText(QStringLiteral("Slo&w"), QStringLiteral("Press to Update Bearing Vector at full speed."));
+
+        // Operating-modes editor menu.
+        t.setOperatingModesMenuVisible(vb::Val(QStringLiteral("0") + readMain("OperatingModesMenuIsVisible", false)) != 0);
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        mainSettingsFatal(QStringLiteral("data"));
+    }
+}
+
+void LoadNetSettings()
+{
+    SettingsLoadTarget &t = LoadTarget();
+    QString v = readMain("NetEnabled");
+    if (v.isEmpty())
+        return;
+    NetEnabled = vb::CInt(vb::Val(v));
+    if (NetEnabled == 0)
+        return;
+
+    v = readMain("NetDecimationFactor");
+    if (!v.isEmpty())
+        t.setNetDecimationFactor(vb::CInt(vb::Val(v)));
+    v = readMain("FixedLat");
+    if (!v.isEmpty())
+        FixedLat = vb::Val(v);
+    v = readMain("FixedLon");
+    if (!v.isEmpty())
+        FixedLon = vb::Val(v);
+    v = readMain("GPSPresent");
+    if (!v.isEmpty())
+        GPSPresent = vb::CInt(vb::Val(v));
+
+    t.setStayAliveTimerEnabled(GPSPresent == 0);
+    v = readMain("StayAliveInterval");
+    if (!v.isEmpty())
+        StayAliveInterval = vb::CLng(vb::Val(v));
+    t.setStayAliveTimerInterval(StayAliveInterval);
+
+    if (AppMode == 2) {
+        const QStringList names = t.captureDeviceNames();
+        t.setCaptureDeviceList(names);
+        v = readMain("StreamEncoderCaptureDevice");
+        if (!v.isEmpty()) {
+            const int at = int(names.indexOf(v));
+            if (at >= 0)
+                t.selectCaptureDevice(at);
+        }
+        t.handCaptureDeviceToWaveIn();
+    }
+}
+
+void PositionForm()
+{
+    SettingsLoadTarget &t = LoadTarget();
+    try {
+        t.setWindowNormal(Window::Main);
+        if (readMain("CenterOnScreen") == QLatin1String("0")) {
+            QString v = readMain("MainTop");
+            if (!v.isEmpty())
+                t.setWindowTop(Window::Main, vb::Val(vb::Format(vb::Val(v), QStringLiteral("#####0"))));
+            if (AppMode == 2) {
+                // A network station's window waits beyond the right edge.
+                t.setWindowNormal(Window::Main);
+                const QRect area = t.workAreaTwips();
+                t.setWindowLeft(Window::Main, double(area.left()) + area.width());
+                t.setWindowTopmost(Window::Main, false);
+            } else {
+                v = readMain("MainLeft");
+                if (!v.isEmpty())
+                    t.setWindowLeft(Window::Main, vb::Val(v));
+            }
+        }
+        // The file holds the client height; the frame comes on top.
+        QString v = readMain("MainHeight");
+        if (!v.isEmpty())
+            t.setWindowHeight(Window::Main, vb::Val(v) + (AppMode == 2 ? 2000.0 : 0.0) + frameTwips(t, Window::Main));
+        v = readMain(RadioOn ? "MainWidthRadio" : "MainWidthVYR");
+        if (!v.isEmpty())
+            t.setWindowWidth(Window::Main, vb::Val(v));
+
+        if (AppMode == 2)
+            t.hideWindow(Window::ATC);
+        v = readMain("ATCMODE_WindowTop");
+        if (!v.isEmpty())
+            t.setWindowTop(Window::ATC, vb::Val(v));
+        v = readMain("ATCMODE_WindowLeft");
+        if (!v.isEmpty())
+            t.setWindowLeft(Window::ATC, vb::Val(v));
+        v = readMain("ATCMODE_WindowWidth");
+        if (!v.isEmpty())
+            t.setWindowWidth(Window::ATC, vb::Val(v));
+        v = readMain("ATCMODE_WindowHeight");
+        if (!v.isEmpty())
+            t.setWindowHeight(Window::ATC, vb::Val(v) + frameTwips(t, Window::ATC));
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const vb::VbError &e) {
+        LogError(e.number, QString::fromLatin1(e.what()), QStringLiteral("'PositionForm' of Module 'Store'"));
+    } catch (const std::exception &e) {
+        LogError(0, QString::fromLatin1(e.what()), QStringLiteral("'PositionForm' of Module 'Store'"));
+    }
+}
+
+} // namespace Store
+
+namespace modUtility {
+
+void LoadIFBandwidthOptions()
+{
+    SettingsLoadTarget &t = Store::LoadTarget();
+    for (int k = 0; k < 4; ++k) {
+        QString caption = Store::DesignIFBandwidthCaption(k);
+        const QString v = readMain(QStringLiteral("VYRIF") + QString::number(k));
+        if (!v.isEmpty())
+            caption = v;
+        t.setIFBandwidthOptionCaption(k, caption);
+    }
+    if (IFSignalInterface == 0) {
+        for (int k = 0; k < 4; ++k)
+            t.setIFBandwidthOptionEnabled(k, false);
+        return;
+    }
+    static const bool preset[4] = {false, true, true, false};
+    for (int k = 0; k < 4; ++k)
+        t.setIFBandwidthOptionEnabled(k, preset[k]);
+    for (int k = 0; k < 4; ++k) {
+        const QString v = readMain(QStringLiteral("VYRIF") + QString::number(k) + QStringLiteral("Enabled"));
+        if (!v.isEmpty())
+            t.setIFBandwidthOptionEnabled(k, vb::Val(v) != 0);
+    }
+}
+
+} // namespace modUtility
