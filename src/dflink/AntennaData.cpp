@@ -6,6 +6,7 @@
 #include "settings/modUtility.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +19,7 @@ const QString kAntType = QStringLiteral("Ant Type");
 const QString kAntBand = QStringLiteral("Ant Band");
 constexpr int kMaxFileBands = 8;
 constexpr int kMaxOffset = 3599;
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 struct BuiltInModel {
     const char *name;
@@ -182,11 +184,14 @@ void AntennaData::InitData()
         generic.BandDescr[size_t(i)] = QStringLiteral("Band #") + QString::number(i + 1);
     m_antennas.assign(1, generic);
 
+    // Only a plain file of sensible size is read; anything else counts as a
+    // file that cannot be opened.
     QFile f(platform::programFile(kFileName));
-    if (!f.open(QIODevice::ReadOnly)) {
+    const QFileInfo info(f.fileName());
+    if (!info.isFile() || info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
         loadBuiltIn();
     } else {
-        const QByteArray bytes = f.readAll();
+        const QByteArray bytes = f.read(kMaxFileBytes);
         f.close();
         for (const QString &line : fileLines(bytes))
             readFileLine(line);

@@ -86,6 +86,8 @@ struct CacheEntry {
 };
 
 constexpr qsizetype kMaxCachedBytes = 4 * 1024 * 1024;
+// No settings file comes near this; a larger one is refused, not loaded.
+constexpr off_t kMaxFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxCacheEntries = 64;
 // Longer than any file system's time stamp tick.
 constexpr qint64 kRacyWindowNs = 2'000'000'000;
@@ -141,9 +143,20 @@ std::shared_ptr<const ParsedFile> loadFile(const QString &path)
 
     timespec before{};
     ::clock_gettime(CLOCK_REALTIME, &before);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a pipe put in the file's place cannot hang the
+    // program before the check below turns it away.
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throwForErrno(errno);
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        throw vb::VbError(75, "Path/File access error");
+    }
+    if (opened.st_size > kMaxFileBytes) {
+        ::close(fd);
+        throw vb::VbError(7, "Out of memory");
+    }
     QByteArray bytes;
     bytes.reserve(qsizetype(st.st_size));
     char buf[65536];
@@ -158,6 +171,10 @@ std::shared_ptr<const ParsedFile> loadFile(const QString &path)
         if (got == 0)
             break;
         bytes.append(buf, qsizetype(got));
+        if (bytes.size() > kMaxFileBytes) {
+            ::close(fd);
+            throw vb::VbError(7, "Out of memory");
+        }
     }
     struct stat after {};
     const bool idOk = ::fstat(fd, &after) == 0;

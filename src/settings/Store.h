@@ -22,8 +22,9 @@ namespace Store {
 // key.
 // Throws vb::VbError when the file failed and then its shadow failed too:
 // 53 (File not found) when the shadow does not exist, 75 (Path/File access
-// error) when it cannot be read, 13 (Type mismatch) for a malformed escape
-// in the shadow's line. The caller's error handling decides.
+// error) when it cannot be read or is no plain file, 7 (Out of memory) when it
+// is larger than 64 MB, 13 (Type mismatch) for a malformed escape in the
+// shadow's line. The caller's error handling decides.
 QString ReadINI(const QString &fileName, const QString &key, bool showError);
 
 // Replaces every line of exactly that key (its first "=" right after the

@@ -2,7 +2,11 @@
 #include "settings/modUtility.h"
 #include "support/TestEnv.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -70,6 +74,19 @@ TEST_F(AntennaDataTest, WithoutFileTheBuiltInCatalogueFollowsTheGenericEntry)
     EXPECT_EQ(bandsOfSelected(a), (QStringList{"27 - 88 MHz|0", "80 - 250 MHz|0", "250 - 520 MHz|0"}));
     a.setSelAntIndex(27);
     EXPECT_EQ(bandsOfSelected(a), QStringList{"370 - 1000 MHz|0"});
+}
+
+TEST_F(AntennaDataTest, AnythingButAPlainFileGivesTheBuiltInCatalogue)
+{
+    const QString name = QStringLiteral("DFAntenna.txt");
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name));
+    EXPECT_EQ(AntennaData().ModelCount(), 28);
+    ASSERT_TRUE(QDir(dir.path()).rmdir(name));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(name)).constData(), 0600), 0);
+    EXPECT_EQ(AntennaData().ModelCount(), 28); // and does not wait for a writer
+    ASSERT_TRUE(QFile::remove(path(name)));
+    writeFile(name, "");
+    EXPECT_EQ(AntennaData().ModelCount(), 1); // an empty file holds no models
 }
 
 TEST_F(AntennaDataTest, ReadsModelsAndBandsFromTheFile)

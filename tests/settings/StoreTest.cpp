@@ -149,26 +149,25 @@ TEST_F(StoreTest, KeyFoundOnlyInTheShadowRestoresTheFile)
 
 TEST_F(StoreTest, UnreadableFileFallsBackToTheShadowWithoutStatus)
 {
-    struct Case {
-        const char *what;
-        bool fileExists;
-        QByteArray file;
+    enum Kind { Missing, Malformed, Folder, Pipe };
+    const std::pair<const char *, Kind> cases[] = {
+        {"file missing", Missing},
+        {"malformed escape", Malformed},
+        {"a folder in its place", Folder},
+        {"a pipe in its place", Pipe},
     };
-    const Case cases[] = {
-        {"file missing", false, {}},
-        {"malformed escape", true, "K=&hQQ\r\n"},
-        {"file is a folder", false, {}},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
+    const QByteArray mainPath = QFile::encodeName(path(kMain));
+    for (const auto &[what, kind] : cases) {
+        SCOPED_TRACE(what);
         codes.clear();
         boxes.calls.clear();
         QFile::remove(path(kMain));
         QDir(dir.path()).rmdir(kMain);
-        if (c.fileExists) {
-            writeFile(kMain, c.file);
-        } else if (QByteArray(c.what) == "file is a folder") {
-            ASSERT_TRUE(QDir(dir.path()).mkdir(kMain));
+        switch (kind) {
+        case Missing: break;
+        case Malformed: writeFile(kMain, "K=&hQQ\r\n"); break;
+        case Folder: ASSERT_TRUE(QDir(dir.path()).mkdir(kMain)); break;
+        case Pipe: ASSERT_EQ(::mkfifo(mainPath.constData(), 0600), 0); break;
         }
         writeFile(kShadow, "K=good\r\n");
 
@@ -176,8 +175,8 @@ TEST_F(StoreTest, UnreadableFileFallsBackToTheShadowWithoutStatus)
         EXPECT_TRUE(codes.empty());
         ASSERT_EQ(boxes.calls.size(), 1);
         EXPECT_EQ(boxes.calls[0].prompt, backupUsedText(kShadow));
-        if (QFileInfo(path(kMain)).isFile()) {
-            EXPECT_EQ(readFile(kMain), QByteArray("K=good\r\n"));
+        if (kind != Folder) {
+            EXPECT_EQ(readFile(kMain), QByteArray("K=good\r\n")); // restored
         }
     }
 }
