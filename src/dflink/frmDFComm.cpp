@@ -48,11 +48,7 @@ QString readIni(const QString &file, const QString &key, bool showError)
 {
     if (g_iniReader)
         return g_iniReader(file, key, showError);
-    // TEMP until the settings store's reader is linked in.
-    Q_UNUSED(file);
-    Q_UNUSED(key);
-    Q_UNUSED(showError);
-    return QString();
+    return Store::ReadINI(file, key, showError);
 }
 
 QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
@@ -82,6 +78,14 @@ void frmDFComm::setIniReader(IniReader reader) { g_iniReader = std::move(reader)
 
 frmDFComm::frmDFComm(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
+    // The processor's fixed line settings: 19200 baud, 8 data bits, no
+    // parity, 1 stop bit, no handshake.
+    m_port->setBaudRate(QSerialPort::Baud19200);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    applyPortNumber(m_portNumber);
     connect(m_port.get(), &QSerialPort::readyRead, this, &frmDFComm::onReadyRead);
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onErrorOccurred(int(e)); });
 }
@@ -145,17 +149,19 @@ void frmDFComm::Form_Initialize()
 
 // ---------------------------------------------------------------- port
 
+void frmDFComm::applyPortNumber(int port)
+{
+    m_portNumber = port;
+    // The port always names the current number's device, so code that opens
+    // comDFDataLink() itself opens the right one.
+    m_port->setPortName(port >= 1 ? platform::SerialPortMap::devicePath(port) : QString());
+}
+
 bool frmDFComm::openPort()
 {
-    const QString path = platform::SerialPortMap::devicePath(m_portNumber);
-    if (m_portNumber < 1 || path.isEmpty())
+    applyPortNumber(m_portNumber); // the map may have changed since
+    if (m_port->portName().isEmpty())
         return false;
-    m_port->setPortName(path);
-    m_port->setBaudRate(QSerialPort::Baud19200);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
     if (m_rtsEnable)
@@ -201,7 +207,7 @@ void frmDFComm::setSerialPort(int port)
     const bool wasOpen = PortOpen();
     if (wasOpen)
         closePort();
-    m_portNumber = port;
+    applyPortNumber(port);
     bool ok = port >= 1;
     if (ok && wasOpen) {
         ok = openPort();
@@ -211,7 +217,7 @@ void frmDFComm::setSerialPort(int port)
     if (ok)
         return;
     closePort();
-    m_portNumber = previous;
+    applyPortNumber(previous);
     if (wasOpen)
         openPort();
     platform::MsgBox(QString(18, QLatin1Char(' ')) + QStringLiteral("ERROR") + CrLf + CrLf + QStringLiteral("The selected serial port is currently") + CrLf
@@ -240,7 +246,7 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
         g_receiverPort.setOpen(false);
 
     for (int n = 1; n <= 16; ++n) {
-        m_portNumber = n;
+        applyPortNumber(n);
         if (!openPort())
             continue;
         if (platform::SerialPortMap::isSerialTerminal(platform::SerialPortMap::devicePath(n))) {
@@ -251,7 +257,7 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
     }
 
     m_rtsEnable = dfRts;
-    m_portNumber = dfNumber;
+    applyPortNumber(dfNumber);
     if (dfOpen)
         openPort();
     if (g_receiverPort.setNumber && g_receiverPort.number)
@@ -310,9 +316,11 @@ void frmDFComm::onErrorOccurred(int error)
         Trace(QStringLiteral("VYR_CommEvent-") + traceTime() + QStringLiteral(":") + QString::number(error) + CrLf);
         Trace(QStringLiteral("VYR_OutBufferCount-") + traceTime() + QStringLiteral(":") + QString::number(m_port->bytesToWrite()) + CrLf);
     }
-    if (error == QSerialPort::ResourceError) {
-        // The device has gone away; close the dead port (later, outside the
-        // port's own notification) so its descriptor stops reporting.
+    if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
+        // A serial device fails a read only when it has gone away (unplugged,
+        // or the other end of a pseudo-terminal hung up), and then reports it
+        // again on every pass of the event loop. Close the dead port (after
+        // the port's own notification has returned).
         QMetaObject::invokeMethod(this, [this] { closePort(); }, Qt::QueuedConnection);
     }
 }

@@ -61,6 +61,9 @@ public:
     void SendCommand(const QString &Command);
 
     // The port itself, for the pass-through switch and the terminal window.
+    // It is set up for the processor (19200 8N1) and always names the device
+    // of SerialPort(), so comDFDataLink().open(QIODevice::ReadWrite) opens
+    // the right port without the settling pause of setPortOpen.
     QSerialPort &comDFDataLink();
     // Writes bytes straight to the port (no guards). False when the port is
     // closed or the write fails.
@@ -109,7 +112,8 @@ private:
     void drainPending();
     void takeByte(unsigned char c);
     void classifyLine(const QString &line);
-    bool openPort(); // open with the link's fixed settings; no wait, no box
+    void applyPortNumber(int port);
+    bool openPort(); // no wait, no box
     void closePort();
 
     std::unique_ptr<QSerialPort> m_port;

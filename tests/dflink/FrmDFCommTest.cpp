@@ -572,6 +572,51 @@ TEST_F(DfLinkTest, PassThroughModeWhenTheReceiverSharesThePort)
     }
 }
 
+TEST_F(DfLinkTest, PassThroughSettingIsReadFromTheMainSettingsFile)
+{
+    Pty one, two;
+    mapPorts({{1, one.slavePath()}, {2, two.slavePath()}});
+    frmDFComm::setIniReader(nullptr);
+    writeFile(QStringLiteral("Tarvix2.ini"), "RxON=1\r\nRxCOMport=2\r\n");
+    modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("COM Port"), 2);
+    frmDFComm::instance();
+    EXPECT_TRUE(PassThruMode);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
+TEST_F(DfLinkTest, ThePortItselfOpensTheCurrentNumbersDevice)
+{
+    Pty one, six;
+    mapPorts({{1, one.slavePath()}, {6, six.slavePath()}});
+    frmDFComm link;
+    link.setSerialPort(6); // closed: only the number changes
+    ASSERT_TRUE(link.comDFDataLink().open(QIODevice::ReadWrite));
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_EQ(link.comDFDataLink().baudRate(), 19200);
+    link.SendCommand(QStringLiteral("STATUS"));
+    six.poll();
+    EXPECT_EQ(six.takeReceived(), QByteArray("STATUS\r\n"));
+}
+
+TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsTraced)
+{
+    QStringList trace;
+    SetTraceSink([&](const QString &t) { trace << t; });
+    auto pty = std::make_unique<Pty>();
+    mapPorts({{1, pty->slavePath()}});
+    frmDFComm link;
+    link.setSerialPort(1);
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    trace.clear();
+    pty.reset(); // the other end hangs up
+    EXPECT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_GE(trace.size(), 2);
+    EXPECT_TRUE(trace[0].startsWith(QLatin1String("VYR_CommEvent-12:00:00:")));
+    EXPECT_TRUE(trace[1].startsWith(QLatin1String("VYR_OutBufferCount-12:00:00:")));
+    link.SendCommand(QStringLiteral("MODEL")); // dropped, no failure
+}
+
 TEST_F(DfLinkTest, UnloadingClosesThePort)
 {
     Pty one;
