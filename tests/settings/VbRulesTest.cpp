@@ -147,3 +147,53 @@ TEST(Utilities, KeyTestAndHexDump)
 }
 
 } // namespace
+
+struct ByteCase {
+    double value;
+    int expected; // -1: overflow
+    friend std::ostream &operator<<(std::ostream &o, const ByteCase &c) { return o << c.value; }
+};
+class CByteTable : public ::testing::TestWithParam<ByteCase> {};
+TEST_P(CByteTable, RoundsToEvenWithinAByte)
+{
+    const auto c = GetParam();
+    if (c.expected < 0) {
+        try {
+            vb::CByte(c.value);
+            FAIL() << "no overflow";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number, 6);
+        }
+    } else {
+        EXPECT_EQ(int(vb::CByte(c.value)), c.expected);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Values, CByteTable,
+    ::testing::Values(ByteCase{0, 0}, ByteCase{2.5, 2}, ByteCase{3.5, 4}, ByteCase{255.4, 255}, ByteCase{-0.5, 0},
+                      ByteCase{255.5, -1}, ByteCase{-0.6, -1}, ByteCase{256, -1}));
+
+struct BoolCase {
+    const char *text;
+    int expected; // -1: type mismatch
+    friend std::ostream &operator<<(std::ostream &o, const BoolCase &c) { return o << '"' << c.text << '"'; }
+};
+class CBoolTable : public ::testing::TestWithParam<BoolCase> {};
+TEST_P(CBoolTable, NumbersAndTheTwoWords)
+{
+    const auto c = GetParam();
+    const QString text = QString::fromLatin1(c.text);
+    if (c.expected < 0) {
+        try {
+            vb::CBool(text);
+            FAIL() << "no type mismatch";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number, 13);
+        }
+    } else {
+        EXPECT_EQ(vb::CBool(text), c.expected == 1);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Texts, CBoolTable,
+    ::testing::Values(BoolCase{"0", 0}, BoolCase{"1", 1}, BoolCase{"-1", 1}, BoolCase{"2.5", 1}, BoolCase{"true", 1},
+                      BoolCase{" FALSE ", 0}, BoolCase{"True", 1}, BoolCase{"yes", -1}, BoolCase{"", -1},
+                      BoolCase{"1x", -1}));

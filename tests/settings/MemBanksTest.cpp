@@ -1,0 +1,231 @@
+#include "SettingsFixture.h"
+
+#include "platform/ProgramExit.h"
+#include "settings/VbRules.h"
+
+#include <QLocale>
+
+namespace {
+
+// A bank file: header lines, then the channels given (others blank).
+QStringList bankLines(const QStringList &header, const QMap<int, QString> &channels, int skip = -1)
+{
+    QStringList lines = header;
+    for (int i = 0; i < 1000; ++i) {
+        if (i == skip)
+            continue;
+        lines << QStringLiteral("%1=%2").arg(i, 3, 10, QLatin1Char('0')).arg(channels.value(i, QString(12, ' ')));
+    }
+    return lines;
+}
+
+const QStringList kHeader = {"REM Repeaters of the region", "BankName=Local", "WriteProtect=0"};
+
+class CommaLocale {
+public:
+    CommaLocale() : m_old(QLocale()) { QLocale::setDefault(QLocale(QLocale::German)); }
+    ~CommaLocale() { QLocale::setDefault(m_old); }
+
+private:
+    QLocale m_old;
+};
+
+} // namespace
+
+class MemBanks : public SettingsFixture {};
+
+TEST_F(MemBanks, RoundTripUnderACommaLocale)
+{
+    CommaLocale comma;
+    const QStringList lines = bankLines(kHeader, {{0, "0144.0000000"}, {12, "0145.5000000"}, {999, "1296.2000000"}});
+    writeLines(QStringLiteral("Mem_Bank3.ini"), lines);
+    const QByteArray before = readFile(QStringLiteral("Mem_Bank3.ini"));
+
+    Store::LoadMemBanks();
+    const MemBankRec &bank = MemBank()[3];
+    EXPECT_EQ(bank.BankName, QStringLiteral("Local"));
+    EXPECT_EQ(bank.Channel[12], QStringLiteral("0145.5000000"));
+    EXPECT_EQ(bank.Channel[999], QStringLiteral("1296.2000000"));
+    EXPECT_EQ(bank.Channel[13], QString(12, ' '));
+    EXPECT_EQ(target.memBankList, (QMap<int, QString>{{3, "Local"}}));
+
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.ini")), before);
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), before);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
+TEST_F(MemBanks, ChannelTextsAreNormalised)
+{
+    writeLines(QStringLiteral("Mem_Bank0.ini"),
+        bankLines({"BankName=B", "WriteProtect=0"}, {{1, "145.5"}, {2, "7"}, {3, "abc"}}));
+    Store::LoadMemBanks();
+    EXPECT_EQ(MemBank()[0].Channel[1], QStringLiteral("0145.5000000"));
+    EXPECT_EQ(MemBank()[0].Channel[2], QStringLiteral("0007.0000000"));
+    EXPECT_EQ(MemBank()[0].Channel[3], QStringLiteral("abc         ")); // not a number: blank channel
+    EXPECT_FALSE(programEnded());
+}
+
+TEST_F(MemBanks, MissingChannelLineStopsTheBankThere)
+{
+    writeLines(QStringLiteral("Mem_Bank0.ini"), bankLines(kHeader, {{499, "0145.0000000"}, {501, "0146.0000000"}}, 500));
+    Store::LoadMemBanks();
+    const MemBankRec &bank = MemBank()[0];
+    EXPECT_EQ(bank.Channel[499], QStringLiteral("0145.0000000"));
+    EXPECT_TRUE(FixedText::IsCleared(bank.Channel[500]));
+    EXPECT_TRUE(FixedText::IsCleared(bank.Channel[501]));
+    EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("Err reading memory bank file.")));
+    EXPECT_FALSE(programEnded());
+
+    // Saved again, the channels never read are blank text, not NULs.
+    Store::SaveMemBank(QStringLiteral("Mem_Bank0.ini"));
+    const QStringList saved = readLines(QStringLiteral("Mem_Bank0.ini"));
+    EXPECT_EQ(saved.size(), kHeader.size() + 1000);
+    EXPECT_EQ(saved[kHeader.size() + 501], QStringLiteral("501=            "));
+    EXPECT_FALSE(readFile(QStringLiteral("Mem_Bank0.ini")).contains('\0'));
+}
+
+TEST_F(MemBanks, FileWithoutChannelZero)
+{
+    writeLines(QStringLiteral("Mem_Bank1.ini"), {"BankName=Empty", "WriteProtect=0", "REM nothing yet"});
+    Store::LoadMemBanks();
+    EXPECT_EQ(MemBank()[1].BankName, QStringLiteral("Empty"));
+    EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("Err reading memory bank file.")));
+
+    MemBank()[1].Channel[7] = QStringLiteral("0145.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank1.ini"));
+    const QStringList saved = readLines(QStringLiteral("Mem_Bank1.ini"));
+    ASSERT_EQ(saved.size(), 3 + 1000);
+    EXPECT_EQ(saved.mid(0, 3), (QStringList{"BankName=Empty", "WriteProtect=0", "REM nothing yet"}));
+    EXPECT_EQ(saved[3 + 7], QStringLiteral("007=0145.5000000"));
+}
+
+TEST_F(MemBanks, BankWithoutANameAndMissingBanks)
+{
+    writeLines(QStringLiteral("Mem_Bank2.ini"), bankLines({"BankName=", "WriteProtect=0"}, {{0, "0145.5000000"}}));
+    Store::LoadMemBanks();
+    EXPECT_EQ(target.memBankList, (QMap<int, QString>{{2, "Not Available"}}));
+    EXPECT_TRUE(FixedText::IsCleared(MemBank()[2].Channel[0])); // channels not read
+    EXPECT_TRUE(MemBank()[0].BankName.isEmpty());
+    EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
+TEST_F(MemBanks, UnreadableWriteProtectionEndsTheProgram)
+{
+    for (const QString &wp : {QStringLiteral("WriteProtect=abc"), QStringLiteral("WriteProtect=")}) {
+        writeLines(QStringLiteral("Mem_Bank0.ini"), bankLines({"BankName=B", wp}, {}));
+        boxes.calls.clear();
+        EXPECT_THROW(Store::LoadMemBanks(), platform::ProgramEnded) << wp.toStdString();
+        ASSERT_EQ(boxes.calls.size(), 1);
+        EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Fatal Error"));
+        EXPECT_EQ(boxes.calls[0].prompt,
+            QStringLiteral("An error occured while retrieving data from 'Mem_Bankx.INI' file. Tarvix2 is going to close. "
+                           "Please check that the software is correctly installed in the computer."));
+    }
+}
+
+TEST_F(MemBanks, SaveKeepsTheHeaderAndRenames)
+{
+    writeLines(QStringLiteral("Mem_Bank3.ini"), bankLines(kHeader, {{0, "0144.0000000"}}));
+    Store::LoadMemBanks();
+    MemBank()[3].BankName = QStringLiteral("Regional");
+    MemBank()[3].Channel[5] = QStringLiteral("0433.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+
+    const QStringList saved = readLines(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_EQ(saved.mid(0, 3), (QStringList{"REM Repeaters of the region", "BankName=Regional", "WriteProtect=0"}));
+    EXPECT_EQ(saved[3 + 5], QStringLiteral("005=0433.5000000"));
+    // The shadow holds the new channels too, so a later recovery from it
+    // brings back nothing old.
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), readFile(QStringLiteral("Mem_Bank3.ini")));
+    QFile::remove(path(QStringLiteral("Mem_Bank3.ini")));
+    ResetMemBanks();
+    Store::LoadMemBanks(); // the bank file itself is gone: skipped
+    EXPECT_TRUE(MemBank()[3].BankName.isEmpty());
+    writeFile(QStringLiteral("Mem_Bank3.ini"), "WriteProtect=0\r\n"); // damaged: no name, no channels
+    Store::LoadMemBanks();
+    EXPECT_EQ(MemBank()[3].BankName, QStringLiteral("Regional"));
+    Store::LoadMemBankChannels(QStringLiteral("Mem_Bank3.ini"), 3);
+    EXPECT_EQ(MemBank()[3].Channel[5], QStringLiteral("0433.5000000"));
+}
+
+TEST_F(MemBanks, HeaderWithoutANameLineKeepsTheChannels)
+{
+    writeLines(QStringLiteral("Mem_Bank4.ini"), bankLines({"WriteProtect=0"}, {}));
+    MemBank()[4].BankName = QStringLiteral("New");
+    MemBank()[4].Channel[1] = QStringLiteral("0145.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank4.ini"));
+    EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("> Err saving Mem_Bank4.ini")));
+    EXPECT_EQ(readLines(QStringLiteral("Mem_Bank4.ini"))[2], QStringLiteral("001=0145.5000000"));
+}
+
+// Saves that are refused leave both files as they were.
+struct RefusalCase {
+    const char *name;
+    std::function<void(MemBanks &)> prepare;
+    int error;
+    friend std::ostream &operator<<(std::ostream &o, const RefusalCase &c) { return o << c.name; }
+};
+
+class BankSaveRefusal : public MemBanks, public ::testing::WithParamInterface<RefusalCase> {
+public:
+    void makeReadOnly() { QFile::setPermissions(path(QStringLiteral("Mem_Bank5.ini")), QFile::ReadOwner | QFile::ReadGroup); }
+    void failWriteOf(const QString &suffix)
+    {
+        Store::SetBankWriteFaultHook([suffix](const QString &p) { return p.endsWith(suffix); });
+    }
+};
+
+TEST_P(BankSaveRefusal, LeavesTheOldBankWhole)
+{
+    writeLines(QStringLiteral("Mem_Bank5.ini"), bankLines(kHeader, {{0, "0144.0000000"}}));
+    Store::LoadMemBanks();
+    const QByteArray before = readFile(QStringLiteral("Mem_Bank5.ini"));
+    MemBank()[5].Channel[0] = QStringLiteral("0999.0000000");
+    GetParam().prepare(*this);
+
+    try {
+        Store::SaveMemBank(QStringLiteral("Mem_Bank5.ini"));
+        FAIL() << "saved";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number, GetParam().error);
+    }
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank5.ini")), before);
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank5.bak")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+    EXPECT_FALSE(programEnded());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, BankSaveRefusal,
+    ::testing::Values(
+        RefusalCase{"WriteProtectedBank", [](MemBanks &) { MemBank()[5].WriteProtect = 1; }, 75},
+        RefusalCase{"ReadOnlyFile", [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(); }, 75},
+        RefusalCase{"BrokenEscapeInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Air&hZone"); }, 5},
+        RefusalCase{"EscapeMadeByAnEscape", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("A&h26hZZ"); }, 5},
+        RefusalCase{"LineBreakInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Two\r\nLines"); }, 5},
+        RefusalCase{"DiskFullWritingTheFile",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).failWriteOf(QStringLiteral("Mem_Bank5.ini")); }, 57},
+        RefusalCase{"DiskFullWritingTheShadow",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).failWriteOf(QStringLiteral("Mem_Bank5.bak")); }, 57}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MemBanks, SaveOfAMissingFileIsAnError)
+{
+    try {
+        Store::SaveMemBank(QStringLiteral("Mem_Bank6.ini"));
+        FAIL() << "saved";
+    } catch (const vb::VbError &e) {
+        EXPECT_EQ(e.number, 53);
+    }
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("Mem_Bank6.ini"))));
+}
+
+TEST(BankNames, StorableNames)
+{
+    EXPECT_TRUE(Store::IsStorableBankName(QStringLiteral("Local Repeaters")));
+    EXPECT_TRUE(Store::IsStorableBankName(QStringLiteral("A&h41B"))); // reads back as AAB, but reads
+    EXPECT_TRUE(Store::IsStorableBankName(QStringLiteral("R&D &H1")));
+    EXPECT_FALSE(Store::IsStorableBankName(QStringLiteral("end&h")));
+    EXPECT_FALSE(Store::IsStorableBankName(QStringLiteral("&h4")));
+    EXPECT_FALSE(Store::IsStorableBankName(QStringLiteral("a\nb")));
+}
