@@ -30,6 +30,18 @@ public:
     double scaleEnd() const { return m_scaleEnd; }
     void setScaleEnds(double start, double end);
 
+    // Polar only: the dial's numbering, compass bearings 0..359 or
+    // relative bearings -180..+180 (0 ahead).
+    enum class DialFace { Absolute360, Relative180 };
+    DialFace dialFace() const { return m_face; }
+    void setDialFace(DialFace face);
+    // Colour of the dial's rim (Windows BGR); 0 is the plain dark rim, any
+    // other colour marks a special presentation (the reciprocal bearing).
+    qint32 bezelColor() const { return m_bezel; }
+    void setBezelColor(qint32 bgr);
+    // How often the dial face was drawn anew (it is kept between repaints).
+    int faceBuilds() const { return m_faceBuilds; }
+
     // Repaints since construction (lets tests and benchmarks see that an
     // unchanged value costs no repaint).
     int updateRequests() const { return m_updates; }
@@ -46,6 +58,9 @@ private:
     void requestUpdate();
     void paintPolar(class QPainter &p);
     void paintMeter(class QPainter &p);
+    void buildFace();
+    void drawPolarFace(class QPainter &p);
+    void drawMeterFace(class QPainter &p);
 
     Kind m_kind;
     QString m_caption;
@@ -55,6 +70,9 @@ private:
     double m_scaleStart = 0;
     double m_scaleEnd = 10;
     int m_updates = 0;
+    DialFace m_face = DialFace::Absolute360;
+    qint32 m_bezel = 0;
+    int m_faceBuilds = 0;
     QPixmap m_background; // dial face, redrawn only on resize or scale change
 };
 

@@ -1,0 +1,113 @@
+#pragma once
+#include <QMainWindow>
+#include <QMap>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+namespace platform {
+class AngularGauge;
+class ClickableLabel;
+class StatusLight;
+} // namespace platform
+
+// The simplified ATC display: a large bearing gauge on the left that takes
+// the room the window gives it, a right-hand column with the numeric
+// bearing (QDR or QDM), the signal meter, the channel, the receiver controls
+// and the message line, and two bottom groups. Controls are twins of the
+// main window's controls of the same name. Building the window touches no
+// device, file or registry; it only registers its status line and receiver
+// light with the status line.
+class frmATC_Zelvane : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmATC_Zelvane(QWidget *parent = nullptr);
+    ~frmATC_Zelvane() override;
+
+    // Side of the square bearing gauge for a client area of the given size
+    // (pixels) beside a right-hand column of the given width.
+    static int GaugeSide(int clientWidth, int clientHeight, int rightColumnWidth);
+
+    platform::AngularGauge *anggBrgDisplay;
+    QFrame *Line7;
+    QFrame *Line8;
+
+    // Right-hand column.
+    QFrame *FrameATC_RightTop;
+    QGroupBox *fraDOA;
+    QMap<int, QRadioButton *> optQD;
+    QLabel *lblBearing;
+    platform::AngularGauge *anggMeter;
+    QGroupBox *fraMeter;
+    QMap<int, QRadioButton *> optMeterType;
+    QGroupBox *ChFrame;
+    QPushButton *ChUp;
+    QPushButton *ChDown;
+    platform::ClickableLabel *MemCh;
+    QLabel *RXFreq;
+    QPushButton *RcvrStatus;
+    platform::StatusLight *RXStatusLight;
+    QGroupBox *fraMessage;
+    platform::ClickableLabel *StatusDisp;
+    QGroupBox *SQLFrame;
+    QSlider *SQLSlider;
+    QGroupBox *VolFrame;
+    QSlider *VolSlider;
+
+    // Bottom right.
+    QFrame *FrameATC_RightBottom;
+    QLabel *Picture1; // the operator's picture
+    platform::StatusLight *TCPStatusLight;
+    platform::StatusLight *picStatusLight; // DF status lamp
+    QPushButton *cmdGetStatus;
+    QGroupBox *fraVideoGain;
+    QCheckBox *VideoGain;
+    QScrollBar *hsbVidGain;
+    QLabel *lblMagnitude;
+    QLabel *lblVoltage;
+
+    // Bottom left.
+    QFrame *FrameATC_LeftBottom;
+    QPushButton *cmdFreeze;
+    QGroupBox *fraTrackHold;
+    QMap<int, QRadioButton *> optTrackHold;
+    QPushButton *cmdSpeed;
+
+    // Menus.
+    QMenu *mnuFile;
+    QAction *mnuFileExit;
+    QMenu *mnuConfig;
+    QAction *mnuConfigPort;
+    QAction *mnuConfigSignal;
+    QAction *mnuConfigDisplay;
+    QAction *mnuConfigOpModes;
+    QAction *mnuConfigAntData;
+    QAction *mnuChatMode;
+    QAction *mnuATC_Mode;
+    QMenu *mnuHelp;
+    QAction *mnuHelpHelp;
+    QAction *mnuHelpAbout;
+    QAction *mnuHelpHardware;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildRightTop(QWidget *host);
+    void buildRightBottom(QWidget *host);
+    void buildLeftBottom(QWidget *host);
+    void buildMenus();
+    void arrange();
+
+    QWidget *m_client = nullptr;
+};

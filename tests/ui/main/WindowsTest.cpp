@@ -1,0 +1,243 @@
+#include "platform/AngularGauge.h"
+#include "platform/ClickableLabel.h"
+#include "platform/StatusLight.h"
+#include "settings/Globals.h"
+#include "settings/StatusLine.h"
+#include "settings/Utilities.h"
+#include "settings/modUtility.h"
+#include "support/TestEnv.h"
+#include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmZelvane.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTimer>
+
+namespace {
+
+class WindowsTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        clock.setTime(QDateTime(QDate(2026, 5, 14), QTime(14, 32, 9)));
+    }
+
+    static QString screenshotPath(const QString &name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(dir);
+        return dir + QLatin1Char('/') + name;
+    }
+};
+
+// Every control and timer the rest of the program reaches by name.
+TEST_F(WindowsTest, MainWindowHoldsEveryNamedControl)
+{
+    frmZelvane w;
+    const char *names[] = {
+        "anggBrgDisplay", "anggMeter", "lblBearing", "lblMagnitude", "lblVoltage", "CompassHead", "CompassOn",
+        "fraAntType", "cboAntType", "cboAntBand", "cmdAntChk", "cboOpMode", "fraBandwidth", "Label6", "fraTrackHold",
+        "fraVideoGain", "VideoGain", "hsbVidGain", "fraMeter", "cmdDFMode", "cmdFreeze", "cmdSpeed", "cmdGetStatus",
+        "picStatusLight", "lblAvg", "lblBearingOffset", "cmdLogger", "Command2", "butServiceModeShow", "RXFreq",
+        "MemCh", "RXf", "RadioOpModeChg", "VFOSelectFrame", "Label3", "Label5", "VFOFrame", "VFOUp", "VFODown",
+        "ChFrame", "ChUp", "ChDown", "MemBankFrame", "MemBankCombo", "MemBankText", "FrameMemChControls", "MemWrite",
+        "MemErase", "FrameAtt", "AttCombo", "TuneIncFrame", "TuneIncCombo", "FrameRXMode", "RadioOpMode",
+        "ReceiverFrame", "RXCombo", "SQLFrame", "SQLSlider", "VolFrame", "VolSlider", "FFTspanF_Slider", "RcvrStatus",
+        "RXStatusLight", "Text1", "fraMessage", "StatusDisp", "txtStatus", "mnuFile", "mnuConfig", "mnuHelp",
+        "mnuFileExit", "mnuConfigPort", "mnuConfigSensors", "mnuStreamingMonitor", "mnuConfigSignal",
+        "mnuConfigDisplay", "mnuConfigSep", "mnuConfigOpModes", "mnuConfigAntData", "mnuChatMode", "mnuConfigSep2",
+        "mnuATC_Mode", "mnuHelpHelp", "mnuHelpSep", "mnuHelpAbout", "mnuHelpHardware"};
+    for (const char *n : names)
+        EXPECT_NE(w.findChild<QObject *>(QString::fromLatin1(n)), nullptr) << n;
+
+    struct Group {
+        const QMap<int, QRadioButton *> &array;
+        QStringList captions;
+    };
+    const Group groups[] = {
+        {w.optAntOrient, {"Gnd", "Air"}},
+        {w.optBandwidth, {"6", "15", "30", "200"}},
+        {w.optCompass, {"Rel.", "Abs. Num", "Abs. All"}},
+        {w.optMeterType, {"S-Mtr", "Tune"}},
+        {w.optTrackHold, {"Off", "On"}},
+        {w.VFOEnabled, {"", ""}},
+    };
+    for (const Group &g : groups) {
+        ASSERT_EQ(g.array.size(), g.captions.size());
+        for (int i = 0; i < g.captions.size(); ++i)
+            EXPECT_EQ(g.array.value(i)->text(), g.captions[i]);
+    }
+    EXPECT_EQ(w.Pic_LockFrame.size(), 4);
+
+    struct TimerCase {
+        QTimer *timer;
+        int ms;
+    };
+    const TimerCase timers[] = {{w.tmrCheckQueue, 100},   {w.tmrCheckStatus, 15000}, {w.RXCommTimer, 50},
+                                {w.SerialTimeOut, 5000},  {w.StatusTimer, 60000},    {w.SlidersDraged, 250},
+                                {w.ArrowsClicked, 200},   {w.ButtonPresedTimer, 200}, {w.tmrOpModeChg, 1000},
+                                {w.tmrFFTupdate, 200},    {w.tmrDemoUDP, 50},        {w.UDP_StayAlive, 1000},
+                                {w.StatusTimeout, 30000}, {w.IPremoteTmr, 100}};
+    for (const TimerCase &t : timers) {
+        EXPECT_EQ(t.timer->interval(), t.ms) << t.timer->objectName().toStdString();
+        EXPECT_FALSE(t.timer->isActive()) << t.timer->objectName().toStdString();
+    }
+    EXPECT_EQ(w.StatusDisp->text(), QStringLiteral("Status Ok!"));
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Status > Running..."));
+    EXPECT_EQ(w.cmdDFMode->text(), QStringLiteral("Disabl&e"));
+    EXPECT_EQ(w.Command2->text(), QStringLiteral("Debug Off"));
+    EXPECT_FALSE(w.RXf->isVisibleTo(&w));
+    EXPECT_FALSE(w.butServiceModeShow->isVisibleTo(&w));
+}
+
+TEST_F(WindowsTest, OptionArraysGiveTheSelectedIndex)
+{
+    frmZelvane w;
+    EXPECT_EQ(modUtility::GetOptionIndex(w.optBandwidth), 0); // none selected: the lowest index
+    w.optBandwidth[2]->setChecked(true);
+    EXPECT_EQ(modUtility::GetOptionIndex(w.optBandwidth), 2);
+    w.optBandwidth[3]->setChecked(true);
+    EXPECT_EQ(modUtility::GetOptionIndex(w.optBandwidth), 3);
+    EXPECT_FALSE(w.optBandwidth[2]->isChecked()); // one group, one choice
+}
+
+TEST_F(WindowsTest, BothWindowsShowTheOneStatusLine)
+{
+    frmZelvane main;
+    frmATC_Zelvane atc;
+    Utilities::ShowStatusMsg(16);
+    EXPECT_EQ(main.StatusDisp->text(), QStringLiteral("14:32:09> Error - cannot find receiver."));
+    EXPECT_EQ(atc.StatusDisp->text(), main.StatusDisp->text());
+    EXPECT_EQ(main.RXStatusLight->fillColor(), StatusLine::LightRed);
+    EXPECT_EQ(atc.RXStatusLight->fillColor(), StatusLine::LightRed);
+    EXPECT_TRUE(main.StatusTimeout->isActive()); // the line clears itself later
+}
+
+TEST_F(WindowsTest, ATCGaugeTakesTheSquareLeftOfTheColumn)
+{
+    EXPECT_EQ(frmATC_Zelvane::GaugeSide(800, 584, 200), 574); // height bound
+    EXPECT_EQ(frmATC_Zelvane::GaugeSide(700, 800, 200), 493); // width bound
+    frmATC_Zelvane atc;
+    atc.resize(1000, 700);
+    atc.grab(); // lays the window out
+    const QWidget *client = atc.centralWidget();
+    EXPECT_EQ(atc.anggBrgDisplay->width(), atc.anggBrgDisplay->height());
+    EXPECT_EQ(atc.anggBrgDisplay->width(),
+              frmATC_Zelvane::GaugeSide(client->width(), client->height(), atc.FrameATC_RightTop->width()));
+    EXPECT_EQ(atc.FrameATC_RightTop->geometry().right(), client->width() - 1);
+    EXPECT_EQ(atc.FrameATC_RightBottom->geometry().bottom(), client->height() - 1);
+    EXPECT_EQ(atc.FrameATC_LeftBottom->geometry().bottom(), client->height() - 1);
+    EXPECT_LE(atc.anggBrgDisplay->geometry().right(), atc.FrameATC_RightTop->x());
+}
+
+// Renders both windows as an operator would see them with a live bearing.
+TEST_F(WindowsTest, ScreenshotsOfBothWindows)
+{
+    frmZelvane w;
+    frmATC_Zelvane atc;
+    w.setWindowTitle(QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver"));
+
+    for (platform::AngularGauge *g : {w.anggBrgDisplay, atc.anggBrgDisplay}) {
+        g->setValue(237.5);
+        g->setMagnitude(0.8);
+        g->setNeedleColor(0xFFFF);
+    }
+    for (platform::AngularGauge *m : {w.anggMeter, atc.anggMeter}) {
+        m->setScaleEnds(0, 10);
+        m->setCaption(QStringLiteral("Signal Strength"));
+        m->setValue(6.3);
+        m->setNeedleColor(0xFFFF);
+    }
+    w.lblBearing->setText(QStringLiteral("237.5"));
+    w.lblMagnitude->setText(QStringLiteral("80"));
+    w.lblVoltage->setText(QStringLiteral("13.8"));
+    w.CompassHead->setText(QStringLiteral("999"));
+    w.CompassOn->setVisible(true);
+    atc.lblBearing->setText(QStringLiteral("237.5"));
+    atc.lblMagnitude->setText(QStringLiteral("80"));
+    atc.lblVoltage->setText(QStringLiteral("13.8"));
+
+    w.cboAntType->addItems({QStringLiteral("DFA-1400"), QStringLiteral("DFA-5200")});
+    w.cboAntBand->addItem(QStringLiteral("118.000-174.000"));
+    w.cboOpMode->addItem(QStringLiteral("Normal AM"));
+    w.optBandwidth[1]->setChecked(true);
+    w.optTrackHold[0]->setChecked(true);
+    w.optAntOrient[0]->setChecked(true);
+    w.optCompass[1]->setChecked(true);
+    w.optMeterType[0]->setChecked(true);
+    atc.optMeterType[0]->setChecked(true);
+    atc.optTrackHold[0]->setChecked(true);
+    w.hsbVidGain->setValue(8);
+    atc.hsbVidGain->setValue(8);
+    w.lblAvg->setText(QStringLiteral("Avg 1.0"));
+    w.lblBearingOffset->setText(QStringLiteral("Ofs +2.5"));
+
+    w.RXFreq->setText(QStringLiteral("145.5000"));
+    w.MemCh->setText(QStringLiteral("012"));
+    atc.RXFreq->setText(QStringLiteral("145.5000"));
+    atc.MemCh->setText(QStringLiteral("012"));
+    w.VFOEnabled[0]->setChecked(true);
+    w.MemBankCombo->addItem(QStringLiteral("Airband"));
+    w.MemBankText->setText(QStringLiteral("Airband"));
+    w.AttCombo->addItem(QStringLiteral("0 dB"));
+    w.TuneIncCombo->addItem(QStringLiteral("12.5 kHz"));
+    w.RadioOpMode->addItem(QStringLiteral("AM 15k"));
+    w.RXCombo->addItem(QStringLiteral("RX-8200"));
+    w.SQLSlider->setValue(20);
+    w.VolSlider->setValue(65);
+    atc.SQLSlider->setValue(20);
+    atc.VolSlider->setValue(65);
+    w.FFTspanF_Slider->setValue(40);
+
+    w.picStatusLight->setFillColor(StatusLine::LightGreen);
+    atc.picStatusLight->setFillColor(StatusLine::LightGreen);
+    atc.TCPStatusLight->setFillColor(StatusLine::LightYellow);
+    Utilities::ShowStatusMsg(19); // orange warning, time prefix
+    Utilities::DrawRXStatusLight(StatusLine::LightGreen);
+
+    const QImage main = w.grab().toImage();
+    const QImage atcImage = atc.grab().toImage();
+    ASSERT_FALSE(main.isNull());
+    ASSERT_FALSE(atcImage.isNull());
+    EXPECT_TRUE(main.save(screenshotPath(QStringLiteral("frmZelvane.png"))));
+    EXPECT_TRUE(atcImage.save(screenshotPath(QStringLiteral("frmATC_Zelvane.png"))));
+
+    // The same windows in their other states: no signal, relative dial,
+    // tuning meter, reciprocal bearing presentation.
+    w.anggBrgDisplay->setMagnitude(0);
+    w.anggBrgDisplay->setCaption(QStringLiteral("No Signal"));
+    w.anggBrgDisplay->setDialFace(frmZelvane::ImageBearingBackground180);
+    w.anggMeter->setScaleEnds(-10, 10);
+    w.anggMeter->setCaption(QStringLiteral("Tuning"));
+    w.anggMeter->setValue(5);
+    w.anggMeter->setNeedleColor(0xFF);
+    w.lblBearing->setText(QString());
+    w.lblMagnitude->setText(QString());
+    w.lblVoltage->setText(QString());
+    atc.optQD[1]->setChecked(true);
+    atc.anggBrgDisplay->setBezelColor(255);
+    atc.anggBrgDisplay->setValue(57.5);
+    atc.anggBrgDisplay->setNeedleColor(0x40FF00);
+    atc.anggBrgDisplay->setMagnitude(1);
+    {
+        QPalette pal = atc.lblBearing->palette();
+        pal.setColor(QPalette::Window, QColor(255, 0, 0));
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+        atc.lblBearing->setPalette(pal);
+        atc.lblBearing->setText(QStringLiteral("57.5"));
+    }
+    atc.resize(atc.minimumSizeHint().expandedTo(atc.centralWidget()->minimumSize()));
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_nosignal.png"))));
+    EXPECT_TRUE(atc.grab().save(screenshotPath(QStringLiteral("frmATC_Zelvane_qdm_small.png"))));
+}
+
+} // namespace
