@@ -1,0 +1,403 @@
+#include "SettingsFixture.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "settings/Globals.h"
+
+#include <QDir>
+
+namespace {
+const QString kMain = QStringLiteral("Tarvix2.ini");
+} // namespace
+
+class StartupLoad : public SettingsFixture {
+protected:
+    void SetUp() override
+    {
+        SettingsFixture::SetUp();
+        copyShippedData();
+    }
+    // The main window's control set-up runs these before the settings load.
+    void loadAll()
+    {
+        Store::LoadIFSignalInterface();
+        modUtility::LoadIFBandwidthOptions();
+        target.calls.clear();
+        Store::LoadSettings();
+    }
+};
+
+TEST_F(StartupLoad, ShippedFilesGiveTheDefaultsInOrder)
+{
+    removeKey(kMain, QStringLiteral("RXFrequency"));
+    editKey(kMain, QStringLiteral("MemCh"), QStringLiteral("7"));
+    loadAll();
+
+    EXPECT_FALSE(programEnded());
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_EQ(storeCodes, (QList<int>{2, 2})); // the missing "RXFrequency", in the file and in its shadow
+    EXPECT_EQ(Radio()[0].Name, QStringLiteral("WBR-100"));
+    EXPECT_EQ(CurRX, 0);
+    EXPECT_FALSE(RadioOn);
+    EXPECT_EQ(RXCommPort, 2);
+    EXPECT_EQ(NetEnabled, 0);
+    EXPECT_EQ(MemBank()[0].BankName, QStringLiteral("Local Repeaters"));
+    EXPECT_EQ(MemBank()[0].Channel[1], QStringLiteral("0145.5000000"));
+    EXPECT_EQ(target.memBankList.size(), 10);
+
+    const QStringList expected = {
+        "setSerialTimeOutInterval 5000",
+        "setReceiverListEntry 0 WBR-100",
+        "clearAttenuatorList",
+        "clearTuneIncList",
+        "clearReceiverModeList",
+        "addAttenuatorEntry Off",
+        "addAttenuatorEntry 10 dB",
+        "addAttenuatorEntry 20 dB",
+        "addTuneIncEntry 10 Hz     ",
+        "addTuneIncEntry 100 Hz    ",
+        "addTuneIncEntry 1 kHz     ",
+        "addTuneIncEntry 5 kHz     ",
+        "addTuneIncEntry 6.25 kHz  ",
+        "addTuneIncEntry 10 kHz    ",
+        "addTuneIncEntry 12.5 kHz  ",
+        "addTuneIncEntry 25 kHz    ",
+        "addTuneIncEntry 100 kHz   ",
+        "addTuneIncEntry 1 MHz     ",
+        "addReceiverModeEntry FM 15k",
+        "addReceiverModeEntry FM 30k",
+        "addReceiverModeEntry AM 6k",
+        "addReceiverModeEntry AM 15k",
+        "addReceiverModeEntry USB",
+        "addReceiverModeEntry LSB",
+        "addReceiverModeEntry CW",
+        "addReceiverModeEntry WFM",
+        "setMemBankListEntry 0 Local Repeaters",
+        "setMemBankListEntry 1 Airband",
+        "setMemBankListEntry 2 Marine",
+        "setMemBankListEntry 3 Bank 3",
+        "setMemBankListEntry 4 Bank 4",
+        "setMemBankListEntry 5 Bank 5",
+        "setMemBankListEntry 6 Bank 6",
+        "setMemBankListEntry 7 Bank 7",
+        "setMemBankListEntry 8 Bank 8",
+        "setMemBankListEntry 9 Bank 9",
+        "initRadio",
+        "setCurrentFreq 144",
+        "setFrequencyLabel 144.0000",
+        "sendFineTune",
+        "setChannelLabel 007",
+        "selectMemBank 0 suppressed",
+        "selectFrequencyOrChannelMode 1 suppressed",
+        "freqCmd 144 1",
+        "freqCmd 0 0",
+        "setSquelchSliders 0 suppressed",
+        "setVolumeSliders 0 suppressed",
+        "runSquelchSliderChange",
+        "runVolumeSliderChange",
+        "selectAttenuator 0 suppressed",
+        "runAttenuatorClick",
+        "selectReceiverMode 0 suppressed",
+        "updateReceiverModeChangeLabel",
+        "runReceiverModeClick",
+        "selectReceiver 0",
+        "selectTuneInc 0 suppressed",
+        "runTuneIncClick",
+        "hideSpeedButtons",
+        "setNormBearingSpeedDefault 1",
+        "setNormBearingSpeed 1",
+        "setSpeedButtonsText Slo&w | Press to Update Bearing Vector at full speed.",
+        "setOperatingModesMenuVisible 0",
+        "loadATCModeSettings",
+        "setWindowNormal Main",
+        "setWindowHeight Main 7050",
+        "setWindowWidth Main 7680",
+        "setWindowTop ATC 1200",
+        "setWindowLeft ATC 1200",
+        "setWindowWidth ATC 5400",
+        "setWindowHeight ATC 6900",
+    };
+    EXPECT_EQ(target.calls, expected);
+    EXPECT_FALSE(SuppressCtlEvents);
+}
+
+TEST_F(StartupLoad, SavedPresetsAndFrequency)
+{
+    editKey(kMain, QStringLiteral("RXFrequency"), QStringLiteral("0145.1234567"));
+    editKey(kMain, QStringLiteral("MemBankinUse"), QStringLiteral("2"));
+    editKey(kMain, QStringLiteral("VFOMode"), QStringLiteral("1"));
+    editKey(kMain, QStringLiteral("SQLPreset"), QStringLiteral("040"));
+    editKey(kMain, QStringLiteral("AttPreset"), QStringLiteral("2"));
+    editKey(kMain, QStringLiteral("RadioOpModePreset"), QStringLiteral("4"));
+    editKey(kMain, QStringLiteral("TuneIncPreset"), QStringLiteral("6"));
+    editKey(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    loadAll();
+
+    EXPECT_DOUBLE_EQ(CurF, 145.1234567);
+    EXPECT_TRUE(RadioOn);
+    const QStringList interesting = target.callsStarting(
+        {"setFrequencyLabel", "selectMemBank", "selectFrequencyOrChannelMode", "freqCmd", "setSquelchSliders",
+            "selectAttenuator", "selectReceiverMode", "selectTuneInc", "setWindowWidth Main"});
+    EXPECT_EQ(interesting,
+        (QStringList{"setFrequencyLabel 145.1235", "selectMemBank 2 suppressed", "selectFrequencyOrChannelMode 0 suppressed",
+            "freqCmd 145.123 1", "freqCmd 0 0", "setSquelchSliders 40 suppressed", "selectAttenuator 2 suppressed",
+            "selectReceiverMode 4 suppressed", "selectTuneInc 6 suppressed", "setWindowWidth Main 13440"}));
+}
+
+TEST_F(StartupLoad, PresetsBelongToTheReceiverTheyWereSavedFor)
+{
+    loadAll();
+    editKey(kMain, QStringLiteral("RXinUse"), QStringLiteral("1"));
+    editKey(kMain, QStringLiteral("AttPreset"), QStringLiteral("2"));
+    editKey(kMain, QStringLiteral("TuneIncPreset"), QStringLiteral("5"));
+    target.calls.clear();
+    Store::LoadMainSettings(); // as after receiver 0 was chosen in the list
+    EXPECT_EQ(target.callsStarting({"selectAttenuator", "selectReceiverMode", "selectTuneInc", "selectReceiver "}),
+        (QStringList{"selectAttenuator 0 suppressed", "selectReceiverMode 0 suppressed", "selectReceiver 0",
+            "selectTuneInc 0 suppressed"}));
+}
+
+// The bank in use: the saved one, else bank 0 with a box, else the end.
+struct BankCase {
+    const char *name;
+    int appMode;
+    const char *bankInUse; // nullptr: key removed
+    QList<int> banksPresent;
+    const char *selected; // nullptr: none
+    const char *boxTitle; // nullptr: no box
+    bool ends;
+    friend std::ostream &operator<<(std::ostream &o, const BankCase &c) { return o << c.name; }
+};
+
+class BankInUse : public StartupLoad, public ::testing::WithParamInterface<BankCase> {};
+
+TEST_P(BankInUse, FallsBackAsDocumented)
+{
+    const auto &c = GetParam();
+    AppMode = c.appMode;
+    if (c.bankInUse)
+        editKey(kMain, QStringLiteral("MemBankinUse"), QString::fromLatin1(c.bankInUse));
+    else
+        removeKey(kMain, QStringLiteral("MemBankinUse"));
+    for (int b = 0; b < 10; ++b)
+        if (!c.banksPresent.contains(b)) {
+            QFile::remove(path(QStringLiteral("Mem_Bank%1.ini").arg(b)));
+            QFile::remove(path(QStringLiteral("Mem_Bank%1.bak").arg(b)));
+        }
+
+    if (c.ends)
+        EXPECT_THROW(loadAll(), platform::ProgramEnded);
+    else
+        EXPECT_NO_THROW(loadAll());
+
+    const QStringList sel = target.callsStarting({"selectMemBank"});
+    if (c.selected)
+        EXPECT_EQ(sel, QStringList{QString::fromLatin1(c.selected)});
+    else
+        EXPECT_TRUE(sel.isEmpty());
+    if (c.boxTitle) {
+        ASSERT_EQ(boxes.calls.size(), 1);
+        EXPECT_EQ(boxes.calls[0].title, QString::fromLatin1(c.boxTitle));
+    } else {
+        EXPECT_TRUE(boxes.calls.isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Banks, BankInUse,
+    ::testing::Values(BankCase{"SavedBank", 0, "3", {0, 3}, "selectMemBank 3 suppressed", nullptr, false},
+        BankCase{"NegativeIsItsAbsoluteValue", 0, "-3", {0, 3}, "selectMemBank 3 suppressed", nullptr, false},
+        BankCase{"SavedBankMissing", 0, "3", {0}, "selectMemBank 0", "Configuration Error", false},
+        BankCase{"SavedBankMissingNetworkStation", 2, "3", {0}, "selectMemBank 0", nullptr, false},
+        BankCase{"NoBankAtAll", 0, "3", {}, nullptr, "Fatal Error", true},
+        BankCase{"NoBankAtAllNetworkStation", 2, "3", {}, nullptr, nullptr, false},
+        BankCase{"KeyMissing", 0, nullptr, {0}, nullptr, "Fatal Error", true},
+        BankCase{"NotANumber", 0, "x", {0}, nullptr, "Fatal Error", true},
+        BankCase{"BeyondTheLastBank", 0, "10", {0}, nullptr, "Fatal Error", true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StartupLoad, BankFallbackTexts)
+{
+    editKey(kMain, QStringLiteral("MemBankinUse"), QStringLiteral("4"));
+    QFile::remove(path(QStringLiteral("Mem_Bank4.ini")));
+    loadAll();
+    ASSERT_EQ(boxes.calls.size(), 1);
+    EXPECT_EQ(boxes.calls[0].prompt,
+        QStringLiteral("An error occured while trying to retrive default Memory Bank file. Memory Bank 'Local Repeaters' "
+                       "has been loaded instead"));
+    EXPECT_EQ(boxes.calls[0].flags, platform::vbExclamation);
+
+    removeKey(kMain, QStringLiteral("MemBankinUse"));
+    boxes.calls.clear();
+    EXPECT_THROW(Store::LoadMainSettings(), platform::ProgramEnded);
+    ASSERT_EQ(boxes.calls.size(), 1);
+    EXPECT_EQ(boxes.calls[0].prompt,
+        QStringLiteral("An error occured while retrieving data from 'Tarvix2.ini' file. Tarvix2 is going to close. "
+                       "Please check that the software is correctly installed in the computer."));
+    EXPECT_EQ(boxes.calls[0].flags, platform::vbCritical);
+}
+
+TEST_F(StartupLoad, FrequencyOrChannelModeAtStart)
+{
+    removeKey(kMain, QStringLiteral("VFOMode"));
+    loadAll();
+    EXPECT_EQ(target.callsStarting({"selectFrequencyOrChannelMode"}),
+        QStringList{"selectFrequencyOrChannelMode 1 suppressed"});
+
+    AppMode = 2; // a network station always starts on the frequency
+    target.calls.clear();
+    Store::LoadMainSettings();
+    EXPECT_EQ(target.callsStarting({"selectFrequencyOrChannelMode"}),
+        QStringList{"selectFrequencyOrChannelMode 0 suppressed"});
+}
+
+TEST_F(StartupLoad, BearingSpeedAndMenu)
+{
+    editKey(kMain, QStringLiteral("NormBearingSpeedButtonVisible"), QStringLiteral("1"));
+    editKey(kMain, QStringLiteral("NormBearingSpeedDefault"), QStringLiteral("0"));
+    editKey(kMain, QStringLiteral("OperatingModesMenuIsVisible"), QStringLiteral("1"));
+    loadAll();
+    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "setSpeedButtonsText", "setOperatingModes"}),
+        (QStringList{"setNormBearingSpeedDefault 0", "setNormBearingSpeed 0",
+            "setSpeedButtonsText No&rm | Press for Slow Bearing Vector updates at digital readout intervals.",
+            "setOperatingModesMenuVisible 1"}));
+
+    // Without the button's key the button is hidden and the speed is normal;
+    // neither key is reported when missing.
+    removeKey(kMain, QStringLiteral("NormBearingSpeedButtonVisible"));
+    removeKey(kMain, QStringLiteral("OperatingModesMenuIsVisible"));
+    target.calls.clear();
+    storeCodes.clear();
+    Store::LoadMainSettings();
+    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "setSpeedButtonsText", "setOperatingModes"}),
+        (QStringList{"hideSpeedButtons", "setNormBearingSpeedDefault 1", "setNormBearingSpeed 1",
+            "setSpeedButtonsText Slo&w | Press to Update Bearing Vector at full speed.", "setOperatingModesMenuVisible 0"}));
+    EXPECT_TRUE(storeCodes.isEmpty());
+}
+
+TEST_F(StartupLoad, NetworkSettings)
+{
+    // Off: none of the other keys is read, even a missing one.
+    removeKey(kMain, QStringLiteral("FixedLat"));
+    loadAll();
+    EXPECT_TRUE(target.callsStarting({"setNetDecimation", "setStayAlive", "setCaptureDevice"}).isEmpty());
+    EXPECT_TRUE(storeCodes.isEmpty());
+
+    editKey(kMain, QStringLiteral("FixedLat"), QStringLiteral("48.1234567"));
+    editKey(kMain, QStringLiteral("NetEnabled"), QStringLiteral("1"));
+    editKey(kMain, QStringLiteral("NetDecimationFactor"), QStringLiteral("4"));
+    editKey(kMain, QStringLiteral("StreamEncoderCaptureDevice"), QStringLiteral("Line In"));
+    AppMode = 2;
+    target.devices = QStringList{"Microphone", "Line In", "Line In"};
+    target.calls.clear();
+    Store::LoadNetSettings();
+    EXPECT_EQ(NetEnabled, 1);
+    EXPECT_DOUBLE_EQ(FixedLat, 48.1234567);
+    EXPECT_EQ(StayAliveInterval, 1000);
+    EXPECT_EQ(target.calls,
+        (QStringList{"setNetDecimationFactor 4", "setStayAliveTimerEnabled 1", "setStayAliveTimerInterval 1000",
+            "setCaptureDeviceList Microphone|Line In|Line In", "selectCaptureDevice 1", "handCaptureDeviceToWaveIn"}));
+
+    // A GPS stops the keep-alive; a keep-alive key never present stops it too.
+    editKey(kMain, QStringLiteral("GPSPresent"), QStringLiteral("1"));
+    removeKey(kMain, QStringLiteral("StayAliveInterval"));
+    AppMode = 0;
+    StayAliveInterval = 0;
+    target.calls.clear();
+    Store::LoadNetSettings();
+    EXPECT_EQ(target.callsStarting({"setStayAlive"}),
+        (QStringList{"setStayAliveTimerEnabled 0", "setStayAliveTimerInterval 0"}));
+}
+
+// Window placement: centred windows keep their place; a network station's
+// window is parked beyond the right edge.
+struct PlacementCase {
+    const char *name;
+    int appMode;
+    const char *center;
+    QStringList expected;
+    friend std::ostream &operator<<(std::ostream &o, const PlacementCase &c) { return o << c.name; }
+};
+
+class Placement : public StartupLoad, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(Placement, PlacesTheWindows)
+{
+    const auto &c = GetParam();
+    editKey(kMain, QStringLiteral("CenterOnScreen"), QString::fromLatin1(c.center));
+    editKey(kMain, QStringLiteral("MainTop"), QStringLiteral("300.6"));
+    AppMode = c.appMode;
+    Store::PositionForm();
+    EXPECT_EQ(target.calls, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, Placement,
+    ::testing::Values(
+        PlacementCase{"Centred", 0, "1",
+            {"setWindowNormal Main", "setWindowHeight Main 7050", "setWindowWidth Main 7680", "setWindowTop ATC 1200",
+                "setWindowLeft ATC 1200", "setWindowWidth ATC 5400", "setWindowHeight ATC 6900"}},
+        PlacementCase{"FromTheFile", 0, "0",
+            {"setWindowNormal Main", "setWindowTop Main 301", "setWindowLeft Main 1200", "setWindowHeight Main 7050",
+                "setWindowWidth Main 7680", "setWindowTop ATC 1200", "setWindowLeft ATC 1200", "setWindowWidth ATC 5400",
+                "setWindowHeight ATC 6900"}},
+        PlacementCase{"NetworkStationParked", 2, "0",
+            {"setWindowNormal Main", "setWindowTop Main 301", "setWindowNormal Main", "setWindowLeft Main 28800",
+                "setWindowTopmost Main 0", "setWindowHeight Main 9050", "setWindowWidth Main 7680", "hideWindow ATC",
+                "setWindowTop ATC 1200", "setWindowLeft ATC 1200", "setWindowWidth ATC 5400",
+                "setWindowHeight ATC 6900"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(StartupLoad, IFOptions)
+{
+    editKey(kMain, QStringLiteral("VYRIF2Enabled"), QStringLiteral("0"));
+    editKey(kMain, QStringLiteral("VYRIF3"), QStringLiteral("250"));
+    Store::LoadIFSignalInterface();
+    modUtility::LoadIFBandwidthOptions();
+    EXPECT_EQ(target.captions[3], QStringLiteral("250"));
+    EXPECT_EQ((std::vector<bool>{target.enabled[0], target.enabled[1], target.enabled[2], target.enabled[3]}),
+        (std::vector<bool>{false, true, false, false}));
+
+    editKey(kMain, QStringLiteral("IFSignalInterface"), QStringLiteral("0"));
+    Store::LoadIFSignalInterface();
+    modUtility::LoadIFBandwidthOptions();
+    EXPECT_EQ(IFSignalInterface, 0);
+    EXPECT_EQ((std::vector<bool>{target.enabled[0], target.enabled[1], target.enabled[2], target.enabled[3]}),
+        (std::vector<bool>{false, false, false, false}));
+
+    editKey(kMain, QStringLiteral("IFSignalInterface"), QStringLiteral("99999"));
+    EXPECT_THROW(Store::LoadIFSignalInterface(), platform::ProgramEnded);
+    ASSERT_EQ(boxes.calls.size(), 1);
+    EXPECT_EQ(boxes.calls[0].prompt,
+        QStringLiteral("An error occured while retrieving VYR data from 'Tarvix2.ini' file. Tarvix2 is going to close. "
+                       "Please check that the software is correctly installed in the computer."));
+}
+
+// The shipped files themselves.
+TEST_F(StartupLoad, ShippedMainSettingsHoldEveryKeyWhereTheReaderFindsIt)
+{
+    const QStringList lines = readLines(kMain);
+    for (const auto &k : Store::MainSettingsKeys()) {
+        const QString key = QString::fromLatin1(k.key);
+        // The first line the reader's prefix match finds is the key's own.
+        const auto first = std::find_if(lines.cbegin(), lines.cend(),
+            [&](const QString &l) { return l.startsWith(key, Qt::CaseInsensitive); });
+        ASSERT_NE(first, lines.cend()) << k.key;
+        EXPECT_EQ(*first, key + QLatin1Char('=') + QString::fromLatin1(k.shipped)) << k.key;
+    }
+    EXPECT_EQ(lines.size(), qsizetype(Store::MainSettingsKeys().size()));
+}
+
+TEST_F(StartupLoad, ShippedFilesAreCrLfTextWithIdenticalShadows)
+{
+    const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+    for (const QString &f : files) {
+        const QByteArray bytes = readFile(f);
+        EXPECT_TRUE(bytes.endsWith("\r\n")) << f.toStdString();
+        EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n")) << f.toStdString();
+        if (f.endsWith(QStringLiteral(".ini"))) {
+            const QString shadow = QString(f).replace(QStringLiteral(".ini"), QStringLiteral(".bak"));
+            EXPECT_EQ(readFile(shadow), bytes) << f.toStdString();
+        }
+    }
+    for (const char *f : {"DFAntenna.txt", "QJ.INI", "Logger.ini", "Receiver.ini", "Tarvix2.ini", "Mem_Bank9.ini"})
+        EXPECT_TRUE(files.contains(QString::fromLatin1(f))) << f;
+}
