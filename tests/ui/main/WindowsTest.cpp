@@ -139,6 +139,22 @@ TEST_F(WindowsTest, ATCGaugeTakesTheSquareLeftOfTheColumn)
     EXPECT_LE(atc.anggBrgDisplay->geometry().right(), atc.FrameATC_RightTop->x());
 }
 
+// A window set to the width without the receiver panel cuts the panel off
+// and leaves the instruments at their size.
+TEST_F(WindowsTest, ANarrowMainWindowCutsOffTheReceiverPanel)
+{
+    frmZelvane w;
+    w.grab(); // lays the window out
+    const QSize full = w.size();
+    const QPoint panel = w.ReceiverPanel->mapTo(&w, QPoint(0, 0));
+    ASSERT_LT(panel.x() + w.ReceiverPanel->width(), full.width() + 1);
+    w.resize(panel.x() + 2, full.height());
+    w.grab();
+    EXPECT_EQ(w.anggBrgDisplay->size(), QSize(364, 364));
+    EXPECT_EQ(w.ReceiverPanel->mapTo(&w, QPoint(0, 0)), panel);
+    EXPECT_GT(w.ReceiverPanel->mapTo(&w, QPoint(0, 0)).x() + w.ReceiverPanel->width(), w.width());
+}
+
 // Renders both windows as an operator would see them with a live bearing.
 TEST_F(WindowsTest, ScreenshotsOfBothWindows)
 {
