@@ -289,7 +289,8 @@ void AngularGauge::drawPolarFace(QPainter &p)
         if (fit < 1.0)
             f.setPixelSize(qMax(8, int(f.pixelSize() * fit)));
         p.setFont(f);
-        p.setPen(accent ? NorthMark : MarkMajor);
+        // On a tinted rim the north mark would drown; it is told by weight then.
+        p.setPen(accent && m_bezel == 0 ? NorthMark : MarkMajor);
         drawCentredText(p, polar(g.c, rimMid, a), label);
     }
 }
