@@ -1,0 +1,93 @@
+#include "ui/main/EnableDemoMode.h"
+
+#include "settings/Globals.h"
+#include "support/TestEnv.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+class DemoPrompt : public TestEnv {};
+
+TEST_F(DemoPrompt, NetworkStationRetriesByItselfAfterFifteenSeconds)
+{
+    AppMode = 2;
+    MyStationName = QStringLiteral("North");
+    MyStationID = 7;
+    DemoMode = true;
+    EnableDemoMode dlg(nullptr);
+    dlg.Prepare();
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("REZurodedu - Site: North (007)"));
+    EXPECT_TRUE(dlg.ExitProg->isHidden());
+    EXPECT_TRUE(dlg.Timer_REZurodedu->isActive());
+
+    dlg.Timer_REZurodedu_Timer();
+    EXPECT_EQ(dlg.OkContinue->text(), QStringLiteral("Retry - 14"));
+    for (int i = 2; i < 15; ++i)
+        dlg.Timer_REZurodedu_Timer();
+    EXPECT_EQ(dlg.OkContinue->text(), QStringLiteral("Retry - 01"));
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    dlg.Timer_REZurodedu_Timer();
+    EXPECT_EQ(dlg.OkContinue->text(), QStringLiteral("Retry - 00"));
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_FALSE(DemoMode);
+    EXPECT_FALSE(dlg.Timer_REZurodedu->isActive());
+}
+
+TEST_F(DemoPrompt, NormalModeShowsExitAndNoCountdown)
+{
+    EnableDemoMode dlg(nullptr);
+    dlg.Prepare();
+    EXPECT_FALSE(dlg.ExitProg->isHidden());
+    EXPECT_FALSE(dlg.Timer_REZurodedu->isActive());
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tarvix2b"));
+    EXPECT_THROW(dlg.ExitProg_Click(), platform::ProgramEnded);
+}
+
+TEST_F(DemoPrompt, ChoicesSetDemoModeAndFirmware)
+{
+    writeFile(QStringLiteral("Tarvix2.ini"), "MainWidthRadio=9000\r\n");
+    QWidget main;
+    main.resize(400, 300);
+    {
+        EnableDemoMode dlg(&main);
+        dlg.OkDemo_Click();
+        EXPECT_TRUE(DemoMode);
+        EXPECT_EQ(main.width(), 600); // 9000 twips
+    }
+    {
+        EnableDemoMode dlg(&main);
+        dlg.Picture1_DblClick();
+        EXPECT_FALSE(DemoMode);
+        EXPECT_EQ(MainState().m_lngVYR_Revision, 0x5A0000);
+    }
+}
+
+TEST_F(DemoPrompt, DemoWithoutStoredWidthKeepsTheWidth)
+{
+    writeFile(QStringLiteral("Tarvix2.ini"), "MainWidthVYR=9000\r\n");
+    writeFile(QStringLiteral("Tarvix2.bak"), "MainWidthVYR=9000\r\n");
+    QWidget main;
+    main.resize(400, 300);
+    EnableDemoMode dlg(&main);
+    dlg.OkDemo_Click();
+    EXPECT_TRUE(DemoMode);
+    EXPECT_EQ(main.width(), 400);
+}
+
+TEST_F(DemoPrompt, ModalPromptReturnsOnRetry)
+{
+    DemoMode = true;
+    QTimer::singleShot(0, [] {
+        auto *dlg = qobject_cast<EnableDemoMode *>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->OkContinue->click();
+    });
+    EnableDemoMode::QueryDemoMode(nullptr);
+    EXPECT_FALSE(DemoMode);
+}
+
+} // namespace
