@@ -1,0 +1,542 @@
+#include "dflink/BearingDisplay.h"
+#include "dflink/frmDFComm.h"
+
+#include "net/Net.h"
+#include "platform/AngularGauge.h"
+#include "settings/Globals.h"
+#include "settings/modUtility.h"
+#include "support/TestEnv.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+#include <cmath>
+
+namespace {
+
+using platform::AngularGauge;
+
+// "B", the two components, kind, level, heading and a last character.
+QString bearingLine(int c1, int c2, char kind = 'S', int level = 50, int heading = 999)
+{
+    return QStringLiteral("B%1%2%3%4%5Z")
+        .arg(c1, 4, 10, QLatin1Char('0'))
+        .arg(c2, 4, 10, QLatin1Char('0'))
+        .arg(QLatin1Char(kind))
+        .arg(level, 2, 10, QLatin1Char('0'))
+        .arg(heading, 3, 10, QLatin1Char('0'));
+}
+
+// Component fields of a vector of the given length and direction.
+QString lineFor(double degrees, double length)
+{
+    const double r = degrees * M_PI / 180.0;
+    return bearingLine(int(std::lround(length * std::sin(r) * 2.05 + 2048)), int(std::lround(length * std::cos(r) * 2.05 + 2048)));
+}
+
+struct Windows {
+    QLabel bearing, magnitude, voltage, atcBearing, atcMagnitude, atcVoltage, compassHead;
+    QWidget compassOn;
+    AngularGauge polar{AngularGauge::Kind::Polar360}, meter{AngularGauge::Kind::Meter180};
+    AngularGauge atcPolar{AngularGauge::Kind::Polar360}, atcMeter{AngularGauge::Kind::Meter180};
+    QWidget compassGroup, meterGroup;
+    QRadioButton rel{&compassGroup}, absNum{&compassGroup}, absAll{&compassGroup};
+    QRadioButton sMeter{&meterGroup}, tune{&meterGroup};
+    bool normSpeed = false;
+    QList<float> atcText, atcGauge;
+    QList<int> sMeterValues;
+
+    BearingDisplayView view()
+    {
+        BearingDisplayView v;
+        v.main = {&bearing, &magnitude, &voltage, &polar, &meter};
+        v.atc = {&atcBearing, &atcMagnitude, &atcVoltage, &atcPolar, &atcMeter};
+        v.CompassHead = &compassHead;
+        v.CompassOn = &compassOn;
+        v.optCompass = {&rel, &absNum, &absAll};
+        v.optMeterType = {&sMeter, &tune};
+        v.m_blnNormBearingSpeed = &normSpeed;
+        v.ShowATCBearingText = [this](float b) { atcText << b; };
+        v.ShowATCBearingGauge = [this](float b) { atcGauge << b; };
+        v.SMeterValue = [this](int s) { sMeterValues << s; };
+        return v;
+    }
+};
+
+class BearingDisplayTest : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        Net::SetPacketSink([this](const QString &p) { packets << p; });
+        Net::NetDecimationFactor = 1;
+        Net::NetForwardCounter = 0;
+        MainState().m_lngVYR_Revision = 0x420307;
+        display = std::make_unique<BearingDisplay>(&link);
+        display->setView(w.view());
+        w.rel.setChecked(true);
+        w.sMeter.setChecked(true);
+    }
+    void TearDown() override
+    {
+        display.reset();
+        Net::SetPacketSink(nullptr);
+        Net::NetDecimationFactor = 1;
+        Net::NetForwardCounter = 0;
+        TestEnv::TearDown();
+    }
+    void feed(const QString &line) { link.ReceiveBytes(line.toLatin1() + "\r"); }
+    BearingResult result(float bearing, float magnitude, int kind = 0, int level = 0, int heading = 999)
+    {
+        BearingResult r;
+        r.bearing = bearing;
+        r.magnitude = magnitude;
+        r.kind = kind;
+        r.level = level;
+        r.heading = heading;
+        return r;
+    }
+
+    frmDFComm link;
+    Windows w;
+    std::unique_ptr<BearingDisplay> display;
+    QStringList packets;
+};
+
+// ---------------------------------------------------------------- decoding
+
+TEST(BearingDecodingTest, ComponentsGiveBearingAndMagnitude)
+{
+    struct Case {
+        int c1, c2;
+        float bearing, magnitude;
+    };
+    const Case cases[] = {
+        {2048, 2048, 0, 0},        {2253, 2253, 45, 141.42f},  {2253, 1843, 135, 141.42f}, {1843, 1843, 225, 141.42f},
+        {1843, 2253, 315, 141.42f}, {2458, 2048, 90, 200},     {1638, 2048, 270, 200},     {2048, 2458, 0, 200},
+        {2048, 1638, 180, 200},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(bearingLine(c.c1, c.c2).toStdString());
+        DecodedBearing d;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(bearingLine(c.c1, c.c2), 0x420307, d));
+        EXPECT_NEAR(d.bearing, c.bearing, 1e-3);
+        EXPECT_NEAR(d.magnitude, c.magnitude, 0.01);
+    }
+}
+
+TEST(BearingDecodingTest, FieldsOfTheLine)
+{
+    DecodedBearing d;
+    ASSERT_TRUE(BearingDisplay::DecodeBearingLine(bearingLine(2048, 2048, 'S', 7, 45), 0x420308, d));
+    EXPECT_EQ(d.kind, 0);
+    EXPECT_EQ(d.level, 7);
+    EXPECT_EQ(d.heading, 45);
+    ASSERT_TRUE(BearingDisplay::DecodeBearingLine(bearingLine(2048, 2048, 'T', 99, 999), 0x420308, d));
+    EXPECT_EQ(d.kind, 1);
+    EXPECT_EQ(d.level, 99);
+    EXPECT_EQ(d.heading, 999);
+    for (const char *bad : {"B12a42048S50999Z", "B2048 x  S50999Z", "B20482048S504x5Z", "B9e99204800S5099"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(BearingDisplay::DecodeBearingLine(QString::fromLatin1(bad), 0x420308, d));
+    }
+    // A level that is not a number reads as its leading number.
+    ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringLiteral("B20482048S5x999Z"), 0x420308, d));
+    EXPECT_EQ(d.level, 5);
+}
+
+TEST(BearingDecodingTest, LogarithmicScaleFromFirmwareB0308)
+{
+    struct Case {
+        qint32 revision;
+        float in, out;
+    };
+    const Case cases[] = {
+        {0x420308, 50, 150}, {0x420308, 84, 252},     {0x420308, 85, 262.22f}, {0x420308, 800, 798.98f},
+        {0x420308, 2000, 2000}, {0x420307, 50, 50}, {0x5A0000, 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_NEAR(BearingDisplay::ApplyBearingVectorLogScale(c.in, c.revision), c.out, 0.01);
+    }
+    // Decoded, the magnitude stops at 999.
+    DecodedBearing d;
+    ASSERT_TRUE(BearingDisplay::DecodeBearingLine(bearingLine(6148, 2048), 0x420308, d));
+    EXPECT_EQ(d.magnitude, 999.f);
+}
+
+TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
+{
+    QList<float> script;
+    BearingDisplayView v = w.view();
+    v.CorrectUserBearingOffset = [&](float b) { return script.isEmpty() ? b : script.takeFirst(); };
+    display->setView(v);
+    BearingResult r;
+
+    // Orientation bit: mirrored, but a bearing of 0 stays 0.
+    display->setAntOrient(3);
+    ASSERT_TRUE(display->ComputeBearing(bearingLine(2458, 2048), r));
+    EXPECT_NEAR(r.bearing, 270, 1e-3);
+    ASSERT_TRUE(display->ComputeBearing(bearingLine(2048, 2458), r));
+    EXPECT_EQ(r.bearing, 0.f);
+    display->setAntOrient(2);
+
+    // The band offset comes first, the user offset after the mirror.
+    v.CorrectBearingOffset = [](float b) { return b + 10; };
+    display->setView(v);
+    ASSERT_TRUE(display->ComputeBearing(bearingLine(2458, 2048), r));
+    EXPECT_NEAR(r.bearing, 100, 1e-3);
+
+    // Averaging across north: 350 then 5 averages near 0, not near 180.
+    display->setInterval(1); // five lines
+    EXPECT_TRUE(display->AveragingOn());
+    const QList<float> expected = {350, 357.5f, 0, 1.25f};
+    for (int i = 0; i < expected.size(); ++i) {
+        script = {i == 0 ? 350.f : 5.f};
+        ASSERT_TRUE(display->ComputeBearing(bearingLine(2458, 2048), r));
+        EXPECT_NEAR(r.bearing, expected[i], 1e-3) << i;
+    }
+    EXPECT_NEAR(r.magnitude, 200, 0.01);
+    display->setInterval(0);
+    EXPECT_FALSE(display->AveragingOn());
+}
+
+TEST_F(BearingDisplayTest, NetworkRelayEveryNthLineReencoded)
+{
+    for (int factor : {0, 1, 10}) {
+        SCOPED_TRACE(factor);
+        packets.clear();
+        Net::NetDecimationFactor = factor;
+        Net::NetForwardCounter = 0;
+        for (int i = 0; i < 30; ++i)
+            feed(bearingLine(2458, 2048));
+        EXPECT_EQ(packets.size(), factor == 10 ? 3 : 30);
+        EXPECT_GE(Net::NetForwardCounter, 0);
+        EXPECT_LE(Net::NetForwardCounter, qMax(factor, 1));
+    }
+    // The line's own format, components re-encoded, the rest kept.
+    EXPECT_EQ(packets.last(), QStringLiteral("B24582048S50999Z\r\n"));
+
+    // A corrected bearing decodes back from the relayed line.
+    BearingDisplayView v = w.view();
+    v.CorrectBearingOffset = [](float b) { return b + 30; };
+    display->setView(v);
+    Net::NetDecimationFactor = 1;
+    feed(lineFor(90, 300));
+    DecodedBearing d;
+    ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, d));
+    EXPECT_NEAR(d.bearing, 120, 0.2);
+    EXPECT_NEAR(d.magnitude, 300, 1);
+
+    // Nothing goes out while DF is off.
+    packets.clear();
+    display->setDFOff(true);
+    feed(bearingLine(2458, 2048));
+    EXPECT_TRUE(packets.isEmpty());
+}
+
+TEST_F(BearingDisplayTest, ALineThatIsNotNumbersOnlyCounts)
+{
+    w.normSpeed = true;
+    feed(QStringLiteral("B12a42048S50999Z"));
+    EXPECT_EQ(display->MsgCount(), 1);
+    EXPECT_TRUE(packets.isEmpty());
+    EXPECT_TRUE(w.atcGauge.isEmpty());
+    EXPECT_TRUE(w.compassHead.text().isEmpty());
+    EXPECT_EQ(MainState().s_intProcesses, 0);
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(display->MsgCount(), 2);
+    EXPECT_EQ(packets.size(), 1);
+    ASSERT_EQ(w.atcGauge.size(), 1);
+    EXPECT_NEAR(w.atcGauge[0], 90, 1e-3);
+}
+
+TEST_F(BearingDisplayTest, ALineArrivingWhileOneIsHandledIsDropped)
+{
+    w.normSpeed = true;
+    BearingDisplayView v = w.view();
+    int nested = 0;
+    v.ShowATCBearingGauge = [&](float b) {
+        w.atcGauge << b;
+        if (nested++ == 0)
+            feed(bearingLine(1638, 2048)); // as if it came in while the gauge drew
+    };
+    display->setView(v);
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(display->MsgCount(), 1);
+    EXPECT_EQ(packets.size(), 1);
+    EXPECT_EQ(w.atcGauge.size(), 1);
+    EXPECT_EQ(MainState().s_intProcesses, 0);
+    feed(bearingLine(1638, 2048));
+    EXPECT_EQ(display->MsgCount(), 2);
+    EXPECT_NEAR(w.atcGauge.last(), 270, 1e-3);
+}
+
+// ---------------------------------------------------------------- display
+
+TEST_F(BearingDisplayTest, UpdateDivisorFromTheUpdateRate)
+{
+    const QList<QPair<int, int>> cases = {{1, 50}, {2, 25}, {3, 17}, {4, 12}, {5, 10}, {0, 50}, {9, 10}};
+    for (const auto &[rate, divisor] : cases) {
+        display->setUpdateRate(rate);
+        EXPECT_EQ(display->UpdateDivisor(), divisor) << rate;
+    }
+}
+
+TEST_F(BearingDisplayTest, NumericBearingLabel)
+{
+    struct Case {
+        const char *name;
+        int resolution, relMode, compass;
+        QRadioButton *compassOption;
+        float bearing, magnitude;
+        int heading;
+        QString label, magnitudeLabel;
+    };
+    const QList<Case> cases = {
+        {"threshold reached", 10, 1, 4, &w.rel, 123, 249.75f, 999, "+123.0", "25"},
+        {"below the threshold", 10, 1, 4, &w.rel, 123, 249, 999, "- - -", "25"},
+        {"resolution 0.5", 5, 0, 4, &w.rel, 123.37f, 500, 999, "123.5", "50"},
+        {"resolution 0.1", 1, 0, 4, &w.rel, 123.37f, 500, 999, "123.4", "50"},
+        {"resolution 1 rounds 359.6 to 0", 10, 0, 4, &w.rel, 359.6f, 999, 999, "0.0", "100"},
+        {"relative: 270 is -90", 10, 1, 4, &w.rel, 270, 500, 999, "-90.0", "50"},
+        {"relative: 90 is +90", 10, 1, 4, &w.rel, 90, 500, 999, "+90.0", "50"},
+        {"relative only while the compass is off", 10, 1, 5, &w.absNum, 270, 500, 999, "270.0", "50"},
+        {"compass heading added", 10, 0, 5, &w.absNum, 350, 500, 30, "20.0", "50"},
+        {"no compass: heading 999 not added", 10, 0, 5, &w.absNum, 350, 500, 999, "350.0", "50"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        display->setResolution(c.resolution);
+        display->setRelMode(c.relMode);
+        display->setCompass(c.compass);
+        c.compassOption->setChecked(true);
+        w.atcBearing.setText(QStringLiteral("x"));
+        display->ShowBearing(result(c.bearing, c.magnitude, 0, 0, c.heading));
+        EXPECT_EQ(w.bearing.text(), c.label);
+        EXPECT_EQ(w.magnitude.text(), c.magnitudeLabel);
+        EXPECT_EQ(w.atcMagnitude.text(), c.magnitudeLabel);
+        if (c.label == QLatin1String("- - -")) {
+            EXPECT_EQ(w.atcBearing.text(), QStringLiteral("- - -"));
+        }
+    }
+    // The ATC window gets the absolute, rounded bearing.
+    EXPECT_EQ(w.atcText.last(), 350.f);
+}
+
+TEST_F(BearingDisplayTest, MeterNeedleAndColour)
+{
+    struct Case {
+        const char *name;
+        int meterType;
+        QRadioButton *option;
+        int kind, level;
+        double needle;
+        qint32 colour;
+        QList<int> sMeter;
+    };
+    const QList<Case> cases = {
+        {"level 99 overflows: 999, red", 0, &w.sMeter, 0, 99, 9.99, 0xFF, {100}},
+        {"level 98: 990, yellow", 0, &w.sMeter, 0, 98, 9.9, 0xFFFF, {99}},
+        {"tuning level 0: red at 0", 1, &w.tune, 1, 0, 0, 0xFF, {}},
+        {"tuning level 50", 1, &w.tune, 1, 50, 5.05, 0xFFFF, {}},
+        {"signal line while the tuning meter shows: meter at rest", 1, &w.tune, 0, 70, 5, 0xFFFF, {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        display->setMeterType(c.meterType);
+        c.option->setChecked(true);
+        w.sMeterValues.clear();
+        display->ShowBearing(result(10, 500, c.kind, c.level));
+        for (AngularGauge *m : {&w.meter, &w.atcMeter}) {
+            EXPECT_NEAR(m->value(), c.needle, 1e-9);
+            EXPECT_EQ(m->needleColor(), c.colour);
+        }
+        // (Compared as std::vector: comparing two empty QLists trips the
+        // sanitizer inside Qt.)
+        EXPECT_EQ(std::vector<int>(w.sMeterValues.begin(), w.sMeterValues.end()), std::vector<int>(c.sMeter.begin(), c.sMeter.end()));
+    }
+    display->setMeterType(1);
+    EXPECT_EQ(w.meter.caption(), QStringLiteral("Tuning"));
+    EXPECT_EQ(w.atcMeter.scaleStart(), -10);
+    display->setMeterType(0);
+    EXPECT_EQ(w.atcMeter.caption(), QStringLiteral("Signal Strength"));
+    EXPECT_EQ(w.meter.scaleStart(), 0);
+    EXPECT_EQ(w.meter.value(), 0);
+}
+
+TEST_F(BearingDisplayTest, PolarNeedleAndOverloadColourOnChangeOnly)
+{
+    w.normSpeed = true;
+    display->ShowBearing(result(100, 999));
+    for (AngularGauge *g : {&w.polar, &w.atcPolar}) {
+        EXPECT_EQ(g->magnitude(), 1.0);
+        EXPECT_EQ(g->needleColor(), 0x40FF00);
+    }
+    EXPECT_EQ(w.polar.value(), 100);
+    EXPECT_EQ(w.atcGauge.last(), 100.f);
+    w.polar.setNeedleColor(0x123456);
+    display->ShowBearing(result(110, 999)); // still overloaded: colour left alone
+    EXPECT_EQ(w.polar.needleColor(), 0x123456);
+    display->ShowBearing(result(120, 499));
+    EXPECT_EQ(w.polar.needleColor(), 0xFFFF);
+    EXPECT_EQ(w.atcPolar.needleColor(), 0xFFFF);
+    EXPECT_NEAR(w.polar.magnitude(), 0.5, 1e-3);
+
+    // At the readout pace only: a line that is not due leaves the needle.
+    w.normSpeed = false;
+    feed(bearingLine(2458, 2048)); // line 1 of 17: not due
+    EXPECT_EQ(w.polar.value(), 120);
+}
+
+TEST_F(BearingDisplayTest, CompassHeadingShown)
+{
+    feed(bearingLine(2458, 2048, 'S', 50, 45));
+    EXPECT_EQ(w.compassHead.text(), QStringLiteral("45"));
+    EXPECT_TRUE(w.compassOn.isHidden());
+    feed(bearingLine(2458, 2048, 'S', 50, 999));
+    EXPECT_EQ(w.compassHead.text(), QStringLiteral("999"));
+    EXPECT_FALSE(w.compassOn.isHidden());
+}
+
+TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
+{
+    display->setMeterType(1);
+    w.tune.setChecked(true);
+    display->RcvdStatusMsg(QStringLiteral("MODE=00 DCV=123 X"));
+    EXPECT_FALSE(display->TimeForStatusUpdate());
+    w.bearing.setText(QStringLiteral("1"));
+    w.atcMagnitude.setText(QStringLiteral("2"));
+    w.polar.setMagnitude(0.5);
+    w.meter.setValue(3);
+
+    display->CheckDataRate(); // under a quarter second: nothing yet
+    EXPECT_EQ(w.polar.caption(), QString());
+    clock.advanceMs(300);
+    display->CheckDataRate();
+    for (AngularGauge *g : {&w.polar, &w.atcPolar}) {
+        EXPECT_EQ(g->caption(), QStringLiteral("No Signal"));
+        EXPECT_EQ(g->magnitude(), 0);
+    }
+    EXPECT_EQ(w.meter.value(), 5);
+    EXPECT_TRUE(w.bearing.text().isEmpty());
+    EXPECT_TRUE(w.atcMagnitude.text().isEmpty());
+    EXPECT_TRUE(w.voltage.text().isEmpty());
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+
+    // Lines again: the caption clears at the next check; with DF off it
+    // says so.
+    for (int i = 0; i < 5; ++i)
+        feed(bearingLine(2458, 2048));
+    clock.advanceMs(1000);
+    display->CheckDataRate();
+    EXPECT_EQ(w.atcPolar.caption(), QString());
+    display->setDFOff(true);
+    EXPECT_EQ(w.atcPolar.caption(), QStringLiteral("DF Off"));
+    feed(bearingLine(2458, 2048));
+    clock.advanceMs(1000);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("DF Off"));
+    clock.advanceMs(1000);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+    display->setDFOff(false); // "No Signal" stays until lines come
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+}
+
+TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)
+{
+    clock.setTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30, 0)));
+    EXPECT_TRUE(display->TimeForStatusUpdate()); // none read yet
+    display->RcvdStatusMsg(QStringLiteral("MODE=00"));
+    clock.advanceMs(3599 * 1000);
+    EXPECT_FALSE(display->TimeForStatusUpdate());
+    clock.advanceMs(2000);
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+    // Not while strong bearings come in, until 30 s after the last.
+    feed(lineFor(90, 200));
+    EXPECT_FALSE(display->TimeForStatusUpdate());
+    clock.advanceMs(30 * 1000);
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+    display->setLastStatus(0);
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+}
+
+TEST_F(BearingDisplayTest, SupplyVoltageFromTheStatusLine)
+{
+    display->RcvdStatusMsg(QStringLiteral("MODE=00 IFBW=00 DCV=123 SIG=00"));
+    EXPECT_EQ(w.voltage.text(), QStringLiteral("12.3 V"));
+    EXPECT_EQ(w.atcVoltage.text(), QStringLiteral("12.3 V"));
+    display->RcvdStatusMsg(QStringLiteral("MODE=00"));
+    EXPECT_EQ(w.voltage.text(), QStringLiteral("12.3 V"));
+    display->RcvdStatusMsg(QStringLiteral("DCV=1")); // what is there
+    EXPECT_EQ(w.voltage.text(), QStringLiteral("1. V"));
+    display->setEnabled(false);
+    display->RcvdStatusMsg(QStringLiteral("DCV=140"));
+    EXPECT_EQ(w.voltage.text(), QStringLiteral("1. V"));
+}
+
+TEST_F(BearingDisplayTest, FrozenDisplayStillCountsAndRelays)
+{
+    display->setEnabled(false);
+    w.normSpeed = true;
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(display->MsgCount(), 1);
+    EXPECT_EQ(packets.size(), 1);
+    EXPECT_TRUE(w.atcGauge.isEmpty());
+    EXPECT_TRUE(w.bearing.text().isEmpty());
+}
+
+TEST_F(BearingDisplayTest, AveragingTimeSetsTheWindow)
+{
+    const QList<QPair<int, int>> cases = {{0, 0}, {1, 1}, {20, 20}, {100, 100}, {150, 100}, {-3, 0}};
+    for (const auto &[in, stored] : cases) {
+        display->setInterval(in);
+        EXPECT_EQ(display->Interval(), stored);
+        EXPECT_EQ(display->AveragingOn(), stored > 0);
+    }
+}
+
+TEST_F(BearingDisplayTest, RegistryValuesWithDefaults)
+{
+    const auto put = [](const char *name, int v) {
+        modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
+    };
+    const auto get = [](const char *name) {
+        qint32 v = 0;
+        modUtility::GetRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
+        return v;
+    };
+    // Empty registry: the defaults.
+    EXPECT_EQ(display->AntOrient(), 2);
+    EXPECT_EQ(display->Compass(), 4);
+    EXPECT_EQ(display->RelMode(), 1);
+    EXPECT_EQ(display->Interval(), 0);
+    EXPECT_EQ(display->UpdateRate(), 3);
+    EXPECT_EQ(display->Resolution(), 10);
+    EXPECT_EQ(display->Threshold(), 25);
+
+    struct Case {
+        const char *name;
+        int value, expected;
+    };
+    const Case cases[] = {{"Ant Orient", 1, 1}, {"Compass", 3, 4}, {"RelMode", 0, 0}, {"Avg Time", 101, 0},
+                          {"Update Rate", 0, 3}, {"Resolution", 5, 5}, {"Mag Thrshld", 60, 25}};
+    for (const Case &c : cases)
+        put(c.name, c.value);
+    display = std::make_unique<BearingDisplay>(&link);
+    EXPECT_EQ(display->AntOrient(), 1);
+    EXPECT_EQ(display->Compass(), 4);
+    EXPECT_EQ(display->RelMode(), 0);
+    EXPECT_EQ(display->Interval(), 0);
+    EXPECT_EQ(display->UpdateRate(), 3);
+    EXPECT_EQ(display->Resolution(), 5);
+    EXPECT_EQ(display->Threshold(), 25);
+    display->setThreshold(40);
+    display->setInterval(30);
+    display.reset();
+    for (const Case &c : cases)
+        EXPECT_EQ(get(c.name), QString::fromLatin1(c.name) == QLatin1String("Mag Thrshld") ? 40 : QString::fromLatin1(c.name) == QLatin1String("Avg Time") ? 30 : c.expected) << c.name;
+}
+
+} // namespace
