@@ -72,6 +72,9 @@ QString valueOf(const QString &line)
 // erased channel, as it stands.
 QString channelText(const QString &value)
 {
+    // Blank channels are most of a bank: no number to look for.
+    if (value.trimmed().isEmpty())
+        return FixedText::Assign(value, MemBankRec::ChannelWidth);
     try {
         const double f = vb::CDbl(Utilities::DotToLocal(value));
         return FixedText::Assign(Utilities::FormatDot(f, QStringLiteral("0000.0000000")), MemBankRec::ChannelWidth);
@@ -81,6 +84,9 @@ QString channelText(const QString &value)
     }
     return FixedText::Assign(value, MemBankRec::ChannelWidth);
 }
+
+// A channel number in three digits, as its line begins.
+QString channelNumber(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
 
 QString shadowName(const QString &fileName)
 {
@@ -200,7 +206,7 @@ void LoadMemBankChannels(const QString &fileName, int bank)
             if (++at >= lines.size())
                 break;
             const QString &line = lines[at];
-            if (!line.startsWith(vb::Format(i, QStringLiteral("000")), Qt::CaseInsensitive)) {
+            if (!line.startsWith(channelNumber(i), Qt::CaseInsensitive)) {
                 Utilities::ShowStatusMsg(7);
                 break;
             }
@@ -273,7 +279,7 @@ void SaveMemBank(const QString &fileName)
         // A channel never read holds NUL characters: written as blanks, it
         // stays blank and the file stays text.
         text.replace(QChar(0), QLatin1Char(' '));
-        bytes += vb::toBytes(vb::Format(i, QStringLiteral("000")) + QLatin1Char('=') + text);
+        bytes += vb::toBytes(channelNumber(i) + QLatin1Char('=') + text);
         bytes += "\r\n";
     }
 
