@@ -401,3 +401,28 @@ TEST_F(StartupLoad, ShippedFilesAreCrLfTextWithIdenticalShadows)
     for (const char *f : {"DFAntenna.txt", "QJ.INI", "Logger.ini", "Receiver.ini", "Tarvix2.ini", "Mem_Bank9.ini"})
         EXPECT_TRUE(files.contains(QString::fromLatin1(f))) << f;
 }
+
+TEST_F(StartupLoad, ShippedFilesLoadUnderACommaLocale)
+{
+    const QLocale old;
+    QLocale::setDefault(QLocale(QLocale::German));
+    editKey(kMain, QStringLiteral("RXFrequency"), QStringLiteral("0433.5000000"));
+    loadAll();
+    QLocale::setDefault(old);
+
+    EXPECT_FALSE(programEnded());
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_TRUE(target.calls.contains(QStringLiteral("setFrequencyLabel 433.5000")));
+    EXPECT_DOUBLE_EQ(Radio()[0].FTInvBand[0].HighEdge, 1300.0);
+    EXPECT_DOUBLE_EQ(Radio()[0].Band[0].LowEdge, 0.01);
+    EXPECT_EQ(MemBank()[0].Channel[4], QStringLiteral("0446.0062500"));
+}
+
+TEST_F(StartupLoad, PlacementStopsAtAFailureWithoutEndingTheProgram)
+{
+    for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+        QFile::remove(path(QString::fromLatin1(f)));
+    EXPECT_NO_THROW(Store::PositionForm());
+    EXPECT_EQ(target.calls, QStringList{"setWindowNormal Main"});
+    EXPECT_FALSE(programEnded());
+}
