@@ -317,13 +317,17 @@ QString BearingDisplay::EncodeBearingPacket(float bearing, float magnitude, QStr
     const int s = vb::CInt(std::sin(angle) * scale + 2048.0);
     const int c = vb::CInt(std::cos(angle) * scale + 2048.0);
     const QStringView rest = line.mid(9);
-    QString packet;
-    packet.reserve(9 + rest.size() + 2);
-    packet += QLatin1Char('B');
-    packet += fourDigits(s);
-    packet += fourDigits(c);
-    packet += rest;
-    packet += QLatin1String("\r\n");
+    const QString &sText = fourDigits(s);
+    const QString &cText = fourDigits(c);
+    // One allocation, filled in place: this runs for every relayed line.
+    QString packet(1 + sText.size() + cText.size() + rest.size() + 2, Qt::Uninitialized);
+    QChar *out = packet.data();
+    *out++ = QLatin1Char('B');
+    out = std::copy(sText.cbegin(), sText.cend(), out);
+    out = std::copy(cText.cbegin(), cText.cend(), out);
+    out = std::copy(rest.cbegin(), rest.cend(), out);
+    *out++ = QLatin1Char('\r');
+    *out = QLatin1Char('\n');
     return packet;
 }
 
