@@ -1,5 +1,6 @@
 #include "settings/MemBanks.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
@@ -14,9 +15,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 MemBankRec::MemBankRec() { Channel.fill(FixedText::Cleared(ChannelWidth)); }
 
@@ -93,57 +92,6 @@ QString shadowName(const QString &fileName)
     QString s = fileName;
     s.replace(QStringLiteral(".ini"), QStringLiteral(".bak"));
     return s;
-}
-
-void syncFolder(const QString &path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Writes the complete text to a temporary file beside the target and flushes
-// it to the disk. Returns the temporary file's path; throws on failure,
-// leaving nothing behind.
-QString writeTemporary(const QString &path, const QByteArray &bytes)
-{
-    const QString temp = path + QStringLiteral(".") + QString::number(qint64(::getpid())) + QStringLiteral(".tmp");
-    const QByteArray native = QFile::encodeName(temp);
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throw vb::VbError(75, "Path/File access error");
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    bool ok = true;
-    qsizetype left = bytes.size();
-    const char *p = bytes.constData();
-    if (g_faultHook && g_faultHook(path)) {
-        // Half the text, then the disk is full.
-        left /= 2;
-        ok = false;
-    }
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            ok = false;
-            break;
-        }
-        p += put;
-        left -= put;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        ::unlink(native.constData());
-        throw vb::VbError(57, "Device I/O error");
-    }
-    return temp;
 }
 
 bool isReadOnlyFile(const QString &path)
@@ -284,30 +232,26 @@ void SaveMemBank(const QString &fileName)
     }
 
     // Both new texts go to the disk before either file is replaced.
-    const bool hasShadow = fileName.contains(QStringLiteral(".ini"));
-    const QString shadowPath = hasShadow ? platform::programFile(shadowName(fileName)) : QString();
-    const QString temp = writeTemporary(path, bytes);
-    QString shadowTemp;
-    if (hasShadow) {
-        try {
-            shadowTemp = writeTemporary(shadowPath, bytes);
-        } catch (...) {
-            QFile::remove(temp);
-            throw;
+    using platform::AtomicFileSet;
+    const auto fault = [](const QString &target) {
+        return g_faultHook && g_faultHook(target) ? AtomicFileSet::Fault::DiskFull : AtomicFileSet::Fault::None;
+    };
+    AtomicFileSet files;
+    QStringList targets{path};
+    if (fileName.contains(QStringLiteral(".ini")))
+        targets << platform::programFile(shadowName(fileName));
+    for (const QString &target : std::as_const(targets)) {
+        switch (files.prepare(target, bytes, fault(target))) {
+        case AtomicFileSet::Result::Ok:
+            break;
+        case AtomicFileSet::Result::CannotCreate:
+            throw vb::VbError(75, "Path/File access error");
+        default:
+            throw vb::VbError(57, "Device I/O error");
         }
     }
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        if (hasShadow)
-            QFile::remove(shadowTemp);
+    if (files.commit() != AtomicFileSet::Result::Ok)
         throw vb::VbError(75, "Path/File access error");
-    }
-    if (hasShadow && ::rename(QFile::encodeName(shadowTemp).constData(), QFile::encodeName(shadowPath).constData()) != 0) {
-        QFile::remove(shadowTemp);
-        syncFolder(path);
-        throw vb::VbError(75, "Path/File access error");
-    }
-    syncFolder(path);
 }
 
 } // namespace Store

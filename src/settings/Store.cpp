@@ -1,5 +1,6 @@
 #include "settings/Store.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
@@ -212,63 +213,6 @@ void forget(const QString &path)
 }
 
 // ---------------------------------------------------------------------------
-// Writing files whole.
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t put = ::write(fd, p, size_t(left));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        p += put;
-        left -= put;
-    }
-    return true;
-}
-
-void syncFolderOf(const QByteArray &native)
-{
-    const qsizetype slash = native.lastIndexOf('/');
-    const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Replaces the file in one step: the complete text goes to a temporary file
-// in the same folder, is flushed to the disk and renamed over the target, so
-// the target is always either the old or the new text. The temporary name is
-// private to this process, so two instances never write into each other's.
-bool replaceFile(const QString &path, const QByteArray &bytes)
-{
-    const QByteArray target = nativePath(path);
-    const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp";
-    struct stat st {};
-    const bool existed = ::stat(target.constData(), &st) == 0;
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    if (existed)
-        ::fchmod(fd, st.st_mode & 07777);
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temp.constData());
-        return false;
-    }
-    syncFolderOf(target);
-    return true;
-}
-
-// ---------------------------------------------------------------------------
 // Key matching.
 
 // Upper case of single-byte text: ASCII letters and the Latin-1 letters
@@ -381,7 +325,7 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError)
                 if (readingShadow) {
                     // The file is damaged or lost its key: bring it back from
                     // the copy. Failing that, the value is still good.
-                    if (!replaceFile(platform::programFile(fileName), data->bytes))
+                    if (!platform::replaceFileAtomically(platform::programFile(fileName), data->bytes))
                         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.ReadINI"));
                     forget(platform::programFile(fileName));
                     platform::MsgBox(QStringLiteral("An error occured while trying to open '") + name
@@ -459,11 +403,11 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
         QString shadow = fileName;
         shadow.replace(kIni, kBak);
         const QString shadowPath = platform::programFile(shadow);
-        ok = replaceFile(shadowPath, bytes);
+        ok = platform::replaceFileAtomically(shadowPath, bytes);
         forget(shadowPath);
     }
     if (ok)
-        ok = replaceFile(path, bytes);
+        ok = platform::replaceFileAtomically(path, bytes);
     forget(path);
     if (!ok) {
         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.WriteINI"));
