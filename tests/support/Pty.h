@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "dfsim/PtyPair.h"
+
 class QSocketNotifier;
 
 // A pseudo-terminal pair for tests: the test holds the master side, the code
@@ -16,9 +18,9 @@ public:
     explicit Pty(QObject *parent = nullptr);
     ~Pty() override;
 
-    bool isValid() const { return m_master >= 0; }
-    int masterFd() const { return m_master; }
-    QString slavePath() const { return m_slavePath; }
+    bool isValid() const { return m_pty.isValid(); }
+    int masterFd() const { return m_pty.masterFd(); }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     // Writes to the master side (the bytes arrive at the slave).
     bool write(const QByteArray &bytes);
@@ -34,9 +36,7 @@ signals:
 private:
     void readMaster();
 
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
+    dfsim::PtyPair m_pty;
     QByteArray m_received;
     QSocketNotifier *m_notifier = nullptr;
 };

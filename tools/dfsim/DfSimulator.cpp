@@ -5,9 +5,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace dfsim {
@@ -41,23 +38,9 @@ DfSimulator::DfSimulator(QObject *parent) : QObject(parent)
         {QStringLiteral("FT"), QStringLiteral("0100")}, {QStringLiteral("VATN"), QStringLiteral("00")},
     };
 
-    char name[256] = {};
-    termios raw{};
-    cfmakeraw(&raw);
-    cfsetispeed(&raw, B19200);
-    cfsetospeed(&raw, B19200);
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
+    if (!m_pty.isValid())
         return;
-    }
-    // The simulator keeps a slave descriptor of its own: the master side then
-    // never reports a hang-up while the program closes and reopens its port.
-    ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
-    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
-    m_slavePath = QString::fromLocal8Bit(name);
-
-    m_notifier = new QSocketNotifier(m_master, QSocketNotifier::Read, this);
+    m_notifier = new QSocketNotifier(m_pty.masterFd(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, [this] { readMaster(); });
 
     m_stream = new QTimer(this);
@@ -70,10 +53,6 @@ DfSimulator::~DfSimulator()
 {
     delete m_notifier;
     m_notifier = nullptr;
-    if (m_slave >= 0)
-        ::close(m_slave);
-    if (m_master >= 0)
-        ::close(m_master);
 }
 
 // ---------------------------------------------------------------- identity
@@ -191,11 +170,11 @@ void DfSimulator::onStreamTick()
 
 void DfSimulator::writeMaster(const QByteArray &bytes)
 {
-    if (m_master < 0)
+    if (!m_pty.isValid())
         return;
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        const ssize_t n = ::write(m_pty.masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
         if (n > 0) {
             done += n;
             continue;
@@ -244,18 +223,7 @@ QByteArray DfSimulator::garbage(int n, quint32 seed)
 
 void DfSimulator::readMaster()
 {
-    QByteArray got;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(m_master, buf, sizeof buf);
-        if (n > 0) {
-            got.append(buf, qsizetype(n));
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        break;
-    }
+    const QByteArray got = m_pty.readAvailable();
     if (!got.isEmpty())
         handleBytes(got);
 }

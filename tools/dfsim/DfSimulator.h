@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "dfsim/PtyPair.h"
+
 #include <functional>
 
 class QSocketNotifier;
@@ -39,8 +41,8 @@ public:
     explicit DfSimulator(QObject *parent = nullptr);
     ~DfSimulator() override;
 
-    bool isValid() const { return m_master >= 0; }
-    QString slavePath() const { return m_slavePath; }
+    bool isValid() const { return m_pty.isValid(); }
+    QString slavePath() const { return m_pty.slavePath(); }
 
     // ---- identity --------------------------------------------------------
     void setModel(const QString &model) { m_model = model; }         // "VYR-7070B"
@@ -125,9 +127,7 @@ private:
     void reply(const QString &line);
     void onStreamTick();
 
-    int m_master = -1;
-    int m_slave = -1;
-    QString m_slavePath;
+    PtyPair m_pty;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_stream = nullptr;
 

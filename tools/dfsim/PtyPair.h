@@ -1,0 +1,34 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace dfsim {
+
+// A pseudo-terminal standing in for a serial line. The owner holds the master
+// side; the program under test opens slavePath() as if it were a serial
+// device. The slave side starts raw (no echo, no line editing) at 19200 baud,
+// the master is non-blocking, and neither descriptor passes to child
+// processes. The pair keeps a slave descriptor of its own, so the master never
+// sees a hang-up while the program closes and reopens the device.
+class PtyPair {
+public:
+    PtyPair();
+    ~PtyPair();
+    PtyPair(const PtyPair &) = delete;
+    PtyPair &operator=(const PtyPair &) = delete;
+
+    bool isValid() const { return m_master >= 0; }
+    int masterFd() const { return m_master; }
+    QString slavePath() const { return m_slavePath; }
+
+    // Everything waiting on the master side now (what the slave wrote);
+    // empty when nothing is there.
+    QByteArray readAvailable();
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+};
+
+} // namespace dfsim
