@@ -5,6 +5,7 @@
 int AppMode = 0;
 int InstanceNumber = 0;
 bool DemoMode = false;
+bool IsVYR7070B = true;
 bool IsClosing = false;
 bool SuppressCtlEvents = false;
 bool PassThruMode = false;
@@ -34,6 +35,7 @@ void ResetGlobals()
     AppMode = 0;
     InstanceNumber = 0;
     DemoMode = false;
+    IsVYR7070B = true;
     IsClosing = false;
     SuppressCtlEvents = false;
     PassThruMode = false;

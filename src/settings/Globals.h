@@ -11,6 +11,9 @@ extern int AppMode;
 extern int InstanceNumber;
 // While set nothing is sent to the devices and the DF processor is simulated.
 extern bool DemoMode;
+// The DF processor reported model "VYR-7070B" (False for "VYR-7000B"); True
+// when the model query fails.
+extern bool IsVYR7070B;
 // Set at the start of shutdown; no DF command goes out while it is set.
 extern bool IsClosing;
 // Set while the program moves controls itself; handlers then send nothing.

@@ -2,8 +2,16 @@
 
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "dflink/AntennaData.h"
+#include "dflink/BearingDisplay.h"
+#include "dflink/OpModeData.h"
+#include "dflink/Queue.h"
+#include "dflink/VYR7070State.h"
+#include "net/IPremoteSlave.h"
+#include "settings/Globals.h"
 #include "settings/StatusLine.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/InstrumentStyle.h"
 
 #include <QAction>
@@ -80,7 +88,15 @@ private:
 
 using namespace ControlFactory;
 
-frmZelvane::frmZelvane(QWidget *parent) : QMainWindow(parent)
+namespace {
+frmZelvane *g_current = nullptr;
+}
+
+frmZelvane *frmZelvane::current() { return g_current; }
+
+frmZelvane::frmZelvane(QWidget *parent)
+    : QMainWindow(parent), m_blnCommandInProgress(MainState().m_blnCommandInProgress),
+      m_lngVYR_Revision(MainState().m_lngVYR_Revision), s_intProcesses(MainState().s_intProcesses)
 {
     setObjectName(QStringLiteral("frmZelvane"));
     setWindowTitle(QStringLiteral(" Tarvix2b - Remote Operation for MODEL Processor & Host Receiver"));
@@ -150,9 +166,33 @@ frmZelvane::frmZelvane(QWidget *parent) : QMainWindow(parent)
 
     StatusLine::InstallMainWindow(StatusDisp, RXStatusLight, StatusTimeout);
     resize(m_content->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
+
+    connectControls();
+    g_current = this;
+    // The settings loads write into this window; warnings of the status line
+    // go through the program-wide message box.
+    Store::SetLoadTarget(this);
+    StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
+    StatusLine::SetAntRangeCheckHoldHook([] {
+        if (g_current)
+            g_current->setAntRangeCheckHold(true);
+    });
 }
 
-frmZelvane::~frmZelvane() = default;
+frmZelvane::~frmZelvane()
+{
+    if (&Store::LoadTarget() == this)
+        Store::SetLoadTarget(nullptr);
+    if (g_current == this)
+        g_current = nullptr;
+    // The shared objects go in the order the shutdown releases them.
+    m_clsCmdQueue.reset();
+    m_clsAntennaData.reset();
+    m_clsOpModeData.reset();
+    m_clsVYRState.reset();
+    m_clsBrgDisplay.reset();
+    m_atc.reset();
+}
 
 void frmZelvane::buildInstruments(QGridLayout *grid)
 {

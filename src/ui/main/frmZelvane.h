@@ -1,8 +1,10 @@
 #pragma once
 #include "platform/AngularGauge.h"
+#include "settings/SettingsLoadTarget.h"
 
 #include <QMainWindow>
 #include <QMap>
+#include <QPair>
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,6 +20,15 @@
 #include <QSlider>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
+class AntennaData;
+class BearingDisplay;
+class OpModeData;
+class Queue;
+class VYR7070State;
+class frmATC_Zelvane;
 class QTcpSocket;
 namespace platform {
 class ClickableLabel;
@@ -30,20 +41,172 @@ class StatusLight;
 // object names); option-button groups are index -> button maps. Building the
 // window touches no device, file or registry; it only registers its status
 // line, receiver light and clear timer with the status line.
-class frmZelvane : public QMainWindow {
+class frmZelvane : public QMainWindow, public SettingsLoadTarget {
     Q_OBJECT
 public:
     explicit frmZelvane(QWidget *parent = nullptr);
     ~frmZelvane() override;
 
-    // ---- public state of the window
+    // The program's one main window (the last one made), or nullptr.
+    static frmZelvane *current();
+
+    // ---- public state of the window, in the order the rest of the program
+    // knows it
+    std::unique_ptr<VYR7070State> m_clsVYRState;
+    std::unique_ptr<BearingDisplay> m_clsBrgDisplay;
     bool m_blnRunning = false;
+    bool &m_blnCommandInProgress; // shared with the device classes
     bool m_blnSliderinUse = false;
     int m_intSQLSlider = 0;
     int m_intVolSlider = 0;
     int m_intFineTuneNow = 0;
+    qint32 &m_lngVYR_Revision; // shared with the device classes
+    int &s_intProcesses;       // shared with the bearing display
     bool m_blnNormBearingSpeed = false;
     bool NormBearingSpeedDefault = false;
+
+    // ---- start-up and shutdown
+    // The command line after the program name; by default the program's
+    // arguments joined by blanks.
+    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; m_commandLineSet = true; }
+    // Application mode and station number of a command line ("-i" and the
+    // number selects the network station); without "-i" the ATC start-up
+    // setting decides between 1 and 0.
+    static void ParseCommandLine(const QString &commandLine, bool atcStartup, int &appMode, int &instanceNumber);
+    // Firmware code of a model reply: letter x 65536 + major x 256 + minor;
+    // 0 when the reply names none.
+    static qint32 FirmwareRevisionCode(const QString &modelReply);
+
+    void Form_Load();
+    void InitControls();
+    void QueryModelInfoFromHardware_IsSuccessful(bool &result);
+    void FillAntTypeList();
+    void Form_Activate();
+    void Form_QueryUnload(int &Cancel, int UnloadMode);
+    void Form_Unload(int Cancel = 0);
+    void butServiceModeShow_Click();
+    void mnuFileExit_Click();
+    // The receiver presets the shutdown writes to the main settings file,
+    // in writing order: key and text.
+    QList<QPair<QString, QString>> ReceiverPresets() const;
+    // What ends the program after the shutdown (tests replace it).
+    std::function<void()> EndProgram;
+    // Runs at the start of every shutdown step with its number (tests).
+    std::function<void(int step)> UnloadProbe;
+
+    // ---- DF command path
+    void SetBusy();
+    void CompleteCommand(const QString &text, bool quiet);
+    void SetStatusLight(qint32 colour);
+    void ReplayAction(int code);
+    Queue &CommandQueue() { return *m_clsCmdQueue; }
+    bool LastStatusOK() const { return m_blnLastStatusOK; }
+    // The warning of a read-back that failed: blanks, "WARNING", the text.
+    static QString WarningPrompt(const QString &text);
+    void tmrCheckQueue_Timer();
+    void tmrCheckStatus_Timer();
+    void StatusTimeout_Timer();
+    void cmdDFMode_Click();
+    void SendDFOperMode();
+    void cboAntBand_Click();
+    void cboAntBand_GotFocus();
+    void cboAntType_Click();
+    void cmdAntChk_Click();
+    void cboOpMode_Click();
+    void cboOpMode_GotFocus();
+    void cmdFreeze_Click();
+    void cmdSpeed_Click();
+    void cmdGetStatus_Click();
+    void cmdFineTune();
+
+    // ---- DF panel option groups, video gain, averaging and offsets
+    void optBandwidth_Click(int Index);
+    void optTrackHold_Click(int Index);
+    void optMeterType_Click(int Index);
+    void optCompass_Click(int Index);
+    void optAntOrient_Click(int Index);
+    void hsbVidGain_Change();
+    void VideoGain_Click();
+    void SendAveraging();
+    void SendBearingOffset();
+    void NewAveTime(int &new_ave_time);
+    int GetBearingOffset() const { return m_intBrgOffset; }
+    void BrgOffsetChange(int &new_up_down_value);
+    void CorrectBearingOffset(float bearing, float &result);
+    void CorrectUserBearingOffset(float bearing, float &result);
+    int AveTime() const { return m_intAveTime; }
+
+    // ---- handlers of other panels (they plug in through MainSeams())
+    void HandleDemoMode();
+    void RadioOpMode_Click();
+    void AttCombo_Click();
+    void SQLSlider_Change();
+    void VolSlider_Change();
+    void VFOEnabled_Click(int Index);
+    void TuneIncCombo_Click();
+    void MemBankCombo_Click();
+    void RXCombo_Click();
+
+    // The ATC window (made with the device objects at start-up).
+    frmATC_Zelvane *atc() const { return m_atc.get(); }
+    AntennaData *antennaData() const { return m_clsAntennaData.get(); }
+    OpModeData *opModeData() const { return m_clsOpModeData.get(); }
+
+    // ---- what the start-up settings load does to the windows
+    void setSerialTimeOutInterval(qint32 ms) override;
+    void setReceiverListEntry(int index, const QString &name) override;
+    QString ifBandwidthOptionCaption(int k) const override;
+    void setIFBandwidthOptionCaption(int k, const QString &caption) override;
+    void setIFBandwidthOptionEnabled(int k, bool enabled) override;
+    void clearAttenuatorList() override;
+    void addAttenuatorEntry(const QString &text) override;
+    void clearTuneIncList() override;
+    void addTuneIncEntry(const QString &text) override;
+    void clearReceiverModeList() override;
+    void addReceiverModeEntry(const QString &text) override;
+    void setMemBankListEntry(int bank, const QString &name) override;
+    void initRadio() override;
+    void setCurrentFreq(double mhz) override;
+    void setFrequencyLabel(const QString &text) override;
+    void sendFineTune() override;
+    void setChannelLabel(const QString &text) override;
+    void selectMemBank(int index) override;
+    void selectFrequencyOrChannelMode(int index) override;
+    void freqCmd(double mhz, bool doSet) override;
+    void setSquelchSliders(int value) override;
+    void setVolumeSliders(int value) override;
+    void runSquelchSliderChange() override;
+    void runVolumeSliderChange() override;
+    void selectAttenuator(int index) override;
+    void runAttenuatorClick() override;
+    void selectReceiverMode(int index) override;
+    void updateReceiverModeChangeLabel() override;
+    void runReceiverModeClick() override;
+    void selectReceiver(int index) override;
+    void selectTuneInc(int index) override;
+    void runTuneIncClick() override;
+    void setNormBearingSpeedDefault(bool on) override;
+    void setNormBearingSpeed(bool on) override;
+    void hideSpeedButtons() override;
+    void setSpeedButtonsText(const QString &caption, const QString &toolTip) override;
+    void setOperatingModesMenuVisible(bool visible) override;
+    void setNetDecimationFactor(int n) override;
+    void setStayAliveTimerEnabled(bool enabled) override;
+    void setStayAliveTimerInterval(qint32 ms) override;
+    QStringList captureDeviceNames() override;
+    void setCaptureDeviceList(const QStringList &names) override;
+    void selectCaptureDevice(int index) override;
+    void handCaptureDeviceToWaveIn() override;
+    void loadATCModeSettings() override;
+    QRect workAreaTwips() const override;
+    int nonClientHeightPixels(Window w) const override;
+    void setWindowNormal(Window w) override;
+    void setWindowTopmost(Window w, bool on) override;
+    void hideWindow(Window w) override;
+    void setWindowTop(Window w, double twips) override;
+    void setWindowLeft(Window w, double twips) override;
+    void setWindowWidth(Window w, double twips) override;
+    void setWindowHeight(Window w, double twips) override;
 
     // The two numberings of the bearing gauge's dial (relative display, and
     // compass bearings).
@@ -184,7 +347,39 @@ public:
     // The window's frame, without the part a narrow window cuts off.
     QWidget *content() const { return m_content; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void connectControls();
+    bool hasDeviceObjects() const;
+    void fillBearingView();
+    bool antRangeCheckHold() const;
+    void setAntRangeCheckHold(bool on);
+    QWidget *windowOf(Window w) const;
+    void parkBeyondWorkArea();
+    void setDialFaceFromCompass();
+    QString bearingLabelText(double b) const;
+    void showDemoVectorLength();
+    // Runs a change made by code on a control of the ATC window, with the
+    // suppress flag raised for it and cleared afterwards.
+    void atcQuiet(const std::function<void(frmATC_Zelvane &)> &change);
+
+    std::unique_ptr<AntennaData> m_clsAntennaData;
+    std::unique_ptr<OpModeData> m_clsOpModeData;
+    std::unique_ptr<Queue> m_clsCmdQueue;
+    std::unique_ptr<frmATC_Zelvane> m_atc;
+    bool m_blnLastStatusOK = false;
+    int m_intAveTime = 0;
+    int m_intBrgOffset = 0;
+    bool m_antRangeCheckHold = false; // while no receiver engine keeps it
+    bool m_stayAliveEnabled = false;
+    bool m_unparsedFirmware = false;
+    QString m_commandLine;
+    bool m_commandLineSet = false;
+
     void buildInstruments(class QGridLayout *grid);
     void buildDfPanel(class QGridLayout *grid);
     void buildReceiverPanel();

@@ -1,0 +1,23 @@
+#include "net/IPremoteSlave.h"
+
+#include "platform/MessageBox.h"
+#include "settings/Globals.h"
+
+namespace IPremoteSlave {
+
+namespace {
+MasterRoute g_route;
+}
+
+void SetMasterMsgBoxRoute(MasterRoute route) { g_route = std::move(route); }
+
+int MsgBoxEvent_SLAVE(const QString &Prompt, int Buttons, const QString &Title)
+{
+    if (AppMode != 2)
+        return platform::MsgBox(Prompt, Buttons, Title);
+    if (g_route)
+        return g_route(Prompt, Buttons, Title);
+    return platform::vbOK;
+}
+
+} // namespace IPremoteSlave

@@ -1,0 +1,83 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What the main window calls in parts of the program that plug in beside it:
+// the receiver engine, the network station link, the application modes, the
+// splash, the logger, the demo display and the setup dialogs. Each part
+// installs its entries when it is built into the program; an empty entry
+// does nothing, and where the window needs an answer the entry's comment
+// says what an empty one gives.
+struct MainWindowSeams {
+    // ---- network station link
+    std::function<void()> InitControlsList_SLAVE; // the synchronised-controls list
+    std::function<void()> LoadIniVoskNET_SLAVE;   // the station file
+    std::function<void()> InitializeIP_Remote;    // starts the link (last step of the start-up)
+    std::function<void(const QString &controlName)> UpdateComboBoxListIndex;
+    std::function<void(const QString &caption)> SetTaskbarButtonCaption; // network station's taskbar window
+    std::function<void()> HideStreamEncoder;                             // the audio stream window
+    std::function<void()> EndCryptoSession;                              // the link's crypto session, if any
+    // Audio capture devices of the stream window and the sensors dialog's
+    // list of them. Empty: no device.
+    std::function<QStringList()> CaptureDeviceNames;
+    std::function<void(const QStringList &)> SetCaptureDeviceList;
+    std::function<void(int)> SelectCaptureDevice;
+    std::function<void()> HandCaptureDeviceToWaveIn;
+
+    // ---- start-up splash
+    std::function<void()> ShowSplash;   // shown modeless while the program comes up
+    std::function<void()> UnloadSplash;
+
+    // ---- receiver engine
+    std::function<void()> InitRadio;
+    // Stores the receiver frequency (MHz). Empty: CurF takes the value.
+    std::function<void(double)> SetCurrentFreq;
+    std::function<void(double mhz, bool doSet)> FreqCmd;
+    // The DF fine-tune value for a frequency. Empty: 100 (no offset), which
+    // is the value without receiver fine tuning.
+    std::function<int(double mhz)> FTValue;
+    // Whether the antenna band list entry covers the frequency. Empty: no
+    // range test is made.
+    std::function<bool(int bandIndex, double mhz)> FreqInAntBand;
+    std::function<void()> CheckAntennaRange;
+    // Hold of the periodic antenna range check. Empty: kept by the window.
+    std::function<bool()> AntRangeCheckHold;
+    std::function<void(bool)> SetAntRangeCheckHold;
+    // The receiver's own port and writing to it. Empty: closed.
+    std::function<bool()> ReceiverPortOpen;
+    std::function<void(const QString &)> WriteReceiverPort;
+    // Receiver panel handlers.
+    std::function<void(int index)> VFOEnabled_Click;
+    std::function<void()> MemBankCombo_Click;
+    std::function<void()> RXCombo_Click;
+    std::function<void()> SQLSlider_Change;
+    std::function<void()> VolSlider_Change;
+    std::function<void()> AttCombo_Click;
+    std::function<void()> RadioOpMode_Click;
+    std::function<void()> TuneIncCombo_Click;
+
+    // ---- application modes and the ATC window
+    std::function<void(int mode)> SetApplicationMode;
+    std::function<void()> ParkFocus;
+    std::function<void()> LoadATCModeSettings;
+    std::function<void(float)> ShowATCBearingText;
+    std::function<void(float)> ShowATCBearingGauge;
+
+    // ---- demo display
+    std::function<void()> HandleDemoMode;
+
+    // ---- bearing logger
+    std::function<void()> InitializeLogger;
+    // The logger records now. Empty: it does not.
+    std::function<bool()> Logging;
+    std::function<void(int)> SMeterValue;
+
+    // ---- bearing offset dialog: its up-down control (tenths of a degree)
+    std::function<void(int)> SetBearingOffsetUpDown;
+};
+
+MainWindowSeams &MainSeams();
+// Back to all-empty entries (tests).
+void ResetMainSeams();

@@ -1,0 +1,128 @@
+#pragma once
+// A program folder with the shipped settings files and a simulated DF
+// processor on a pseudo-terminal mapped as COM1: the world the main window
+// starts in.
+#include "dfsim/DfSimulator.h"
+#include "dflink/frmDFComm.h"
+#include "settings/Globals.h"
+#include "settings/MemBanks.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoad.h"
+#include "support/TestEnv.h"
+#include "ui/main/EnableDemoMode.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/frmZelvane.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class MainWindowFixture : public TestEnv {
+protected:
+    void SetUp() override
+    {
+        TestEnv::SetUp();
+        ResetMainSeams();
+        ResetReceiverConfig();
+        ResetSettingsLoadState();
+        ResetMemBanks();
+        // Replies of the pseudo-terminal get a real moment to arrive within
+        // each simulated 10 ms step.
+        clock.setRealYieldUs(1000);
+        const QDir data(QStringLiteral(TARVIX_DATA_DIR));
+        for (const QString &name : data.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(data.filePath(name), path(name))) << name.toStdString();
+        ASSERT_TRUE(sim.isValid());
+        writeFile(QStringLiteral("SerialPorts.ini"), "COM1=" + sim.slavePath().toLocal8Bit() + "\n");
+        // No bearing stream of its own: the processor answers START with one
+        // bearing line, so every start and stop is seen exactly once.
+        sim.setBearingRate(0.1);
+        QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [this](const QString &c) {
+            if (c == QLatin1String("START"))
+                sim.emitBearingLines(1);
+        });
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            window->EndProgram = [] {};
+        window.reset();
+        frmDFComm::unloadInstance();
+        ResetMainSeams();
+        ResetReceiverConfig();
+        ResetSettingsLoadState();
+        ResetMemBanks();
+        TestEnv::TearDown();
+    }
+
+    frmZelvane &makeWindow(const QString &commandLine = QString())
+    {
+        window = std::make_unique<frmZelvane>();
+        window->setCommandLine(commandLine);
+        window->EndProgram = [this] { ++programEnds; };
+        return *window;
+    }
+
+    // The program's start: load, then the window shows and becomes active.
+    frmZelvane &start(const QString &commandLine = QString())
+    {
+        frmZelvane &w = makeWindow(commandLine);
+        w.Form_Load();
+        w.show();
+        w.activateWindow();
+        pumpUntil([&] { return w.isActiveWindow(); });
+        if (!w.isActiveWindow()) // a platform without activation
+            w.Form_Activate();
+        return w;
+    }
+
+    // Runs the event loop until done() or about 5 s of real time.
+    static bool pumpUntil(const std::function<bool()> &done)
+    {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+        poll.start(1);
+        if (!done())
+            loop.exec();
+        return done();
+    }
+
+    // Lets a little real time pass on the event loop (for "nothing came").
+    static void settle()
+    {
+        int ticks = 0;
+        pumpUntil([&] { return ++ticks > 50; });
+    }
+
+    // Answers every communication-error prompt with the given action.
+    void answerPrompts(std::function<void(EnableDemoMode &)> answer)
+    {
+        promptAnswerer = std::make_unique<QTimer>();
+        QObject::connect(promptAnswerer.get(), &QTimer::timeout, [this, answer] {
+            if (auto *d = qobject_cast<EnableDemoMode *>(QApplication::activeModalWidget())) {
+                ++prompts;
+                answer(*d);
+            }
+        });
+        promptAnswerer->start(2);
+    }
+
+    int count(const QString &command) const { return int(sim.commands().count(command)); }
+
+    dfsim::DfSimulator sim;
+    std::unique_ptr<frmZelvane> window;
+    std::unique_ptr<QTimer> promptAnswerer;
+    int programEnds = 0;
+    int prompts = 0;
+};

@@ -1,0 +1,320 @@
+// The program coming up against a simulated DF processor, the model query,
+// the command line, and the shutdown.
+#include "MainWindowFixture.h"
+
+#include "dflink/AntennaData.h"
+#include "dflink/OpModeData.h"
+#include "dflink/VYR7070State.h"
+#include "platform/StatusLight.h"
+#include "settings/Store.h"
+#include "settings/VbRules.h"
+#include "settings/modUtility.h"
+#include "platform/ClickableLabel.h"
+#include "ui/main/frmATC_Zelvane.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSlider>
+
+namespace {
+
+using StartupTest = MainWindowFixture;
+
+// Every command the DF processor receives from the program's start until its
+// window runs: output stopped, model, the start/stop that leaves the device in
+// mode 0, the antenna query, then the stored settings through the normal
+// command path, the fine tune of the loaded frequency, and at activation the
+// first status read (nothing differs, so nothing is sent again) and the
+// restart of the bearing output.
+TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
+{
+    frmZelvane &w = start();
+
+    OpModeData modes; // the operating modes as the window found them
+    const int op = 0;
+    const QStringList expected = {
+        "STOP", "MODEL", "START", "STOP", "MODE=00", "BAND=00", "GAIN=08", "BAND=01",
+        VYR7070State::CommandText(VYR7070State::MODE, op), VYR7070State::CommandText(VYR7070State::TONE, modes.AxisTones(op)),
+        VYR7070State::CommandText(VYR7070State::BINT, modes.IntegTime(op)), "IFBW=00", "VATN=01", "THLD=00", "FT=0100",
+        "STATUS", "START"};
+    EXPECT_EQ(sim.commands(), expected);
+
+    EXPECT_TRUE(w.m_blnRunning);
+    EXPECT_FALSE(w.m_blnCommandInProgress);
+    EXPECT_TRUE(w.tmrCheckStatus->isActive());
+    EXPECT_TRUE(w.tmrCheckQueue->isActive());
+    EXPECT_EQ(w.m_lngVYR_Revision, 0x420308);
+    EXPECT_EQ(MainState().m_lngVYR_Revision, 0x420308); // one shared value
+    EXPECT_TRUE(IsVYR7070B);
+    EXPECT_EQ(w.windowTitle(), " Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+    EXPECT_EQ(w.atc()->windowTitle(), " Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+    // The reported antenna is the only model; its first band is selected.
+    EXPECT_EQ(w.cboAntType->count(), 1);
+    EXPECT_EQ(w.cboAntType->currentText(), "XY1");
+    EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
+    EXPECT_EQ(w.cboOpMode->count(), modes.OpModeCount());
+    EXPECT_TRUE(w.optBandwidth.value(0)->isChecked());
+    EXPECT_FALSE(w.optBandwidth.value(0)->isEnabled()); // shipped options: 15 and 30 kHz only
+    EXPECT_TRUE(w.optBandwidth.value(1)->isEnabled());
+    EXPECT_TRUE(w.VideoGain->isHidden());
+    EXPECT_EQ(w.hsbVidGain->value(), 8);
+    EXPECT_EQ(w.atc()->hsbVidGain->value(), 8);
+    EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(w.atc()->picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(w.m_intFineTuneNow, 100);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
+{
+    QStringList calls;
+    MainWindowSeams &s = MainSeams();
+    const auto rec = [&](const char *n) { return [&calls, n] { calls << QString::fromLatin1(n); }; };
+    s.InitControlsList_SLAVE = rec("InitControlsList_SLAVE");
+    s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
+    s.ShowSplash = rec("ShowSplash");
+    s.InitRadio = rec("InitRadio");
+    s.LoadATCModeSettings = rec("LoadATCModeSettings");
+    s.HandleDemoMode = rec("HandleDemoMode");
+    s.SetApplicationMode = [&](int m) { calls << QStringLiteral("SetApplicationMode %1").arg(m); };
+    s.UnloadSplash = rec("UnloadSplash");
+    s.ParkFocus = rec("ParkFocus");
+    s.InitializeLogger = rec("InitializeLogger");
+    s.InitializeIP_Remote = rec("InitializeIP_Remote");
+
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "ShowSplash", "InitRadio",
+                                  "LoadATCModeSettings", "HandleDemoMode", "SetApplicationMode 0", "UnloadSplash",
+                                  "ParkFocus", "InitializeLogger", "InitializeIP_Remote"}));
+}
+
+struct CommandLineCase {
+    const char *commandLine;
+    bool atcStartup;
+    int appMode;
+    int instance;
+};
+
+class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLineTest, SelectsModeAndStation)
+{
+    const CommandLineCase &c = GetParam();
+    int mode = -1, instance = -1;
+    frmZelvane::ParseCommandLine(QString::fromLatin1(c.commandLine), c.atcStartup, mode, instance);
+    EXPECT_EQ(mode, c.appMode);
+    EXPECT_EQ(instance, c.instance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest,
+                         ::testing::Values(CommandLineCase{"-i7", false, 2, 7}, CommandLineCase{"-i 12", false, 2, 12},
+                                           CommandLineCase{"-i", false, 2, 0}, CommandLineCase{"-i7", true, 2, 7},
+                                           CommandLineCase{"-I7", false, 0, -1}, CommandLineCase{"-I7", true, 1, -1},
+                                           CommandLineCase{"", true, 1, -1}, CommandLineCase{"", false, 0, -1},
+                                           // a number beyond the station range names none
+                                           CommandLineCase{"-i99999", false, 2, 0}));
+
+// The settings file decides the ATC start when "-i" is absent; a network
+// station starts without the splash and names its site.
+TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
+{
+    int splashes = 0;
+    MainSeams().ShowSplash = [&] { ++splashes; };
+    {
+        QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+        ini.replace("ATCMODE_Startup=0", "ATCMODE_Startup=1");
+        writeFile(QStringLiteral("Tarvix2.ini"), ini);
+    }
+    makeWindow(QStringLiteral("-I7")).Form_Load();
+    EXPECT_EQ(AppMode, 1);
+    EXPECT_EQ(splashes, 1);
+
+    window.reset();
+    frmDFComm::unloadInstance();
+    ResetGlobals();
+    MyStationName = QStringLiteral("North");
+    MyStationID = 7;
+    frmZelvane &w = makeWindow(QStringLiteral("-i7"));
+    w.Form_Load();
+    EXPECT_EQ(AppMode, 2);
+    EXPECT_EQ(InstanceNumber, 7);
+    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(w.windowTitle(), "REZurodedu - Site: North (007)");
+}
+
+struct ModelReplyCase {
+    const char *reply;
+    qint32 code;
+};
+
+class ModelReplyTest : public ::testing::TestWithParam<ModelReplyCase> {};
+
+TEST_P(ModelReplyTest, FirmwareCode)
+{
+    EXPECT_EQ(frmZelvane::FirmwareRevisionCode(QString::fromLatin1(GetParam().reply)), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ModelReplyTest,
+    ::testing::Values(ModelReplyCase{"VYR-7070B DF PROCESSOR FIRMWARE REV. B.03.08", 0x420308},
+                      ModelReplyCase{"VYR-7070B DF PROCESSOR FIRMWARE REV. B0", 0x420000},
+                      ModelReplyCase{"VYR-7000B DF PROCESSOR FIRMWARE REV. B.03.01", 0x420301},
+                      ModelReplyCase{"VYR-7070B DF PROCESSOR FIRMWARE REV. C.12.34", 0x430C22},
+                      ModelReplyCase{"VYR-7070B DF PROCESSOR FIRMWARE REV. XX", 0},
+                      ModelReplyCase{"VYR-7070B", 0}, ModelReplyCase{"", 0}));
+
+TEST_F(StartupTest, OlderModelIsNamedInBothCaptions)
+{
+    sim.setModel(QStringLiteral("VYR-7000B"));
+    sim.setFirmware(QStringLiteral("B.03.01"));
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    EXPECT_EQ(w.m_lngVYR_Revision, 0x420301);
+    EXPECT_FALSE(IsVYR7070B);
+    EXPECT_TRUE(w.windowTitle().contains("for VYR-7000B Processor"));
+    EXPECT_TRUE(w.atc()->windowTitle().contains("for VYR-7000B Processor"));
+    EXPECT_EQ(prompts, 0);
+}
+
+// A device that names its model but a firmware text nobody can read is asked
+// a bounded number of times, then the operator chooses (here: demo mode).
+TEST_F(StartupTest, UnreadableFirmwareEndsInThePromptNotALoop)
+{
+    sim.setModelReply(QStringLiteral("VYR-7070B DF PROCESSOR FIRMWARE REV. XX"));
+    answerPrompts([](EnableDemoMode &d) { d.OkDemo_Click(); });
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(count(QStringLiteral("MODEL")), 3);
+    EXPECT_TRUE(DemoMode);
+    EXPECT_EQ(w.m_lngVYR_Revision, 0x5A0000);
+    EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_TRUE(w.tmrCheckQueue->isActive());
+}
+
+// A silent device: the prompt after every failed query; Retry asks again,
+// DEMO MODE goes on with the newest firmware code and sends nothing more.
+TEST_F(StartupTest, SilentDeviceRetryThenDemo)
+{
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    answerPrompts([this](EnableDemoMode &d) {
+        if (prompts == 1)
+            d.OkContinue_Click();
+        else
+            d.OkDemo_Click();
+    });
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    EXPECT_EQ(prompts, 2);
+    EXPECT_EQ(count(QStringLiteral("MODEL")), 6); // three tries per query
+    EXPECT_TRUE(DemoMode);
+    EXPECT_TRUE(IsVYR7070B);
+    EXPECT_EQ(w.m_lngVYR_Revision, 0x5A0000);
+    EXPECT_TRUE(w.windowTitle().contains("VYR-7070B"));
+    EXPECT_EQ(count(QStringLiteral("MODE=00")), 0);
+    EXPECT_EQ(count(QStringLiteral("BAND=00")), 0);
+    EXPECT_FALSE(w.tmrCheckStatus->isActive());
+}
+
+TEST_F(StartupTest, AntennaQuerySwitchedOffInTheRegistry)
+{
+    modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("AntChk"), 0);
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    EXPECT_EQ(count(QStringLiteral("BAND=00")), 0);
+    EXPECT_GT(w.cboAntType->count(), 1); // the catalogue, not the reported antenna
+}
+
+// ---------------------------------------------------------------- shutdown
+
+TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
+{
+    frmZelvane &w = start();
+    CurF = 145.125;
+    CurRX = 0;
+    w.MemCh->setText(QStringLiteral("7"));
+    w.VFOEnabled.value(0)->setChecked(true);
+    w.VolSlider->setValue(42);
+    w.SQLSlider->setValue(5);
+    sim.clearCommands();
+
+    const QStringList order = {"RXinUse", "RXFrequency", "MemCh", "VFOMode", "MemBankinUse",
+                               "VolPreset", "SQLPreset", "AttPreset", "TuneIncPreset", "RadioOpModePreset"};
+    QStringList keys;
+    for (const auto &p : w.ReceiverPresets())
+        keys << p.first;
+    EXPECT_EQ(keys, order);
+
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(IsClosing);
+    EXPECT_FALSE(w.m_blnRunning);
+    EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckQueue->isActive());
+    EXPECT_EQ(w.m_clsVYRState, nullptr);
+    EXPECT_EQ(w.m_clsBrgDisplay, nullptr);
+    const QStringList expected = {"RXinUse=0", "RXFrequency=0145.1250000", "MemCh=007", "VFOMode=1", "MemBankinUse=0",
+                                  "VolPreset=042", "SQLPreset=005", "AttPreset=0", "TuneIncPreset=0", "RadioOpModePreset=0"};
+    const QString ini = QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini")));
+    for (const QString &line : expected)
+        EXPECT_TRUE(ini.contains(line + "\r\n")) << line.toStdString();
+    settle(); // anything on its way would arrive now
+    EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
+
+    // A second unload (File, Exit during the drain) does nothing.
+    CurF = 150.0;
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0145.1250000"));
+}
+
+// Whatever fails on the way out, the presets are saved and the receiver is
+// switched off.
+TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
+{
+    RadioOn = true;
+    Radio()[0].TurnOff = QStringLiteral("PWR OFF");
+    Radio()[0].Delimiter = QStringLiteral("\r");
+    CurF = 433.5;
+    QStringList written;
+    MainSeams().ReceiverPortOpen = [] { return true; };
+    MainSeams().WriteReceiverPort = [&](const QString &s) { written << s; };
+    frmZelvane &w = makeWindow();
+    w.UnloadProbe = [](int step) {
+        if (step != 5 && step != 6)
+            throw vb::VbError(91, "Object variable not set");
+    };
+    w.Form_Unload();
+    EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0433.5000000\r\n"));
+    EXPECT_EQ(written, QStringList{"PWR OFF\r"});
+    EXPECT_EQ(programEnds, 1);
+
+    // A receiver number outside the definitions sends no turn-off at all.
+    ResetGlobals();
+    RadioOn = true;
+    CurRX = 12;
+    written.clear();
+    makeWindow().Form_Unload();
+    EXPECT_TRUE(written.isEmpty());
+    EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXinUse=12\r\n"));
+}
+
+TEST_F(StartupTest, NetworkStationParksInsteadOfClosing)
+{
+    AppMode = 2;
+    frmZelvane &w = makeWindow();
+    int cancel = 0;
+    w.Form_QueryUnload(cancel, 0);
+    EXPECT_EQ(cancel, 1);
+    w.mnuStreamingMonitor->setChecked(true);
+    w.mnuFileExit_Click();
+    EXPECT_FALSE(w.mnuStreamingMonitor->isChecked());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_FALSE(IsClosing);
+}
+
+} // namespace
