@@ -1,5 +1,5 @@
 #include "dflink/AntennaData.h"
-#include "settings/modUtility.h"
+#include "support/RegistryValues.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -10,18 +10,8 @@
 
 namespace {
 
-using modUtility::HKEY_CURRENT_USER;
-using modUtility::SettingsKey;
-
 class AntennaDataTest : public TestEnv {
 protected:
-    void setReg(const char *name, qint32 v) { modUtility::SaveRegLong(HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(name), v); }
-    qint32 reg(const char *name)
-    {
-        qint32 v = 0;
-        modUtility::GetRegLong(HKEY_CURRENT_USER, SettingsKey, QString::fromLatin1(name), v);
-        return v;
-    }
     QStringList bandsOfSelected(const AntennaData &a)
     {
         QStringList out;
@@ -163,16 +153,16 @@ TEST_F(AntennaDataTest, SelectionComesFromAndGoesToTheRegistry)
         SCOPED_TRACE(testing::Message() << c.type << "/" << c.band);
         QFile::remove(path(QStringLiteral("registry.ini")));
         if (c.type != -1)
-            setReg("Ant Type", c.type);
+            putRegLong("Ant Type", c.type);
         if (c.band != -1)
-            setReg("Ant Band", c.band);
+            putRegLong("Ant Band", c.band);
         {
             AntennaData a;
             EXPECT_EQ(a.SelAntIndex(), c.selAnt);
             EXPECT_EQ(a.SelBandIndex(), c.selBand);
         }
-        EXPECT_EQ(reg("Ant Type"), c.selAnt);
-        EXPECT_EQ(reg("Ant Band"), c.selBand);
+        EXPECT_EQ(regLong("Ant Type"), c.selAnt);
+        EXPECT_EQ(regLong("Ant Band"), c.selBand);
     }
 }
 

@@ -4,7 +4,7 @@
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
 #include "settings/Globals.h"
-#include "settings/modUtility.h"
+#include "support/RegistryValues.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -499,14 +499,6 @@ TEST_F(BearingDisplayTest, AveragingTimeSetsTheWindow)
 
 TEST_F(BearingDisplayTest, RegistryValuesWithDefaults)
 {
-    const auto put = [](const char *name, int v) {
-        modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
-    };
-    const auto get = [](const char *name) {
-        qint32 v = 0;
-        modUtility::GetRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
-        return v;
-    };
     // Empty registry: the defaults.
     EXPECT_EQ(display->AntOrient(), 2);
     EXPECT_EQ(display->Compass(), 4);
@@ -523,7 +515,7 @@ TEST_F(BearingDisplayTest, RegistryValuesWithDefaults)
     const Case cases[] = {{"Ant Orient", 1, 1}, {"Compass", 3, 4}, {"RelMode", 0, 0}, {"Avg Time", 101, 0},
                           {"Update Rate", 0, 3}, {"Resolution", 5, 5}, {"Mag Thrshld", 60, 25}};
     for (const Case &c : cases)
-        put(c.name, c.value);
+        putRegLong(c.name, c.value);
     display = std::make_unique<BearingDisplay>(&link);
     EXPECT_EQ(display->AntOrient(), 1);
     EXPECT_EQ(display->Compass(), 4);
@@ -536,7 +528,7 @@ TEST_F(BearingDisplayTest, RegistryValuesWithDefaults)
     display->setInterval(30);
     display.reset();
     for (const Case &c : cases)
-        EXPECT_EQ(get(c.name), QString::fromLatin1(c.name) == QLatin1String("Mag Thrshld") ? 40 : QString::fromLatin1(c.name) == QLatin1String("Avg Time") ? 30 : c.expected) << c.name;
+        EXPECT_EQ(regLong(c.name), QString::fromLatin1(c.name) == QLatin1String("Mag Thrshld") ? 40 : QString::fromLatin1(c.name) == QLatin1String("Avg Time") ? 30 : c.expected) << c.name;
 }
 
 } // namespace

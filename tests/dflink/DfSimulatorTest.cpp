@@ -4,10 +4,9 @@
 #include "dflink/frmDFComm.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
+#include "support/EventPump.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
-
-#include <QEventLoop>
-#include <QTimer>
 
 namespace {
 
@@ -16,12 +15,8 @@ protected:
     void SetUp() override
     {
         TestEnv::SetUp();
-        ASSERT_TRUE(sim.isValid());
-        writeFile(QStringLiteral("SerialPorts.ini"), "COM2=" + sim.slavePath().toLocal8Bit() + "\n");
         link = std::make_unique<frmDFComm>();
-        link->setSerialPort(2);
-        link->setPortOpen(true);
-        ASSERT_TRUE(link->PortOpen());
+        ASSERT_TRUE(openLinkOn(*link, sim, 2));
         const auto rec = [this](const char *name) {
             return [this, name](const QString &m) { events << QString::fromLatin1(name) + QLatin1Char(':') + m; };
         };
@@ -45,20 +40,6 @@ protected:
         link->SendCommand(command);
         pumpUntil([&] { return events.size() >= count; });
         return events;
-    }
-    bool pumpUntil(const std::function<bool()> &done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        poll.start(1);
-        if (!done())
-            loop.exec();
-        return done();
     }
     // Lets a little real time pass on the event loop (for "nothing came").
     void settle()

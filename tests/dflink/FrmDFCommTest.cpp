@@ -5,7 +5,9 @@
 #include "platform/MessageBox.h"
 #include "settings/Globals.h"
 #include "settings/modUtility.h"
+#include "support/EventPump.h"
 #include "support/Pty.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -59,31 +61,6 @@ protected:
         Net::SetPacketSink(nullptr);
         TestEnv::TearDown();
     }
-    // Maps port numbers to devices in the program folder's SerialPorts.ini.
-    void mapPorts(const QMap<int, QString> &ports)
-    {
-        QByteArray text;
-        for (auto it = ports.cbegin(); it != ports.cend(); ++it)
-            text += "COM" + QByteArray::number(it.key()) + "=" + it.value().toLocal8Bit() + "\r\n";
-        writeFile(QStringLiteral("SerialPorts.ini"), text);
-    }
-    // Runs the event loop until the predicate holds (bounded: a failing test
-    // ends after a few seconds instead of hanging).
-    static bool pumpUntil(const std::function<bool()> &done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        poll.start(1);
-        if (!done())
-            loop.exec();
-        return done();
-    }
-
     QStringList packets;
     QMap<QString, QString> ini;
 };
@@ -276,7 +253,7 @@ TEST_F(DfLinkTest, SendCommandWritesOneLineOrDropsIt)
 {
     Pty pty;
     ASSERT_TRUE(pty.isValid());
-    mapPorts({{2, pty.slavePath()}});
+    mapSerialPorts({{2, pty.slavePath()}});
     struct Case {
         const char *name;
         std::function<void()> set;
@@ -317,12 +294,8 @@ TEST_F(DfLinkTest, SendCommandWritesOneLineOrDropsIt)
 TEST_F(DfLinkTest, ModelQueryThroughTheSimulatorRaisesTheModelEvent)
 {
     dfsim::DfSimulator sim;
-    ASSERT_TRUE(sim.isValid());
-    mapPorts({{4, sim.slavePath()}});
     frmDFComm link;
-    link.setSerialPort(4);
-    link.setPortOpen(true);
-    ASSERT_TRUE(link.PortOpen());
+    ASSERT_TRUE(openLinkOn(link, sim, 4));
     EXPECT_GE(clock.sleptMs(), 500); // the settling pause after opening
 
     QEventLoop loop;
@@ -341,12 +314,8 @@ TEST_F(DfLinkTest, ModelQueryThroughTheSimulatorRaisesTheModelEvent)
 TEST_F(DfLinkTest, ACommandAwaitedInsideABearingHandlerGetsItsReply)
 {
     dfsim::DfSimulator sim;
-    ASSERT_TRUE(sim.isValid());
-    mapPorts({{3, sim.slavePath()}});
     frmDFComm link;
-    link.setSerialPort(3);
-    link.setPortOpen(true);
-    ASSERT_TRUE(link.PortOpen());
+    ASSERT_TRUE(openLinkOn(link, sim, 3));
 
     bool statusReceived = false;
     bool replySeenInHandler = false;
@@ -371,7 +340,7 @@ TEST_F(DfLinkTest, ACommandAwaitedInsideABearingHandlerGetsItsReply)
 
 TEST_F(DfLinkTest, PortThatCannotBeOpenedShowsTheErrorAndStaysClosed)
 {
-    mapPorts({{7, path(QStringLiteral("no-such-device"))}});
+    mapSerialPorts({{7, path(QStringLiteral("no-such-device"))}});
     frmDFComm link;
     link.setSerialPort(7); // closed: only the number changes
     EXPECT_TRUE(boxes.calls.isEmpty());
@@ -388,7 +357,7 @@ TEST_F(DfLinkTest, PortThatCannotBeOpenedShowsTheErrorAndStaysClosed)
 TEST_F(DfLinkTest, FailedPortChangePutsThePreviousPortBack)
 {
     Pty one, five;
-    mapPorts({{1, one.slavePath()}, {2, path(QStringLiteral("no-such-device"))}, {5, five.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {2, path(QStringLiteral("no-such-device"))}, {5, five.slavePath()}});
     frmDFComm link;
     link.setSerialPort(1);
     link.setPortOpen(true);
@@ -419,7 +388,7 @@ TEST_F(DfLinkTest, FailedPortChangePutsThePreviousPortBack)
 TEST_F(DfLinkTest, APortHeldElsewhereCannotBeTaken)
 {
     Pty one, two;
-    mapPorts({{1, one.slavePath()}, {2, two.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {2, two.slavePath()}});
     QSerialPort other;
     other.setPortName(two.slavePath());
     ASSERT_TRUE(other.open(QIODevice::ReadWrite));
@@ -438,7 +407,7 @@ TEST_F(DfLinkTest, FindPortsListsSerialDevicesAndRestoresBothPorts)
 {
     Pty one, nine;
     writeFile(QStringLiteral("plain-file"), "x");
-    mapPorts({{1, one.slavePath()}, {2, path(QStringLiteral("plain-file"))}, {3, path(QStringLiteral("missing"))}, {9, nine.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {2, path(QStringLiteral("plain-file"))}, {3, path(QStringLiteral("missing"))}, {9, nine.slavePath()}});
 
     // The receiver holds COM9; the scan must free it and give it back.
     QSerialPort receiver;
@@ -499,7 +468,7 @@ struct PortChoiceCase {
 TEST_F(DfLinkTest, StartUpChoosesTheStoredPortOrWarns)
 {
     Pty one, five;
-    mapPorts({{1, one.slavePath()}, {5, five.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {5, five.slavePath()}});
     const QList<PortChoiceCase> cases = {
         {"nothing stored", std::nullopt, 1, QString()},
         {"stored port present", 5, 5, QString()},
@@ -532,7 +501,7 @@ TEST_F(DfLinkTest, StartUpChoosesTheStoredPortOrWarns)
 TEST_F(DfLinkTest, NetworkStationSendsTheWarningToTheMessageWindow)
 {
     Pty one, five;
-    mapPorts({{1, one.slavePath()}, {5, five.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {5, five.slavePath()}});
     AppMode = 2;
     MyStationName = QStringLiteral("North Hill");
     MyStationID = 7;
@@ -552,7 +521,7 @@ TEST_F(DfLinkTest, NetworkStationSendsTheWarningToTheMessageWindow)
 TEST_F(DfLinkTest, PassThroughModeWhenTheReceiverSharesThePort)
 {
     Pty one;
-    mapPorts({{1, one.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}});
     struct Case {
         const char *rxOn;
         const char *rxPort;
@@ -575,7 +544,7 @@ TEST_F(DfLinkTest, PassThroughModeWhenTheReceiverSharesThePort)
 TEST_F(DfLinkTest, PassThroughSettingIsReadFromTheMainSettingsFile)
 {
     Pty one, two;
-    mapPorts({{1, one.slavePath()}, {2, two.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {2, two.slavePath()}});
     frmDFComm::setIniReader(nullptr);
     writeFile(QStringLiteral("Tarvix2.ini"), "RxON=1\r\nRxCOMport=2\r\n");
     modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("COM Port"), 2);
@@ -587,7 +556,7 @@ TEST_F(DfLinkTest, PassThroughSettingIsReadFromTheMainSettingsFile)
 TEST_F(DfLinkTest, ThePortItselfOpensTheCurrentNumbersDevice)
 {
     Pty one, six;
-    mapPorts({{1, one.slavePath()}, {6, six.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}, {6, six.slavePath()}});
     frmDFComm link;
     link.setSerialPort(6); // closed: only the number changes
     ASSERT_TRUE(link.comDFDataLink().open(QIODevice::ReadWrite));
@@ -603,7 +572,7 @@ TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsTraced)
     QStringList trace;
     SetTraceSink([&](const QString &t) { trace << t; });
     auto pty = std::make_unique<Pty>();
-    mapPorts({{1, pty->slavePath()}});
+    mapSerialPorts({{1, pty->slavePath()}});
     frmDFComm link;
     link.setSerialPort(1);
     link.setPortOpen(true);
@@ -620,7 +589,7 @@ TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsTraced)
 TEST_F(DfLinkTest, UnloadingClosesThePort)
 {
     Pty one;
-    mapPorts({{1, one.slavePath()}});
+    mapSerialPorts({{1, one.slavePath()}});
     frmDFComm::instance();
     ASSERT_TRUE(frmDFComm::instance().PortOpen());
     frmDFComm::unloadInstance();

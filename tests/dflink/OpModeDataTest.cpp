@@ -1,12 +1,12 @@
 #include "dflink/OpModeData.h"
 #include "settings/modUtility.h"
+#include "support/RegistryValues.h"
 #include "support/TestEnv.h"
 
 namespace {
 
 using modUtility::HKEY_CURRENT_USER;
 using modUtility::OperatingModesKey;
-using modUtility::SettingsKey;
 
 class OpModeDataTest : public TestEnv {
 protected:
@@ -82,7 +82,7 @@ TEST_F(OpModeDataTest, StoredModesOverlayTheDefaults)
 TEST_F(OpModeDataTest, StoredSelectionOutsideTheModesGivesTheFirst)
 {
     for (const auto &[stored, expected] : {std::pair{7, 7}, {14, 14}, {15, 0}, {-1, 0}}) {
-        modUtility::SaveRegLong(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Oper Mode"), stored);
+        putRegLong(QStringLiteral("Oper Mode"), stored);
         OpModeData m;
         EXPECT_EQ(m.SelOpMode(), expected) << stored;
     }
@@ -106,9 +106,7 @@ TEST_F(OpModeDataTest, EditsAreWrittenBackAtTheEnd)
     EXPECT_EQ(stored(QStringLiteral("Settings1")), QStringLiteral("0 3 1 6 0"));
     EXPECT_EQ(stored(QStringLiteral("Settings2")), QStringLiteral("2 1 3 4 2"));
     EXPECT_EQ(stored(QStringLiteral("Name15")), QStringLiteral("S4"));
-    qint32 sel = 0;
-    modUtility::GetRegLong(HKEY_CURRENT_USER, SettingsKey, QStringLiteral("Oper Mode"), sel);
-    EXPECT_EQ(sel, 42);
+    EXPECT_EQ(regLong(QStringLiteral("Oper Mode")), 42);
 
     OpModeData again;
     EXPECT_EQ(describe(again, 1), QStringLiteral("ABCDEFGHIJKLMNO 2 1 3 4 2"));

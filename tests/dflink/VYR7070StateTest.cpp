@@ -5,12 +5,12 @@
 #include "dfsim/DfSimulator.h"
 #include "platform/RegistryStore.h"
 #include "settings/Globals.h"
-#include "settings/modUtility.h"
+#include "support/EventPump.h"
+#include "support/RegistryValues.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
 
-#include <QEventLoop>
 #include <QLabel>
-#include <QTimer>
 
 namespace {
 
@@ -23,12 +23,8 @@ protected:
     {
         TestEnv::SetUp();
         sim = std::make_unique<Sim>();
-        ASSERT_TRUE(sim->isValid());
-        writeFile(QStringLiteral("SerialPorts.ini"), "COM3=" + sim->slavePath().toLocal8Bit() + "\r\n");
         link = std::make_unique<frmDFComm>();
-        link->setSerialPort(3);
-        link->setPortOpen(true);
-        ASSERT_TRUE(link->PortOpen());
+        ASSERT_TRUE(openLinkOn(*link, *sim, 3));
         MainState().m_lngVYR_Revision = 0x420308;
         RadioOn = true;
         state = std::make_unique<VYR7070State>(link.get());
@@ -41,22 +37,6 @@ protected:
         sim.reset();
         VYR7070State::setSeams({});
         TestEnv::TearDown();
-    }
-    // Runs the event loop until the predicate holds (a few real seconds at
-    // most, so that a failing test ends).
-    static bool pumpUntil(const std::function<bool()> &done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        poll.start(1);
-        if (!done())
-            loop.exec();
-        return done();
     }
     // Commands the simulator has received, once it has received n of them.
     QStringList commands(int n)
@@ -438,26 +418,18 @@ TEST_F(DeviceStateTest, LinesArrivingDuringAWaitAreHandledInOrder)
 
 TEST_F(DeviceStateTest, RegistryValuesAreLoadedCheckedAndSavedBack)
 {
-    const auto put = [](const char *name, int v) {
-        modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
-    };
-    const auto get = [](const char *name) {
-        qint32 v = 0;
-        modUtility::GetRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QString::fromLatin1(name), v);
-        return v;
-    };
     struct Case {
         int bandwidth, offset, meter, audio, track;
         int wantBandwidth, wantOffset, wantMeter;
     };
     for (const Case &c : {Case{2, -1799, 1, 1, 1, 2, -1799, 1}, Case{4, 1801, 2, 1, 1, 0, 0, 0}, Case{-1, 1800, -1, 0, 0, 0, 1800, 0}}) {
         state.reset();
-        put("Bandwidth", c.bandwidth);
-        put("Brg Offset", c.offset);
-        put("Meter Type", c.meter);
-        put("Audio Out", c.audio);   // not taken over
-        put("Track & Hold", c.track); // not taken over
-        put("Video Gain", 0);         // not read
+        putRegLong("Bandwidth", c.bandwidth);
+        putRegLong("Brg Offset", c.offset);
+        putRegLong("Meter Type", c.meter);
+        putRegLong("Audio Out", c.audio);    // not taken over
+        putRegLong("Track & Hold", c.track); // not taken over
+        putRegLong("Video Gain", 0);         // not read
         {
             VYR7070State s(link.get());
             EXPECT_EQ(s.IFBandwidth(), c.wantBandwidth);
@@ -469,12 +441,12 @@ TEST_F(DeviceStateTest, RegistryValuesAreLoadedCheckedAndSavedBack)
             EXPECT_EQ(s.VideoGain(), 0); // the video gain box is hidden
             EXPECT_EQ(s.VideoSliderGain(), 16);
         }
-        EXPECT_EQ(get("Bandwidth"), c.wantBandwidth);
-        EXPECT_EQ(get("Brg Offset"), c.wantOffset);
-        EXPECT_EQ(get("Meter Type"), c.wantMeter);
-        EXPECT_EQ(get("Audio Out"), 0);
-        EXPECT_EQ(get("Track & Hold"), 0);
-        EXPECT_EQ(get("Video Gain"), 1);
+        EXPECT_EQ(regLong("Bandwidth"), c.wantBandwidth);
+        EXPECT_EQ(regLong("Brg Offset"), c.wantOffset);
+        EXPECT_EQ(regLong("Meter Type"), c.wantMeter);
+        EXPECT_EQ(regLong("Audio Out"), 0);
+        EXPECT_EQ(regLong("Track & Hold"), 0);
+        EXPECT_EQ(regLong("Video Gain"), 1);
     }
 }
 
