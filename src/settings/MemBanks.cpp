@@ -35,7 +35,7 @@ constexpr int kMaxHeaderLines = 1101;
     platform::EndProgram(1);
 }
 
-// Lines end in CR LF, CR or LF; a last line without an ending counts too.
+// The file's lines; throws vb::VbError 53/75 when it cannot be read.
 QStringList readLines(const QString &path)
 {
     QFile f(path);
@@ -43,21 +43,7 @@ QStringList readLines(const QString &path)
         throw vb::VbError(53, "File not found");
     if (!f.open(QIODevice::ReadOnly))
         throw vb::VbError(75, "Path/File access error");
-    const QString text = vb::fromBytes(f.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < text.size())
-        lines << text.mid(start);
-    return lines;
+    return Store::SplitLines(vb::fromBytes(f.readAll()));
 }
 
 QString valueOf(const QString &line)

@@ -105,26 +105,6 @@ qint64 toNs(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_
     throw vb::VbError(75, "Path/File access error");
 }
 
-// Lines end in CR LF, LF or CR; a last line without an ending counts too.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
-
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
 // The file's lines; throws vb::VbError 53/75 when it cannot be read.
@@ -187,7 +167,7 @@ std::shared_ptr<const ParsedFile> loadFile(const QString &path)
         data = it->data;
     } else {
         auto parsed = std::make_shared<ParsedFile>();
-        parsed->lines = splitLines(vb::fromBytes(bytes));
+        parsed->lines = SplitLines(vb::fromBytes(bytes));
         parsed->bytes = std::move(bytes);
         data = std::move(parsed);
     }
@@ -288,6 +268,25 @@ void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const 
 {
     g_showCode = std::move(showCode);
     g_setText = std::move(setText);
+}
+
+QStringList SplitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
 }
 
 QString ExpandHexEscapes(const QString &text)

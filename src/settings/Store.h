@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
 // "&H" is ordinary text. Anything but two hex digits after "&h" throws
 // vb::VbError 13 (Type mismatch).
 QString ExpandHexEscapes(const QString &text);
+
+// The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
+// line without an ending counts too.
+QStringList SplitLines(const QString &text);
 
 // Where the store's status reports go: a message code (default
 // Utilities::ShowStatusMsg) and a text written straight to the status lines
