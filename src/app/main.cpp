@@ -22,5 +22,9 @@ int main(int argc, char *argv[])
     // the main window is.
     if (!main->isVisible() && !(main->atc() && main->atc()->isVisible()))
         main->show();
+    // Shown windows take the focus, also on a display without a window
+    // manager; the activation runs the first status check.
+    if (main->isVisible())
+        main->activateWindow();
     return app.exec();
 }
