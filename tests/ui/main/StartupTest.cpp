@@ -99,6 +99,8 @@ struct CommandLineCase {
     int instance;
 };
 
+void PrintTo(const CommandLineCase &c, std::ostream *os) { *os << '"' << c.commandLine << "\" atc=" << c.atcStartup; }
+
 class CommandLineTest : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(CommandLineTest, SelectsModeAndStation)
@@ -150,6 +152,8 @@ struct ModelReplyCase {
     const char *reply;
     qint32 code;
 };
+
+void PrintTo(const ModelReplyCase &c, std::ostream *os) { *os << '"' << c.reply << '"'; }
 
 class ModelReplyTest : public ::testing::TestWithParam<ModelReplyCase> {};
 
