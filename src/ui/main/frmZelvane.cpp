@@ -1,96 +1,149 @@
+// The main window: its controls and layout; the start-up with the model
+// query, activation, closing and the shutdown; the DF command path with its
+// busy flag, queue of deferred actions, read-back, status light and warning;
+// the DF panel's buttons, lists, option groups, video gain, averaging and
+// offsets; and what the start-up settings load writes into the windows.
 #include "ui/main/frmZelvane.h"
 
-#include "platform/ClickableLabel.h"
-#include "platform/StatusLight.h"
 #include "dflink/AntennaData.h"
 #include "dflink/BearingDisplay.h"
 #include "dflink/OpModeData.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "dflink/frmDFComm.h"
 #include "net/IPremoteSlave.h"
+#include "net/Net.h"
+#include "platform/ClickableLabel.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
+#include "platform/StatusLight.h"
+#include "platform/WindowFunctions.h"
+#include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoad.h"
 #include "settings/StatusLine.h"
+#include "settings/Store.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+#include "settings/modUtility.h"
+#include "ui/main/ClipHost.h"
+#include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
-#include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/CornerKeeper.h"
+#include "ui/main/EnableDemoMode.h"
 #include "ui/main/InstrumentStyle.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/frmATC_Zelvane.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-// The window's contents keep their designed size; a window made narrower
-// than that (the width without the receiver panel) cuts off the right-hand
-// part instead of squeezing the instruments.
-class ClipHost : public QWidget {
-public:
-    explicit ClipHost(QWidget *parent) : QWidget(parent) {}
-    void setContent(QWidget *content)
-    {
-        m_content = content;
-        content->setParent(this);
-        place();
-    }
-    QSize sizeHint() const override { return m_content ? m_content->sizeHint() : QWidget::sizeHint(); }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QWidget::resizeEvent(event);
-        place();
-    }
-
-private:
-    void place()
-    {
-        if (!m_content)
-            return;
-        const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSizeHint());
-        m_content->setGeometry(0, 0, qMax(hint.width(), width()), qMax(hint.height(), height()));
-    }
-    QWidget *m_content = nullptr;
-};
-
-// Keeps a lock notice in the upper right corner of its group.
-class CornerKeeper : public QObject {
-public:
-    CornerKeeper(QWidget *group, QWidget *notice) : QObject(group), m_notice(notice) { group->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            auto *g = static_cast<QWidget *>(watched);
-            m_notice->move(g->width() - m_notice->width() - 4, 0);
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_notice;
-};
-
-} // namespace
-
 using namespace ControlFactory;
 
 namespace {
+
 frmZelvane *g_current = nullptr;
+
+// A model reply whose firmware text cannot be read is asked again this many
+// times before the operator is offered the communication-error prompt.
+constexpr int UnreadableFirmwareTries = 3;
+
+constexpr qint32 LightYellow = 0xFFFF;
+constexpr qint32 LightGreen = 0xFF00;
+constexpr qint32 LightRed = 0xFF;
+
+// Action codes of the deferred-action queue.
+enum ActionCode {
+    ActAntBand = 0,
+    ActAveraging = 2,
+    ActBandwidth = 3,
+    ActDFOperMode = 5,
+    ActOpMode = 7,
+    ActTrackHold = 8,
+    ActVideoAtten = 9,
+    ActVideoGain = 10,
+    ActStatus = 11,
+    ActFineTune = 13,
+};
+
+const QString BlankChannel = QStringLiteral("- - - -.- - - -");
+
+void pumpOnce()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
+
+template <class F, class... A>
+void call(const F &f, A &&...a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+// Runs a control event's handler, or one statement of a sequence that goes
+// on past a failing statement: a run-time error goes to the error hook and
+// the program goes on. The end of the program is no failure.
+template <class F>
+void skipOnError(const char *place, F &&statement)
+{
+    try {
+        statement();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const vb::VbError &e) {
+        Store::LogError(e.number, QString::fromLatin1(e.what()), QString::fromLatin1(place));
+    } catch (const std::exception &e) {
+        Store::LogError(0, QString::fromLatin1(e.what()), QString::fromLatin1(place));
+    }
+}
+
+QRect workAreaPixels()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
+
+// offset (tenths of a degree) + bearing, at one decimal place, in 0..359.9.
+float offsetBearing(double offsetTenths, float bearing)
+{
+    const auto oneDecimal = [](float v) { return float(vb::Val(Utilities::FormatDot(v, QStringLiteral("000.0")))); };
+    float b = float(offsetTenths / 10.0 + bearing);
+    b = oneDecimal(b);
+    if (b > 359.9f)
+        b -= 360;
+    if (b < 0)
+        b += 360;
+    return oneDecimal(b);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- construction and layout
 
 frmZelvane *frmZelvane::current() { return g_current; }
 
@@ -637,4 +690,1371 @@ void frmZelvane::buildTimers()
     UDP_StayAlive = timer(this, QStringLiteral("UDP_StayAlive"), 1000);
     StatusTimeout = timer(this, QStringLiteral("StatusTimeout"), 30000);
     IPremoteTmr = timer(this, QStringLiteral("IPremoteTmr"), 100);
+}
+
+// ---------------------------------------------------------------- wiring
+
+void frmZelvane::connectControls()
+{
+    // Control events reach the DF handlers only while the window's device
+    // objects exist (from its load until its shutdown releases them).
+    const auto on = [this](auto *sender, auto signal, const char *place, auto body) {
+        connect(sender, signal, this, [this, place, body] {
+            if (hasDeviceObjects())
+                skipOnError(place, body);
+        });
+    };
+    on(cboAntBand, &QComboBox::activated, "cboAntBand_Click", [this] { cboAntBand_Click(); });
+    on(cboAntType, &QComboBox::activated, "cboAntType_Click", [this] { cboAntType_Click(); });
+    on(cboOpMode, &QComboBox::activated, "cboOpMode_Click", [this] { cboOpMode_Click(); });
+    on(cmdAntChk, &QPushButton::clicked, "cmdAntChk_Click", [this] { cmdAntChk_Click(); });
+    on(cmdDFMode, &QPushButton::clicked, "cmdDFMode_Click", [this] { cmdDFMode_Click(); });
+    on(cmdFreeze, &QPushButton::clicked, "cmdFreeze_Click", [this] { cmdFreeze_Click(); });
+    on(cmdSpeed, &QPushButton::clicked, "cmdSpeed_Click", [this] { cmdSpeed_Click(); });
+    on(cmdGetStatus, &QPushButton::clicked, "cmdGetStatus_Click", [this] { cmdGetStatus_Click(); });
+    on(hsbVidGain, &QScrollBar::valueChanged, "hsbVidGain_Change", [this] { hsbVidGain_Change(); });
+    on(VideoGain, &QCheckBox::clicked, "VideoGain_Click", [this] { VideoGain_Click(); });
+    const auto options = [&](QMap<int, QRadioButton *> &group, const char *place, void (frmZelvane::*click)(int)) {
+        for (auto it = group.cbegin(); it != group.cend(); ++it) {
+            const int index = it.key();
+            connect(it.value(), &QRadioButton::toggled, this, [this, place, click, index](bool checked) {
+                if (checked && hasDeviceObjects())
+                    skipOnError(place, [&] { (this->*click)(index); });
+            });
+        }
+    };
+    options(optBandwidth, "optBandwidth_Click", &frmZelvane::optBandwidth_Click);
+    options(optTrackHold, "optTrackHold_Click", &frmZelvane::optTrackHold_Click);
+    options(optMeterType, "optMeterType_Click", &frmZelvane::optMeterType_Click);
+    options(optCompass, "optCompass_Click", &frmZelvane::optCompass_Click);
+    options(optAntOrient, "optAntOrient_Click", &frmZelvane::optAntOrient_Click);
+    on(tmrCheckQueue, &QTimer::timeout, "tmrCheckQueue_Timer", [this] { tmrCheckQueue_Timer(); });
+    on(tmrCheckStatus, &QTimer::timeout, "tmrCheckStatus_Timer", [this] { tmrCheckStatus_Timer(); });
+    on(StatusTimeout, &QTimer::timeout, "StatusTimeout_Timer", [this] { StatusTimeout_Timer(); });
+    connect(mnuFileExit, &QAction::triggered, this, [this] { skipOnError("mnuFileExit_Click", [this] { mnuFileExit_Click(); }); });
+    connect(butServiceModeShow, &QPushButton::clicked, this,
+            [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
+
+    cboAntBand->installEventFilter(this);
+    cboOpMode->installEventFilter(this);
+    for (QRadioButton *b : std::as_const(optBandwidth))
+        b->installEventFilter(this);
+}
+
+bool frmZelvane::hasDeviceObjects() const
+{
+    return m_clsVYRState && m_clsBrgDisplay && m_clsAntennaData && m_clsOpModeData && m_clsCmdQueue;
+}
+
+bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == cboAntBand)
+            cboAntBand_GotFocus();
+        else if (watched == cboOpMode)
+            cboOpMode_GotFocus();
+        else if (optBandwidth.values().contains(static_cast<QRadioButton *>(watched)))
+            RadioOpModeChg->setText(QStringLiteral("0")); // the DF side was chosen last
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmZelvane::atcQuiet(const std::function<void(frmATC_Zelvane &)> &change)
+{
+    if (!m_atc)
+        return;
+    SuppressCtlEvents = true;
+    change(*m_atc);
+    SuppressCtlEvents = false;
+}
+
+bool frmZelvane::antRangeCheckHold() const
+{
+    return MainSeams().AntRangeCheckHold ? MainSeams().AntRangeCheckHold() : m_antRangeCheckHold;
+}
+
+void frmZelvane::setAntRangeCheckHold(bool on)
+{
+    if (MainSeams().SetAntRangeCheckHold)
+        MainSeams().SetAntRangeCheckHold(on);
+    else
+        m_antRangeCheckHold = on;
+}
+
+// ---------------------------------------------------------------- command path
+
+void frmZelvane::SetBusy() { m_blnCommandInProgress = true; }
+
+QString frmZelvane::WarningPrompt(const QString &text)
+{
+    const int blanks = vb::CLng(text.size() / 2.0 + 2);
+    return QString(blanks, QLatin1Char(' ')) + QStringLiteral("WARNING") + QStringLiteral("\r\r") + QStringLiteral("Could not ") + text
+        + QStringLiteral(".");
+}
+
+void frmZelvane::CompleteCommand(const QString &text, bool quiet)
+{
+    if (!IsClosing && m_blnRunning) {
+        SetStatusLight(LightYellow);
+        const bool previousOK = m_blnLastStatusOK;
+        m_blnLastStatusOK = m_clsVYRState->CheckStatus();
+        SetStatusLight(m_blnLastStatusOK || DemoMode ? LightGreen : LightRed);
+        if (!IsClosing)
+            m_clsVYRState->setOutputOn(true);
+        if (!m_blnLastStatusOK && !IsClosing && !DemoMode && !text.isEmpty() && !(quiet && !previousOK))
+            IPremoteSlave::MsgBoxEvent_SLAVE(WarningPrompt(text), platform::vbOKOnly | platform::vbExclamation,
+                                             QStringLiteral("Hardware Communication"));
+    }
+    m_blnCommandInProgress = false;
+}
+
+void frmZelvane::SetStatusLight(qint32 colour)
+{
+    picStatusLight->setFillColor(colour);
+    if (m_atc)
+        m_atc->picStatusLight->setFillColor(colour);
+}
+
+void frmZelvane::ReplayAction(int code)
+{
+    switch (code) {
+    case ActAntBand:
+        cboAntBand_Click();
+        break;
+    case ActAveraging:
+        SendAveraging();
+        break;
+    case ActBandwidth:
+        optBandwidth_Click(modUtility::GetOptionIndex(optBandwidth));
+        break;
+    case ActDFOperMode:
+        SendDFOperMode();
+        break;
+    case ActOpMode:
+        cboOpMode_Click();
+        break;
+    case ActTrackHold:
+        optTrackHold_Click(modUtility::GetOptionIndex(optTrackHold));
+        break;
+    case ActVideoAtten:
+        VideoGain_Click();
+        break;
+    case ActVideoGain:
+        hsbVidGain_Change();
+        break;
+    case ActStatus:
+        cmdGetStatus_Click();
+        break;
+    case ActFineTune:
+        cmdFineTune();
+        break;
+    default:
+        break; // not an action of this window
+    }
+}
+
+void frmZelvane::tmrCheckQueue_Timer()
+{
+    // Keep the antenna band on the receiver frequency (not on a blank
+    // memory channel).
+    if (RadioOn && !antRangeCheckHold()) {
+        const bool blankChannel = !VFOEnabled.value(0)->isChecked() && RXFreq->text() == BlankChannel;
+        if (!blankChannel)
+            call(MainSeams().CheckAntennaRange);
+    }
+    if (DemoMode || PassThruActive)
+        return;
+
+    // Fine tune follows the receiver frequency. Both sides of the comparison
+    // come from the current frequency itself (the label shows it rounded),
+    // so an unchanged frequency sends nothing.
+    const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
+    if (receiverFineTune) {
+        const int ft = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
+        if (ft != m_intFineTuneNow)
+            cmdFineTune();
+    } else if (m_intFineTuneNow != 100) {
+        cmdFineTune();
+    }
+
+    if (!m_blnCommandInProgress) {
+        QVariant code;
+        m_clsCmdQueue->Remove(code);
+        if (!code.isNull())
+            ReplayAction(code.toInt());
+    }
+}
+
+void frmZelvane::tmrCheckStatus_Timer()
+{
+    m_clsBrgDisplay->CheckDataRate();
+    if (m_clsBrgDisplay->TimeForStatusUpdate() && !m_blnCommandInProgress) {
+        SetBusy();
+        const bool logging = MainSeams().Logging && MainSeams().Logging();
+        CompleteCommand(QStringLiteral("read VYR-7070 status"), !logging);
+    }
+}
+
+void frmZelvane::StatusTimeout_Timer()
+{
+    if (DemoMode) {
+        Utilities::ShowStatusMsg(22);
+        return;
+    }
+    Utilities::SetStatusText(QString());
+    StatusTimeout->stop();
+}
+
+// ---------------------------------------------------------------- DF buttons and lists
+
+void frmZelvane::showDemoVectorLength()
+{
+    const double length = (68 - 51 * (VideoGain->isChecked() ? 1 : 0)) / 72.0 * (hsbVidGain->value() / 16.0);
+    anggBrgDisplay->setMagnitude(length);
+    if (m_atc)
+        m_atc->anggBrgDisplay->setMagnitude(length);
+}
+
+void frmZelvane::cmdDFMode_Click()
+{
+    if (cmdDFMode->text() != QLatin1String("Disabl&e")) {
+        m_clsBrgDisplay->setEnabled(true);
+        m_clsBrgDisplay->setDFOff(false);
+        cmdDFMode->setText(QStringLiteral("Disabl&e"));
+        cmdDFMode->setToolTip(QStringLiteral("Disable DF operation."));
+        if (DemoMode)
+            showDemoVectorLength();
+    } else {
+        m_clsBrgDisplay->setEnabled(false);
+        m_clsBrgDisplay->setDFOff(true);
+        cmdDFMode->setText(QStringLiteral("Enabl&e"));
+        cmdDFMode->setToolTip(QStringLiteral("Enable normal DF operation."));
+    }
+    SendDFOperMode();
+}
+
+void frmZelvane::SendDFOperMode()
+{
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActDFOperMode);
+        return;
+    }
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setDFOperMode(cmdDFMode->text() == QLatin1String("Enabl&e") ? 1 : 0);
+    CompleteCommand(QStringLiteral("confirm DF On/Off setting"), false);
+}
+
+void frmZelvane::cboAntBand_Click()
+{
+    const int index = cboAntBand->currentIndex();
+    call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboAntBand"));
+    m_clsAntennaData->setSelBandIndex(index);
+    if (!SuppressCtlEvents && antRangeCheckHold() && MainSeams().FreqInAntBand && !MainSeams().FreqInAntBand(index, CurF))
+        Utilities::ShowStatusMsg(19);
+    SuppressCtlEvents = false;
+
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActAntBand);
+        return;
+    }
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setAntBand(cboAntBand->currentIndex() + 1);
+    CompleteCommand(QStringLiteral("confirm Antenna Band setting"), false);
+}
+
+void frmZelvane::cboAntBand_GotFocus() { setAntRangeCheckHold(true); }
+
+void frmZelvane::cboAntType_Click()
+{
+    const char *place = "'cboAntType_Click' of Form 'frmZelvane'";
+    const auto statement = [place](auto &&body) { skipOnError(place, body); };
+    statement([&] { call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboAntType")); });
+    statement([&] { m_clsAntennaData->setSelAntIndex(cboAntType->currentIndex()); });
+    statement([&] {
+        QStringList bands;
+        for (int i = 0; i < m_clsAntennaData->BandCount(); ++i)
+            bands << m_clsAntennaData->BandDescr(i);
+        CodeChange::fillList(cboAntBand, bands);
+    });
+    statement([&] {
+        if (!RadioOn) {
+            if (CodeChange::setListIndex(cboAntBand, 0))
+                cboAntBand_Click();
+        } else {
+            call(MainSeams().CheckAntennaRange);
+        }
+    });
+    statement([&] { m_clsAntennaData->setSelBandIndex(cboAntBand->currentIndex()); });
+    statement([&] {
+        if (cboAntBand->currentIndex() < 0 && CodeChange::setListIndex(cboAntBand, 0))
+            cboAntBand_Click();
+    });
+}
+
+void frmZelvane::cmdAntChk_Click()
+{
+    // The query is a device exchange like any other: not while another one
+    // runs (its replies would be taken for this one's), and not while closing.
+    if (m_blnCommandInProgress || IsClosing)
+        return;
+    SetBusy();
+    QString name;
+    int count = 0;
+    QStringList bands;
+    m_clsVYRState->GetAntBands(name, count, bands);
+    m_blnCommandInProgress = false;
+
+    if (name != QLatin1String("UNKANT")) {
+        m_clsAntennaData->SetKnownData(name, count, bands);
+    } else {
+        m_clsAntennaData->setKnownData(false);
+        m_clsAntennaData->InitData();
+        m_clsAntennaData->setSelAntIndex(0);
+    }
+    m_clsAntennaData->setSelBandIndex(0);
+    FillAntTypeList();
+    if (!RadioOn) {
+        if (CodeChange::setListIndex(cboAntBand, 0))
+            cboAntBand_Click();
+    } else {
+        call(MainSeams().CheckAntennaRange);
+    }
+}
+
+void frmZelvane::cboOpMode_Click()
+{
+    const int m = cboOpMode->currentIndex();
+    call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboOpMode"));
+    m_clsOpModeData->setSelOpMode(m);
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActOpMode);
+    } else {
+        SetBusy();
+        if (!IsClosing) {
+            m_clsVYRState->setDFMode(m);
+            m_clsVYRState->setAxisTones(m_clsOpModeData->AxisTones(m));
+            m_clsVYRState->setIntegTime(m_clsOpModeData->IntegTime(m));
+        }
+        CompleteCommand(QStringLiteral("confirm Operating Mode settings"), false);
+    }
+    if (RadioOpModeChg->text() == QLatin1String("0") && isVisible())
+        cboOpMode->setFocus();
+}
+
+void frmZelvane::cboOpMode_GotFocus() { RadioOpModeChg->setText(QStringLiteral("0")); }
+
+void frmZelvane::cmdFreeze_Click()
+{
+    if (cmdFreeze->text() != QLatin1String("F&reeze")) {
+        m_clsBrgDisplay->setEnabled(true);
+        cmdFreeze->setText(QStringLiteral("F&reeze"));
+        cmdFreeze->setToolTip(QStringLiteral("Stop display updates."));
+    } else {
+        m_clsBrgDisplay->setEnabled(false);
+        cmdFreeze->setText(QStringLiteral("&Resume"));
+        cmdFreeze->setToolTip(QStringLiteral("Resume display updates."));
+    }
+}
+
+void frmZelvane::cmdSpeed_Click()
+{
+    if (cmdSpeed->text() != QLatin1String("No&rm")) {
+        m_blnNormBearingSpeed = false;
+        cmdSpeed->setText(QStringLiteral("No&rm"));
+        cmdSpeed->setToolTip(QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
+    } else {
+        m_blnNormBearingSpeed = true;
+        cmdSpeed->setText(QStringLiteral("Slo&w"));
+        cmdSpeed->setToolTip(QStringLiteral("Press to Update Bearing Vector at full speed."));
+    }
+    if (m_atc) {
+        m_atc->cmdSpeed->setText(cmdSpeed->text());
+        m_atc->cmdSpeed->setToolTip(cmdSpeed->toolTip());
+    }
+}
+
+void frmZelvane::cmdGetStatus_Click()
+{
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActStatus);
+        return;
+    }
+    SetBusy();
+    CompleteCommand(QStringLiteral("read VYR-7070 status"), false);
+}
+
+void frmZelvane::cmdFineTune()
+{
+    // Taken before the busy test: a queued fine tune sends the value of the
+    // frequency at its replay.
+    m_intFineTuneNow = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActFineTune);
+        return;
+    }
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setFineTune(m_intFineTuneNow);
+    CompleteCommand(QStringLiteral("confirm Fine Tune setting"), false);
+}
+
+// ---------------------------------------------------------------- option groups
+
+void frmZelvane::optBandwidth_Click(int Index)
+{
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActBandwidth);
+        return;
+    }
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setIFBandwidth(Index);
+    CompleteCommand(QStringLiteral("confirm IF Bandwidth setting"), false);
+}
+
+void frmZelvane::optTrackHold_Click(int Index)
+{
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActTrackHold);
+        return;
+    }
+    atcQuiet([Index](frmATC_Zelvane &a) { CodeChange::setChecked(a.optTrackHold.value(Index), true); });
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setTrackHold(Index);
+    CompleteCommand(QStringLiteral("confirm Track & Hold setting"), false);
+}
+
+void frmZelvane::hsbVidGain_Change()
+{
+    const int value = hsbVidGain->value();
+    if (DemoMode) {
+        showDemoVectorLength();
+        atcQuiet([value](frmATC_Zelvane &a) { CodeChange::setValue(a.hsbVidGain, value); });
+        return;
+    }
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActVideoGain);
+        return;
+    }
+    atcQuiet([value](frmATC_Zelvane &a) { CodeChange::setValue(a.hsbVidGain, value); });
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setVideoSliderGain(value);
+    CompleteCommand(QStringLiteral("confirm Video Gain setting"), false);
+}
+
+void frmZelvane::VideoGain_Click()
+{
+    const bool ticked = VideoGain->isChecked();
+    if (DemoMode) {
+        showDemoVectorLength();
+        const QString level = QString::number(68 - (ticked ? 1 : 0) * 51);
+        lblMagnitude->setText(level);
+        if (m_atc)
+            m_atc->lblMagnitude->setText(level);
+        atcQuiet([ticked](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, ticked); });
+        return;
+    }
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActVideoAtten);
+        return;
+    }
+    atcQuiet([ticked](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, ticked); });
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setVideoGain(ticked ? 0 : 1);
+    CompleteCommand(QStringLiteral("confirm Video Attenuator Low/High Gain setting"), false);
+}
+
+void frmZelvane::optMeterType_Click(int Index)
+{
+    atcQuiet([Index](frmATC_Zelvane &a) { CodeChange::setChecked(a.optMeterType.value(Index), true); });
+    m_clsBrgDisplay->setMeterType(Index);
+    m_clsVYRState->setMeterType(Index);
+    if (DemoMode) {
+        const double needle = 7.5 - 2.5 * Index;
+        anggMeter->setValue(needle);
+        if (m_atc)
+            m_atc->anggMeter->setValue(needle);
+    }
+}
+
+void frmZelvane::setDialFaceFromCompass()
+{
+    anggBrgDisplay->setDialFace(m_clsBrgDisplay->RelMode() == 1 && (m_clsBrgDisplay->Compass() & 3) <= 1 ? ImageBearingBackground180
+                                                                                                          : ImageBearingBackground360);
+}
+
+QString frmZelvane::bearingLabelText(double b) const
+{
+    if (m_clsBrgDisplay->RelMode() == 1 && (m_clsBrgDisplay->Compass() & 3) == 0) {
+        if (b > 180)
+            b -= 360;
+        return vb::Format(b, QStringLiteral("+##0.0;-##0.0"));
+    }
+    return vb::Format(b, QStringLiteral("##0.0"));
+}
+
+void frmZelvane::optCompass_Click(int Index)
+{
+    bool allEnabled = true;
+    for (QRadioButton *b : std::as_const(optCompass))
+        allEnabled = allEnabled && b->isEnabled();
+    if (allEnabled) {
+        m_clsBrgDisplay->setCompass(Index + 4);
+        setDialFaceFromCompass();
+    }
+    if (DemoMode) {
+        const float b = float(anggBrgDisplay->value());
+        call(MainSeams().ShowATCBearingGauge, b);
+        call(MainSeams().ShowATCBearingText, b);
+        lblBearing->setText(bearingLabelText(b));
+    }
+}
+
+void frmZelvane::optAntOrient_Click(int Index)
+{
+    if (DemoMode) {
+        const double b = Index * 270 + 45;
+        anggBrgDisplay->setValue(b);
+        call(MainSeams().ShowATCBearingGauge, float(b));
+        call(MainSeams().ShowATCBearingText, float(b));
+        lblBearing->setText(bearingLabelText(b));
+    }
+    bool bothEnabled = true;
+    for (QRadioButton *b : std::as_const(optAntOrient))
+        bothEnabled = bothEnabled && b->isEnabled();
+    if (bothEnabled)
+        m_clsBrgDisplay->setAntOrient(Index + 2);
+    if (m_intAveTime != 0)
+        SendAveraging();
+}
+
+// ---------------------------------------------------------------- averaging and offsets
+
+void frmZelvane::NewAveTime(int &new_ave_time)
+{
+    m_intAveTime = new_ave_time;
+    SendAveraging();
+}
+
+void frmZelvane::SendAveraging()
+{
+    const int v = m_intAveTime;
+    if (v > 0 && v < 5)
+        return;
+    lblAvg->setText(QStringLiteral("Avg ") + vb::Format(v / 10.0, QStringLiteral("#0.0")));
+    m_clsBrgDisplay->setInterval(v);
+    const bool on = v >= 1;
+    if (m_clsVYRState->Averaging() == on)
+        return;
+    if (m_blnCommandInProgress) {
+        m_clsCmdQueue->Add(ActAveraging);
+        return;
+    }
+    SetBusy();
+    if (!IsClosing)
+        m_clsVYRState->setAveraging(on);
+    CompleteCommand(QString(), false);
+}
+
+void frmZelvane::BrgOffsetChange(int &new_up_down_value)
+{
+    m_intBrgOffset = new_up_down_value;
+    SendBearingOffset();
+}
+
+void frmZelvane::SendBearingOffset()
+{
+    lblBearingOffset->setText(QStringLiteral("Ofs ") + vb::Format(m_intBrgOffset / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")));
+    m_clsVYRState->setBrgOffset(m_intBrgOffset <= 1800 ? m_intBrgOffset : m_intBrgOffset - 3600);
+}
+
+void frmZelvane::CorrectBearingOffset(float bearing, float &result)
+{
+    result = offsetBearing(vb::Val(m_clsAntennaData->BandOffset(cboAntBand->currentIndex())), bearing);
+}
+
+void frmZelvane::CorrectUserBearingOffset(float bearing, float &result)
+{
+    result = offsetBearing(m_clsVYRState->BrgOffset(), bearing);
+}
+
+// ---------------------------------------------------------------- other panels
+
+void frmZelvane::HandleDemoMode() { call(MainSeams().HandleDemoMode); }
+void frmZelvane::RadioOpMode_Click() { call(MainSeams().RadioOpMode_Click); }
+void frmZelvane::AttCombo_Click() { call(MainSeams().AttCombo_Click); }
+void frmZelvane::SQLSlider_Change() { call(MainSeams().SQLSlider_Change); }
+void frmZelvane::VolSlider_Change() { call(MainSeams().VolSlider_Change); }
+void frmZelvane::VFOEnabled_Click(int Index) { call(MainSeams().VFOEnabled_Click, Index); }
+void frmZelvane::TuneIncCombo_Click() { call(MainSeams().TuneIncCombo_Click); }
+void frmZelvane::MemBankCombo_Click() { call(MainSeams().MemBankCombo_Click); }
+void frmZelvane::RXCombo_Click() { call(MainSeams().RXCombo_Click); }
+
+// ---------------------------------------------------------------- command line
+
+void frmZelvane::ParseCommandLine(const QString &commandLine, bool atcStartup, int &appMode, int &instanceNumber)
+{
+    if (commandLine.contains(QLatin1String("-i"))) {
+        appMode = 2;
+        QString rest = commandLine.toUpper();
+        rest.remove(QLatin1String("-I"));
+        // A station number beyond the whole-number range names no station.
+        try {
+            instanceNumber = vb::CInt(vb::Val(rest));
+        } catch (const vb::VbError &) {
+            instanceNumber = 0;
+        }
+        return;
+    }
+    appMode = atcStartup ? 1 : 0;
+}
+
+qint32 frmZelvane::FirmwareRevisionCode(const QString &modelReply)
+{
+    const int p = vb::InStr(modelReply, QStringLiteral("FIRMWARE REV. ")) + 14;
+    const int dot = vb::InStr(p, modelReply, QStringLiteral("."));
+    if (dot > 1) {
+        const double code = double(vb::Asc(vb::Mid(modelReply, dot - 1, 1))) * 65536.0
+            + vb::Val(vb::Mid(modelReply, dot + 1, 2)) * 256.0 + vb::Val(vb::Mid(modelReply, dot + 4, 2));
+        return vb::CLng(code);
+    }
+    if (modelReply.contains(QLatin1String("FIRMWARE REV. B0")))
+        return vb::Asc(QStringLiteral("B")) * 65536;
+    return 0;
+}
+
+// ---------------------------------------------------------------- start-up
+
+void frmZelvane::Form_Load()
+{
+    MainWindowSeams &seams = MainSeams();
+
+    // 1. Command line and application mode.
+    const QString cmd = m_commandLineSet ? m_commandLine : QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    const bool atcStartup = !cmd.contains(QLatin1String("-i")) && mainIni("ATCMODE_Startup") == QLatin1String("1");
+    ParseCommandLine(cmd, atcStartup, AppMode, InstanceNumber);
+    // (Without "-i" the window keeps its own taskbar entry; every top-level
+    // window has one here.)
+    StatusTimeout->start(); // runs from the window's load
+
+    // 2. Network station lists.
+    call(seams.InitControlsList_SLAVE);
+    call(seams.LoadIniVoskNET_SLAVE);
+
+    // 3. Splash.
+    if (AppMode != 2)
+        call(seams.ShowSplash);
+
+    // 4. The DF processor's serial link finds and opens its port.
+    frmDFComm::instance();
+    pumpOnce();
+
+    // 5. The shared objects (each loads its stored settings).
+    if (!m_atc)
+        m_atc = std::make_unique<frmATC_Zelvane>();
+    connect(m_atc->cmdSpeed, &QPushButton::clicked, this, [this] { cmdSpeed_Click(); });
+    connect(m_atc->cmdGetStatus, &QPushButton::clicked, this, [this] { cmdGetStatus_Click(); });
+    connect(m_atc->mnuFileExit, &QAction::triggered, this, [this] {
+        if (!IsClosing)
+            mnuFileExit_Click();
+    });
+    m_clsVYRState = std::make_unique<VYR7070State>();
+    m_clsBrgDisplay = std::make_unique<BearingDisplay>();
+    m_clsAntennaData = std::make_unique<AntennaData>();
+    m_clsOpModeData = std::make_unique<OpModeData>();
+    m_clsCmdQueue = std::make_unique<Queue>();
+    m_clsCmdQueue->setMaxSize(20);
+    m_clsCmdQueue->setUnique(true);
+    fillBearingView();
+
+    // 6. Centred on the work area unless placed from the settings.
+    if (mainIni("CenterOnScreen") != QLatin1String("0")) {
+        const QRect area = workAreaPixels();
+        const QSize frame = frameGeometry().size();
+        int left = x();
+        if (AppMode != 2)
+            left = (area.width() - frame.width()) / 2 + area.left();
+        move(left, (area.height() - frame.height()) / 2 + area.top());
+    }
+
+    // 7. The receiver mode was chosen last.
+    RadioOpModeChg->setText(QStringLiteral("1"));
+
+    // 8. Device and panel.
+    InitControls();
+
+    // 9. Settings.
+    Store::SetLoadTarget(this);
+    Store::LoadSettings();
+
+    // 10. Let the device and the windows settle.
+    modUtility::Wait(0.5);
+
+    // 11. Timers.
+    if (!DemoMode)
+        tmrCheckStatus->start();
+    tmrCheckQueue->start();
+    if (DemoMode) {
+        tmrDemoUDP->start();
+        tmrFFTupdate->start();
+    }
+
+    // 12.-14. Demo values, window layout of the mode, splash away.
+    HandleDemoMode();
+    call(seams.SetApplicationMode, AppMode);
+    if (AppMode != 2)
+        call(seams.UnloadSplash);
+
+    // 15. Running; the first status read is due at once.
+    pumpOnce();
+    m_blnRunning = true;
+    m_clsBrgDisplay->setLastStatus(0);
+
+    // 16. Focus, logger, network link.
+    call(seams.ParkFocus);
+    call(seams.InitializeLogger);
+    call(seams.InitializeIP_Remote);
+}
+
+void frmZelvane::fillBearingView()
+{
+    BearingDisplayView v;
+    v.main = {lblBearing, lblMagnitude, lblVoltage, anggBrgDisplay, anggMeter};
+    if (m_atc)
+        v.atc = {m_atc->lblBearing, m_atc->lblMagnitude, m_atc->lblVoltage, m_atc->anggBrgDisplay, m_atc->anggMeter};
+    v.CompassHead = CompassHead;
+    v.CompassOn = CompassOn;
+    for (int i = 0; i < 3; ++i)
+        v.optCompass[size_t(i)] = optCompass.value(i);
+    for (int i = 0; i < 2; ++i)
+        v.optMeterType[size_t(i)] = optMeterType.value(i);
+    v.m_blnNormBearingSpeed = &m_blnNormBearingSpeed;
+    // The ATC mirrors and the logger are looked up at each bearing, so they
+    // work from whenever their parts are in the program.
+    v.ShowATCBearingText = [](float b) { call(MainSeams().ShowATCBearingText, b); };
+    v.ShowATCBearingGauge = [](float b) { call(MainSeams().ShowATCBearingGauge, b); };
+    v.SMeterValue = [](int value) { call(MainSeams().SMeterValue, value); };
+    v.CorrectBearingOffset = [this](float b) {
+        float r = b;
+        CorrectBearingOffset(b, r);
+        return r;
+    };
+    v.CorrectUserBearingOffset = [this](float b) {
+        float r = b;
+        CorrectUserBearingOffset(b, r);
+        return r;
+    };
+    m_clsBrgDisplay->setView(v);
+}
+
+void frmZelvane::QueryModelInfoFromHardware_IsSuccessful(bool &result)
+{
+    m_clsVYRState->setOutputOn(false);
+    QString model;
+    bool success = false;
+    m_clsVYRState->GetModelInfo(model, success);
+
+    m_lngVYR_Revision = FirmwareRevisionCode(model);
+
+    result = false;
+    if (model.contains(QLatin1String("VYR-7070B"))) {
+        IsVYR7070B = true;
+        result = true;
+    } else if (model.contains(QLatin1String("VYR-7000B"))) {
+        IsVYR7070B = false;
+        result = true;
+    }
+}
+
+void frmZelvane::InitControls()
+{
+    // 1. Ask for the model until it answers, or the operator chooses.
+    int unreadable = 0;
+    do {
+        bool ok = false;
+        QueryModelInfoFromHardware_IsSuccessful(ok);
+        if (ok && m_lngVYR_Revision == 0 && ++unreadable < UnreadableFirmwareTries)
+            continue; // a known model with a firmware text we cannot read: ask again
+        if (!ok || m_lngVYR_Revision == 0) {
+            unreadable = 0;
+            if (!ok)
+                IsVYR7070B = true;
+            EnableDemoMode::QueryDemoMode(this);
+            if (DemoMode)
+                m_lngVYR_Revision = 0x5A0000;
+        }
+    } while (m_lngVYR_Revision == 0 && !DemoMode);
+
+    // 2. The attenuator box is never offered.
+    VideoGain->setVisible(false);
+    m_atc->VideoGain->setVisible(false);
+
+    // 3. Captions.
+    const QString model = IsVYR7070B ? QStringLiteral("VYR-7070B") : QStringLiteral("VYR-7000B");
+    setWindowTitle(windowTitle().replace(QLatin1String("MODEL"), model));
+    m_atc->setWindowTitle(m_atc->windowTitle().replace(QLatin1String("MODEL"), model));
+    if (AppMode == 2) {
+        const QString title = QStringLiteral("REZurodedu - Site: ") + MyStationName + QStringLiteral(" (")
+            + vb::Format(MyStationID, QStringLiteral("000")) + QStringLiteral(")");
+        setWindowTitle(title);
+        call(MainSeams().SetTaskbarButtonCaption, title);
+    }
+
+    // 4. Bearing output stopped in mode 0 until the settings follow; the
+    // antenna asked for unless switched off.
+    if (!DemoMode) {
+        m_clsVYRState->setOutputOn(true);
+        m_clsVYRState->setOutputOn(false);
+        m_clsVYRState->setDFMode(0);
+        qint32 antChk = -9999;
+        modUtility::GetRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("AntChk"), antChk);
+        if (antChk != 0) {
+            QString name;
+            int count = 0;
+            QStringList bands;
+            m_clsVYRState->GetAntBands(name, count, bands);
+            if (name != QLatin1String("UNKANT"))
+                m_clsAntennaData->SetKnownData(name, count, bands);
+        }
+    }
+
+    // 5. Video gain.
+    if (CodeChange::setValue(hsbVidGain, 8))
+        hsbVidGain_Change();
+    atcQuiet([](frmATC_Zelvane &a) { CodeChange::setValue(a.hsbVidGain, 8); });
+
+    // 6. From here on a failing statement is skipped.
+    const char *place = "'InitControls' of Form 'frmZelvane'";
+
+    // 7. Antenna lists.
+    skipOnError(place, [&] { FillAntTypeList(); });
+
+    // 8. Operating modes and IF bandwidth.
+    skipOnError(place, [&] {
+        QStringList names;
+        for (int i = 0; i < m_clsOpModeData->OpModeCount(); ++i)
+            names << m_clsOpModeData->OpModeName(i);
+        CodeChange::fillList(cboOpMode, names);
+    });
+    int bw = 0;
+    skipOnError(place, [&] { bw = m_clsVYRState->IFBandwidth(); });
+    skipOnError(place, [&] {
+        if (CodeChange::setListIndex(cboOpMode, m_clsOpModeData->SelOpMode()))
+            cboOpMode_Click();
+    });
+    skipOnError(place, [&] {
+        if (!optBandwidth.contains(bw))
+            throw vb::VbError(340, "Control array element does not exist");
+        if (CodeChange::setChecked(optBandwidth.value(bw), true))
+            optBandwidth_Click(bw);
+    });
+    skipOnError(place, [&] { pumpOnce(); });
+    skipOnError(place, [&] { Store::LoadIFSignalInterface(); });
+    skipOnError(place, [&] { modUtility::LoadIFBandwidthOptions(); });
+
+    // 9. Video attenuator.
+    skipOnError(place, [&] {
+        if (CodeChange::setChecked(VideoGain, 1 - m_clsVYRState->VideoGain() != 0))
+            VideoGain_Click();
+    });
+    skipOnError(place, [&] {
+        const bool on = VideoGain->isChecked();
+        atcQuiet([on](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, on); });
+    });
+
+    // 10. Track and hold.
+    skipOnError(place, [&] {
+        const int t = m_clsVYRState->TrackHold();
+        if (!optTrackHold.contains(t))
+            throw vb::VbError(340, "Control array element does not exist");
+        if (CodeChange::setChecked(optTrackHold.value(t), true))
+            optTrackHold_Click(t);
+        atcQuiet([t](frmATC_Zelvane &a) { CodeChange::setChecked(a.optTrackHold.value(t), true); });
+    });
+
+    // 11. Bearing offset.
+    skipOnError(place, [&] {
+        int o = m_clsVYRState->BrgOffset();
+        if (o > 1800)
+            o -= 3600;
+        m_intBrgOffset = o;
+        lblBearingOffset->setText(QStringLiteral("Ofs ") + vb::Format(o / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")));
+        call(MainSeams().SetBearingOffsetUpDown, o);
+    });
+
+    // 12. Antenna orientation.
+    skipOnError(place, [&] {
+        const int a = m_clsBrgDisplay->AntOrient();
+        if (a == 2 || a == 3 || a == 0 || a == 1)
+            for (QRadioButton *b : std::as_const(optAntOrient))
+                b->setEnabled(a >= 2);
+        const int index = a & 1;
+        if (CodeChange::setChecked(optAntOrient.value(index), true))
+            optAntOrient_Click(index);
+    });
+
+    // 13. Compass.
+    int c = 0;
+    skipOnError(place, [&] {
+        c = m_clsBrgDisplay->Compass();
+        for (QRadioButton *b : std::as_const(optCompass))
+            b->setEnabled(c >= 4 && c <= 6);
+        const int index = c & 3;
+        if (!optCompass.contains(index))
+            throw vb::VbError(340, "Control array element does not exist");
+        if (CodeChange::setChecked(optCompass.value(index), true))
+            optCompass_Click(index);
+    });
+
+    // 14. Gauge face.
+    skipOnError(place, [&] {
+        anggBrgDisplay->setDialFace(m_clsBrgDisplay->RelMode() == 1 && (c & 3) <= 1 ? ImageBearingBackground180
+                                                                                  : ImageBearingBackground360);
+    });
+
+    // 15. Averaging time.
+    skipOnError(place, [&] {
+        m_intAveTime = m_clsBrgDisplay->Interval();
+        lblAvg->setText(QStringLiteral("Avg ") + vb::Format(m_intAveTime / 10.0, QStringLiteral("#0.0")));
+    });
+
+    // 16. Meter.
+    skipOnError(place, [&] {
+        const int m = m_clsVYRState->MeterType();
+        if (!optMeterType.contains(m))
+            throw vb::VbError(340, "Control array element does not exist");
+        if (CodeChange::setChecked(optMeterType.value(m), true))
+            optMeterType_Click(m);
+        const double needle = m != 0 ? 5 : 0;
+        anggMeter->setValue(needle);
+        m_atc->anggMeter->setValue(needle);
+    });
+}
+
+void frmZelvane::FillAntTypeList()
+{
+    const int band = m_clsAntennaData->SelBandIndex();
+    QStringList models;
+    for (int i = 0; i < m_clsAntennaData->ModelCount(); ++i)
+        models << m_clsAntennaData->ModelName(i);
+    CodeChange::fillList(cboAntType, models);
+    SuppressCtlEvents = true;
+    if (CodeChange::setListIndex(cboAntType, m_clsAntennaData->SelAntIndex()))
+        cboAntType_Click();
+    SuppressCtlEvents = false;
+    if (CodeChange::setListIndex(cboAntBand, band))
+        cboAntBand_Click();
+}
+
+void frmZelvane::Form_Activate()
+{
+    if (DemoMode) {
+        SetStatusLight(0xFF00);
+        return;
+    }
+    if (tmrCheckStatus->isActive())
+        tmrCheckStatus_Timer();
+}
+
+void frmZelvane::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+// ---------------------------------------------------------------- closing
+
+void frmZelvane::parkBeyondWorkArea()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    const QRect area = workAreaPixels();
+    move(area.left() + area.width(), y());
+    AlwaysOnTopModule::SetAlwaysOnTop(this, false);
+    call(MainSeams().HideStreamEncoder);
+    mnuStreamingMonitor->setChecked(false);
+}
+
+void frmZelvane::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    Q_UNUSED(UnloadMode);
+    if (AppMode != 2)
+        return;
+    parkBeyondWorkArea();
+    Cancel = 1;
+}
+
+void frmZelvane::closeEvent(QCloseEvent *event)
+{
+    int cancel = 0;
+    Form_QueryUnload(cancel, 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload(0);
+}
+
+void frmZelvane::mnuFileExit_Click()
+{
+    if (AppMode != 2)
+        Form_Unload(0);
+    else
+        parkBeyondWorkArea();
+}
+
+void frmZelvane::butServiceModeShow_Click()
+{
+    if (AppMode != 2)
+        return;
+    showNormal();
+    const QRect area = workAreaPixels();
+    move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
+}
+
+QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
+{
+    using Utilities::FormatDot;
+    const auto index = [](const QComboBox *box) { return QString::number(box->currentIndex()); };
+    return {
+        {QStringLiteral("RXinUse"), QString::number(CurRX)},
+        {QStringLiteral("RXFrequency"), FormatDot(CurF, QStringLiteral("0000.0000000"))},
+        {QStringLiteral("MemCh"), FormatDot(vb::Val(MemCh->text()), QStringLiteral("000"))},
+        {QStringLiteral("VFOMode"), VFOEnabled.value(0)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("MemBankinUse"), index(MemBankCombo)},
+        {QStringLiteral("VolPreset"), FormatDot(VolSlider->value(), QStringLiteral("000"))},
+        {QStringLiteral("SQLPreset"), FormatDot(SQLSlider->value(), QStringLiteral("000"))},
+        {QStringLiteral("AttPreset"), index(AttCombo)},
+        {QStringLiteral("TuneIncPreset"), index(TuneIncCombo)},
+        {QStringLiteral("RadioOpModePreset"), index(RadioOpMode)},
+    };
+}
+
+void frmZelvane::Form_Unload(int Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (IsClosing)
+        return;
+    // Each step is guarded on its own: whatever fails, the presets are still
+    // saved and the receiver still switched off.
+    const char *place = "'Form_Unload' of Form 'frmZelvane'";
+    const auto step = [&](int n, auto &&body) {
+        skipOnError(place, [&] {
+            if (UnloadProbe)
+                UnloadProbe(n);
+            body();
+        });
+    };
+
+    step(1, [&] {
+        IsClosing = true;
+        if (m_clsCmdQueue)
+            m_clsCmdQueue->Clear();
+        m_blnRunning = false;
+    });
+    IsClosing = true;
+    m_blnRunning = false;
+
+    step(2, [&] {
+        // Let what is under way finish: 5 s, or once more than 1 s has
+        // passed, more than 80000 passes.
+        platform::Clock &clk = platform::clock();
+        const qint64 start = clk.monotonicMs();
+        long passes = 0;
+        for (;;) {
+            clk.sleepMs(10);
+            pumpOnce();
+            ++passes;
+            const qint64 elapsed = clk.monotonicMs() - start;
+            if (elapsed >= 5000 || (elapsed > 1000 && passes > 80000))
+                break;
+        }
+    });
+
+    step(3, [&] {
+        if (m_clsCmdQueue)
+            m_clsCmdQueue->Clear();
+        tmrCheckStatus->stop();
+        tmrCheckQueue->stop();
+    });
+
+    step(4, [&] {
+        m_clsCmdQueue.reset();
+        m_clsAntennaData.reset();
+        m_clsOpModeData.reset();
+        m_clsVYRState.reset();
+        m_clsBrgDisplay.reset();
+    });
+
+    step(5, [&] {
+        for (const auto &preset : ReceiverPresets())
+            skipOnError(place, [&] { Store::WriteINI(Store::MainSettingsFile, preset.first, preset.second); });
+    });
+
+    step(6, [&] {
+        const MainWindowSeams &seams = MainSeams();
+        if (RadioOn && seams.ReceiverPortOpen && seams.ReceiverPortOpen()) {
+            const RadioDef &rx = Radio().at(size_t(CurRX));
+            call(seams.WriteReceiverPort, rx.TurnOff + rx.Delimiter);
+        }
+    });
+
+    step(7, [&] { Store::UnloadForms(objectName()); });
+    step(8, [&] { call(MainSeams().EndCryptoSession); });
+
+    if (EndProgram)
+        EndProgram();
+    else
+        platform::EndProgram(0);
+}
+
+// ---------------------------------------------------------------- settings load target
+
+QWidget *frmZelvane::windowOf(Window w) const
+{
+    return w == Window::Main ? const_cast<frmZelvane *>(this) : static_cast<QWidget *>(m_atc.get());
+}
+
+void frmZelvane::setSerialTimeOutInterval(qint32 ms) { SerialTimeOut->setInterval(qMax(0, ms)); }
+
+void frmZelvane::setReceiverListEntry(int index, const QString &name)
+{
+    while (RXCombo->count() <= index)
+        CodeChange::addEntry(RXCombo, QString());
+    RXCombo->setItemText(index, name);
+}
+
+QString frmZelvane::ifBandwidthOptionCaption(int k) const
+{
+    return optBandwidth.contains(k) ? optBandwidth.value(k)->text() : QString();
+}
+
+void frmZelvane::setIFBandwidthOptionCaption(int k, const QString &caption)
+{
+    if (optBandwidth.contains(k))
+        optBandwidth.value(k)->setText(caption);
+}
+
+void frmZelvane::setIFBandwidthOptionEnabled(int k, bool enabled)
+{
+    if (optBandwidth.contains(k))
+        optBandwidth.value(k)->setEnabled(enabled);
+}
+
+void frmZelvane::clearAttenuatorList() { CodeChange::clearList(AttCombo); }
+void frmZelvane::addAttenuatorEntry(const QString &text) { CodeChange::addEntry(AttCombo, text); }
+void frmZelvane::clearTuneIncList() { CodeChange::clearList(TuneIncCombo); }
+void frmZelvane::addTuneIncEntry(const QString &text) { CodeChange::addEntry(TuneIncCombo, text); }
+void frmZelvane::clearReceiverModeList() { CodeChange::clearList(RadioOpMode); }
+void frmZelvane::addReceiverModeEntry(const QString &text) { CodeChange::addEntry(RadioOpMode, text); }
+
+void frmZelvane::setMemBankListEntry(int bank, const QString &name)
+{
+    while (MemBankCombo->count() <= bank)
+        CodeChange::addEntry(MemBankCombo, QString());
+    MemBankCombo->setItemText(bank, name);
+}
+
+void frmZelvane::initRadio() { call(MainSeams().InitRadio); }
+
+void frmZelvane::setCurrentFreq(double mhz)
+{
+    if (MainSeams().SetCurrentFreq)
+        MainSeams().SetCurrentFreq(mhz);
+    else
+        CurF = mhz;
+}
+
+void frmZelvane::setFrequencyLabel(const QString &text) { RXFreq->setText(text); }
+void frmZelvane::sendFineTune() { cmdFineTune(); }
+void frmZelvane::setChannelLabel(const QString &text) { MemCh->setText(text); }
+
+void frmZelvane::selectMemBank(int index)
+{
+    if (CodeChange::setListIndex(MemBankCombo, index))
+        MemBankCombo_Click();
+}
+
+void frmZelvane::selectFrequencyOrChannelMode(int index)
+{
+    CodeChange::setChecked(VFOEnabled.value(index), true);
+    VFOEnabled_Click(index);
+}
+
+void frmZelvane::freqCmd(double mhz, bool doSet) { call(MainSeams().FreqCmd, mhz, doSet); }
+
+void frmZelvane::setSquelchSliders(int value)
+{
+    CodeChange::setValue(SQLSlider, value);
+    if (m_atc)
+        CodeChange::setValue(m_atc->SQLSlider, value);
+}
+
+void frmZelvane::setVolumeSliders(int value)
+{
+    CodeChange::setValue(VolSlider, value);
+    if (m_atc)
+        CodeChange::setValue(m_atc->VolSlider, value);
+}
+
+void frmZelvane::runSquelchSliderChange() { SQLSlider_Change(); }
+void frmZelvane::runVolumeSliderChange() { VolSlider_Change(); }
+
+void frmZelvane::selectAttenuator(int index)
+{
+    if (CodeChange::setListIndex(AttCombo, index))
+        AttCombo_Click();
+}
+
+void frmZelvane::runAttenuatorClick() { AttCombo_Click(); }
+
+void frmZelvane::selectReceiverMode(int index)
+{
+    if (CodeChange::setListIndex(RadioOpMode, index))
+        RadioOpMode_Click();
+}
+
+void frmZelvane::updateReceiverModeChangeLabel() { RadioOpModeChg->setText(QStringLiteral("1")); }
+void frmZelvane::runReceiverModeClick() { RadioOpMode_Click(); }
+
+void frmZelvane::selectReceiver(int index)
+{
+    if (CodeChange::setListIndex(RXCombo, index))
+        RXCombo_Click();
+}
+
+void frmZelvane::selectTuneInc(int index)
+{
+    if (CodeChange::setListIndex(TuneIncCombo, index))
+        TuneIncCombo_Click();
+}
+
+void frmZelvane::runTuneIncClick() { TuneIncCombo_Click(); }
+void frmZelvane::setNormBearingSpeedDefault(bool on) { NormBearingSpeedDefault = on; }
+void frmZelvane::setNormBearingSpeed(bool on) { m_blnNormBearingSpeed = on; }
+
+void frmZelvane::hideSpeedButtons()
+{
+    cmdSpeed->setVisible(false);
+    if (m_atc)
+        m_atc->cmdSpeed->setVisible(false);
+}
+
+void frmZelvane::setSpeedButtonsText(const QString &caption, const QString &toolTip)
+{
+    cmdSpeed->setText(caption);
+    cmdSpeed->setToolTip(toolTip);
+    if (m_atc) {
+        m_atc->cmdSpeed->setText(caption);
+        m_atc->cmdSpeed->setToolTip(toolTip);
+    }
+}
+
+void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
+
+// A timer runs while it is enabled and its interval is not 0.
+void frmZelvane::setStayAliveTimerEnabled(bool enabled)
+{
+    m_stayAliveEnabled = enabled;
+    if (enabled && UDP_StayAlive->interval() > 0)
+        UDP_StayAlive->start();
+    else
+        UDP_StayAlive->stop();
+}
+
+void frmZelvane::setStayAliveTimerInterval(qint32 ms)
+{
+    UDP_StayAlive->setInterval(qMax(0, ms));
+    setStayAliveTimerEnabled(m_stayAliveEnabled);
+}
+
+QStringList frmZelvane::captureDeviceNames()
+{
+    return MainSeams().CaptureDeviceNames ? MainSeams().CaptureDeviceNames() : QStringList();
+}
+
+void frmZelvane::setCaptureDeviceList(const QStringList &names) { call(MainSeams().SetCaptureDeviceList, names); }
+void frmZelvane::selectCaptureDevice(int index) { call(MainSeams().SelectCaptureDevice, index); }
+void frmZelvane::handCaptureDeviceToWaveIn() { call(MainSeams().HandCaptureDeviceToWaveIn); }
+void frmZelvane::loadATCModeSettings() { call(MainSeams().LoadATCModeSettings); }
+
+QRect frmZelvane::workAreaTwips() const
+{
+    const QRect a = workAreaPixels();
+    const double t = platform::TwipsPerPixel;
+    return QRect(int(a.left() * t), int(a.top() * t), int(a.width() * t), int(a.height() * t));
+}
+
+int frmZelvane::nonClientHeightPixels(Window w) const
+{
+    const QWidget *win = windowOf(w);
+    return win ? Utilities::GetNonClientHeight(win) : 0;
+}
+
+void frmZelvane::setWindowNormal(Window w)
+{
+    if (QWidget *win = windowOf(w))
+        win->setWindowState(win->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+}
+
+void frmZelvane::setWindowTopmost(Window w, bool on)
+{
+    if (QWidget *win = windowOf(w))
+        AlwaysOnTopModule::SetAlwaysOnTop(win, on);
+}
+
+void frmZelvane::hideWindow(Window w)
+{
+    if (QWidget *win = windowOf(w))
+        win->hide();
+}
+
+void frmZelvane::setWindowTop(Window w, double twips)
+{
+    if (QWidget *win = windowOf(w))
+        win->move(win->frameGeometry().x(), platform::twipsToPixels(twips));
+}
+
+void frmZelvane::setWindowLeft(Window w, double twips)
+{
+    if (QWidget *win = windowOf(w))
+        win->move(platform::twipsToPixels(twips), win->frameGeometry().y());
+}
+
+// Widths and heights in twips are those of the whole window, frame included.
+// The main window is never made smaller than its panels need: narrower than
+// the DF side (without receiver control) or the whole panel (with it), or
+// lower than its contents; larger sizes are taken as given.
+void frmZelvane::setWindowWidth(Window w, double twips)
+{
+    QWidget *win = windowOf(w);
+    if (!win)
+        return;
+    const int frame = win->frameGeometry().width() - win->width();
+    int client = platform::twipsToPixels(twips) - frame;
+    if (w == Window::Main) {
+        if (QLayout *l = m_content->layout())
+            l->activate();
+        const int dfSide = ReceiverPanel->mapTo(m_content, QPoint(0, 0)).x();
+        client = qMax(client, RadioOn ? m_content->sizeHint().width() : dfSide);
+    }
+    win->resize(qMax(1, client), win->height());
+}
+
+void frmZelvane::setWindowHeight(Window w, double twips)
+{
+    QWidget *win = windowOf(w);
+    if (!win)
+        return;
+    int client = platform::twipsToPixels(twips) - Utilities::GetNonClientHeight(win);
+    if (w == Window::Main)
+        client = qMax(client, m_content->sizeHint().height() + menuBar()->sizeHint().height());
+    win->resize(win->width(), qMax(1, client));
 }

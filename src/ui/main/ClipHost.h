@@ -1,0 +1,20 @@
+#pragma once
+#include <QWidget>
+
+// Holds a window's contents at their designed size: a host made narrower or
+// lower than that cuts off the right-hand and bottom part instead of
+// squeezing the controls; a larger host stretches them.
+class ClipHost : public QWidget {
+public:
+    explicit ClipHost(QWidget *parent = nullptr) : QWidget(parent) {}
+    // Takes the contents (re-parented to this host).
+    void setContent(QWidget *content);
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+    QWidget *m_content = nullptr;
+};
