@@ -1,11 +1,18 @@
 #include "ui/main/ControlFactory.h"
 
+#include "platform/StatusLight.h"
+
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace ControlFactory {
 
@@ -64,6 +71,72 @@ QTimer *timer(QObject *parent, const QString &name, int ms)
     t->setObjectName(name);
     t->setInterval(ms);
     return t;
+}
+
+QGroupBox *optionGroup(QWidget *parent, const QString &name, const QString &title, QMap<int, QRadioButton *> &array,
+                       const QString &optionName, const QStringList &captions, const QMargins &margins)
+{
+    QGroupBox *g = group(parent, name, title);
+    auto *l = new QHBoxLayout(g);
+    l->setContentsMargins(margins);
+    for (int i = 0; i < captions.size(); ++i)
+        l->addWidget(option(g, array, optionName, i, captions[i]));
+    return g;
+}
+
+QGroupBox *sliderGroup(QWidget *parent, const QString &name, const QString &title, QSlider *&s,
+                       const QString &sliderName, const QString &tip)
+{
+    QGroupBox *g = group(parent, name, title);
+    auto *l = new QVBoxLayout(g);
+    l->setContentsMargins(6, 0, 6, 2);
+    s = slider(g, sliderName, tip);
+    l->addWidget(s);
+    return g;
+}
+
+void arrowButtons(QGroupBox *frame, const QMargins &margins, int width, QPushButton *&down, const QString &downName,
+                  const QString &downTip, QPushButton *&up, const QString &upName, const QString &upTip)
+{
+    auto *l = new QHBoxLayout(frame);
+    l->setContentsMargins(margins);
+    l->setSpacing(2);
+    down = button(frame, downName, QStringLiteral("\u25BC"), downTip);
+    up = button(frame, upName, QStringLiteral("\u25B2"), upTip);
+    down->setFixedWidth(width);
+    up->setFixedWidth(width);
+    l->addWidget(down);
+    l->addWidget(up);
+}
+
+platform::StatusLight *statusLight(QWidget *parent, const QString &name, const QString &tip)
+{
+    auto *s = new platform::StatusLight(parent);
+    s->setObjectName(name);
+    s->setFixedSize(21, 21);
+    s->setToolTip(tip);
+    return s;
+}
+
+QMenu *menu(QMenuBar *bar, const QString &name, const QString &title)
+{
+    QMenu *m = bar->addMenu(title);
+    m->setObjectName(name);
+    return m;
+}
+
+QAction *action(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+
+QAction *separator(QMenu *menu, const QString &name)
+{
+    QAction *a = menu->addSeparator();
+    a->setObjectName(name);
+    return a;
 }
 
 } // namespace ControlFactory

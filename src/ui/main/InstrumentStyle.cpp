@@ -18,6 +18,16 @@ void makeDarkPanel(QWidget *panel)
     panel->setPalette(pal);
 }
 
+QFrame *darkPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->setFrameShadow(QFrame::Sunken);
+    makeDarkPanel(panel);
+    return panel;
+}
+
 void styleReadout(QLabel *l, int pixelSize, int minChars)
 {
     QFont f(QStringLiteral("DejaVu Sans Mono"));

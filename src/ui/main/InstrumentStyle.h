@@ -18,6 +18,8 @@ inline const QColor ReadoutGreen(0x00, 0xff, 0x00);
 
 // A dark panel that paints its own background.
 void makeDarkPanel(QWidget *panel);
+// A sunken, framed dark panel for a group of readouts.
+QFrame *darkPanel(QWidget *parent, const QString &name);
 // Dark colours for a whole window and its controls.
 void applyDarkPalette(QWidget *w);
 // A digital readout: black field, green digits, monospace bold.

@@ -6,6 +6,7 @@
 #include "settings/StatusLine.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
+#include "ui/main/TwinControls.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +27,8 @@ using namespace InstrumentStyle;
 
 namespace {
 constexpr int RightColumnWidth = 300;
+// Groups sit close together in this window.
+const QMargins CompactMargins(6, 0, 6, 2);
 // Smallest outer window: 8000 x 9210 twips, less a nominal title bar.
 const QSize MinimumClient(8000 / 15, 9210 / 15 - 30); // 15 twips per pixel
 
@@ -57,8 +60,7 @@ frmATC_Zelvane::frmATC_Zelvane(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    anggBrgDisplay = named(new platform::AngularGauge(platform::AngularGauge::Kind::Polar360, m_client),
-                           QStringLiteral("anggBrgDisplay"));
+    anggBrgDisplay = TwinControls::bearingGauge(m_client);
     anggBrgDisplay->move(4, 4);
     Line7 = plainLine(m_client, QStringLiteral("Line7"), QColor(0x0a, 0x0d, 0x10));
     Line8 = plainLine(m_client, QStringLiteral("Line8"), QColor(0x3e, 0x47, 0x52));
@@ -104,26 +106,15 @@ void frmATC_Zelvane::buildRightTop(QWidget *host)
     }
     v->addWidget(fraDOA);
 
-    anggMeter = named(new platform::AngularGauge(platform::AngularGauge::Kind::Meter180, FrameATC_RightTop),
-                      QStringLiteral("anggMeter"));
-    anggMeter->setCaption(QStringLiteral("Signal Strength"));
+    anggMeter = TwinControls::signalMeter(FrameATC_RightTop);
     anggMeter->setFixedSize(RightColumnWidth - 12, 124);
     v->addWidget(anggMeter);
 
     auto *row1 = new QHBoxLayout;
-    fraMeter = group(FrameATC_RightTop, QStringLiteral("fraMeter"), QStringLiteral("&Meter Select"));
-    {
-        auto *l = new QHBoxLayout(fraMeter);
-        l->setContentsMargins(6, 0, 6, 2);
-        l->addWidget(option(fraMeter, optMeterType, QStringLiteral("optMeterType"), 0, QStringLiteral("S-Mtr")));
-        l->addWidget(option(fraMeter, optMeterType, QStringLiteral("optMeterType"), 1, QStringLiteral("Tune")));
-    }
+    fraMeter = TwinControls::meterSelect(FrameATC_RightTop, optMeterType, CompactMargins);
     row1->addWidget(fraMeter, 1);
-    RXStatusLight = named(new platform::StatusLight(FrameATC_RightTop), QStringLiteral("RXStatusLight"));
-    RXStatusLight->setFixedSize(21, 21);
-    RXStatusLight->setToolTip(QStringLiteral("Grn=OK; Yel=Updating; Red=Receiver not found."));
-    RcvrStatus = button(FrameATC_RightTop, QStringLiteral("RcvrStatus"), QStringLiteral("Rx Status"),
-                        QStringLiteral("Request a receiver communications status update."));
+    RXStatusLight = TwinControls::receiverStatusLight(FrameATC_RightTop);
+    RcvrStatus = TwinControls::receiverStatusButton(FrameATC_RightTop);
     row1->addWidget(RXStatusLight, 0, Qt::AlignBottom);
     row1->addWidget(RcvrStatus, 0, Qt::AlignBottom);
     v->addLayout(row1);
@@ -133,22 +124,10 @@ void frmATC_Zelvane::buildRightTop(QWidget *host)
     row2->setVerticalSpacing(1);
     row2->addWidget(caption(FrameATC_RightTop, QStringLiteral("CHANNEL")), 0, 0);
     row2->addWidget(caption(FrameATC_RightTop, QStringLiteral("FREQUENCY  MHz")), 0, 2);
-    MemCh = named(new platform::ClickableLabel(QStringLiteral("000"), FrameATC_RightTop), QStringLiteral("MemCh"));
-    styleReadout(MemCh, 20, 3);
-    MemCh->setToolTip(QStringLiteral("Receiver channel #."));
+    MemCh = TwinControls::channelReadout(FrameATC_RightTop, 20);
     ChFrame = group(FrameATC_RightTop, QStringLiteral("ChFrame"), QString());
     ChFrame->setFlat(true);
-    {
-        auto *l = new QHBoxLayout(ChFrame);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->setSpacing(2);
-        ChDown = button(ChFrame, QStringLiteral("ChDown"), QStringLiteral("\u25BC"), QStringLiteral("Decrement channel."));
-        ChUp = button(ChFrame, QStringLiteral("ChUp"), QStringLiteral("\u25B2"), QStringLiteral("Increment channel."));
-        ChDown->setFixedWidth(30);
-        ChUp->setFixedWidth(30);
-        l->addWidget(ChDown);
-        l->addWidget(ChUp);
-    }
+    TwinControls::channelButtons(ChFrame, QMargins(0, 0, 0, 0), 30, ChDown, ChUp);
     RXFreq = readout(FrameATC_RightTop, QStringLiteral("RXFreq"), QStringLiteral("0.0000"), 20, 9);
     RXFreq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RXFreq->setIndent(4);
@@ -160,37 +139,17 @@ void frmATC_Zelvane::buildRightTop(QWidget *host)
     v->addLayout(row2);
 
     auto *row3 = new QHBoxLayout;
-    auto sliderFrame = [&](QGroupBox *&frame, const QString &frameName, const QString &title, QSlider *&s,
-                           const QString &sliderName, const QString &tip) {
-        frame = group(FrameATC_RightTop, frameName, title);
-        auto *l = new QVBoxLayout(frame);
-        l->setContentsMargins(6, 0, 6, 2);
-        s = slider(frame, sliderName, tip);
-        l->addWidget(s);
-        row3->addWidget(frame);
-    };
-    sliderFrame(SQLFrame, QStringLiteral("SQLFrame"), QStringLiteral("Squelch"), SQLSlider, QStringLiteral("SQLSlider"),
-                QStringLiteral("Move right to raise threshold."));
-    sliderFrame(VolFrame, QStringLiteral("VolFrame"), QStringLiteral("Volume"), VolSlider, QStringLiteral("VolSlider"),
-                QStringLiteral("Move right for more volume."));
+    SQLFrame = TwinControls::squelch(FrameATC_RightTop, SQLSlider);
+    VolFrame = TwinControls::volume(FrameATC_RightTop, VolSlider);
+    row3->addWidget(SQLFrame);
+    row3->addWidget(VolFrame);
     v->addLayout(row3);
 
     fraMessage = group(FrameATC_RightTop, QStringLiteral("fraMessage"), QStringLiteral("User Message Box"));
     {
         auto *l = new QVBoxLayout(fraMessage);
         l->setContentsMargins(6, 0, 6, 4);
-        StatusDisp = named(new platform::ClickableLabel(StatusLine::InitialText, fraMessage), QStringLiteral("StatusDisp"));
-        StatusDisp->setFrameShape(QFrame::Panel);
-        StatusDisp->setFrameShadow(QFrame::Sunken);
-        StatusDisp->setAutoFillBackground(true);
-        QPalette pal = StatusDisp->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        pal.setColor(QPalette::WindowText, Qt::black);
-        StatusDisp->setPalette(pal);
-        QFont f = StatusDisp->font();
-        f.setPixelSize(12);
-        f.setBold(true);
-        StatusDisp->setFont(f);
+        StatusDisp = TwinControls::statusDisplay(fraMessage, 12);
         StatusDisp->setWordWrap(true);
         StatusDisp->setMinimumHeight(34);
         StatusDisp->setIndent(3);
@@ -221,31 +180,15 @@ void frmATC_Zelvane::buildRightBottom(QWidget *host)
     h->addLayout(v, 1);
 
     auto *lights = new QHBoxLayout;
-    TCPStatusLight = named(new platform::StatusLight(FrameATC_RightBottom), QStringLiteral("TCPStatusLight"));
-    TCPStatusLight->setFixedSize(21, 21);
-    TCPStatusLight->setToolTip(QStringLiteral("Network link."));
-    picStatusLight = named(new platform::StatusLight(FrameATC_RightBottom), QStringLiteral("picStatusLight"));
-    picStatusLight->setFixedSize(21, 21);
-    picStatusLight->setToolTip(QStringLiteral("Grn=OK; Yel=Updating; Red=VYR not responding."));
-    cmdGetStatus = button(FrameATC_RightBottom, QStringLiteral("cmdGetStatus"), QStringLiteral("VYR &Status"),
-                          QStringLiteral("Request a DF processor status update."));
+    TCPStatusLight = statusLight(FrameATC_RightBottom, QStringLiteral("TCPStatusLight"), QStringLiteral("Network link."));
+    picStatusLight = TwinControls::dfStatusLight(FrameATC_RightBottom);
+    cmdGetStatus = TwinControls::statusButton(FrameATC_RightBottom);
     lights->addWidget(TCPStatusLight);
     lights->addWidget(picStatusLight);
     lights->addWidget(cmdGetStatus, 1);
     v->addLayout(lights);
 
-    fraVideoGain = group(FrameATC_RightBottom, QStringLiteral("fraVideoGain"), QStringLiteral("&Video Gain"));
-    {
-        auto *l = new QHBoxLayout(fraVideoGain);
-        l->setContentsMargins(6, 0, 6, 2);
-        VideoGain = named(new QCheckBox(QStringLiteral("&Lo"), fraVideoGain), QStringLiteral("VideoGain"));
-        VideoGain->setToolTip(QStringLiteral("Check 'Lo' for mobile operation, uncheck for fixed sites."));
-        hsbVidGain = named(new QScrollBar(Qt::Horizontal, fraVideoGain), QStringLiteral("hsbVidGain"));
-        hsbVidGain->setRange(0, 16);
-        hsbVidGain->setPageStep(2);
-        l->addWidget(VideoGain);
-        l->addWidget(hsbVidGain, 1);
-    }
+    fraVideoGain = TwinControls::videoGain(FrameATC_RightBottom, VideoGain, hsbVidGain, CompactMargins);
     v->addWidget(fraVideoGain);
 
     auto *values = new QGridLayout;
@@ -266,17 +209,9 @@ void frmATC_Zelvane::buildLeftBottom(QWidget *host)
     auto *h = new QHBoxLayout(FrameATC_LeftBottom);
     h->setContentsMargins(6, 2, 4, 4);
     h->setSpacing(4);
-    cmdFreeze = button(FrameATC_LeftBottom, QStringLiteral("cmdFreeze"), QStringLiteral("F&reeze"),
-                       QStringLiteral("Stop display updates."));
-    fraTrackHold = group(FrameATC_LeftBottom, QStringLiteral("fraTrackHold"), QStringLiteral("Track/&Hold"));
-    {
-        auto *l = new QHBoxLayout(fraTrackHold);
-        l->setContentsMargins(6, 0, 6, 2);
-        l->addWidget(option(fraTrackHold, optTrackHold, QStringLiteral("optTrackHold"), 0, QStringLiteral("Off")));
-        l->addWidget(option(fraTrackHold, optTrackHold, QStringLiteral("optTrackHold"), 1, QStringLiteral("On")));
-    }
-    cmdSpeed = button(FrameATC_LeftBottom, QStringLiteral("cmdSpeed"), QStringLiteral("No&rm"),
-                      QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
+    cmdFreeze = TwinControls::freezeButton(FrameATC_LeftBottom);
+    fraTrackHold = TwinControls::trackHold(FrameATC_LeftBottom, optTrackHold, CompactMargins);
+    cmdSpeed = TwinControls::speedButton(FrameATC_LeftBottom);
     h->addWidget(cmdFreeze, 0, Qt::AlignBottom);
     h->addWidget(fraTrackHold);
     h->addWidget(cmdSpeed, 0, Qt::AlignBottom);
@@ -284,16 +219,8 @@ void frmATC_Zelvane::buildLeftBottom(QWidget *host)
 
 void frmATC_Zelvane::buildMenus()
 {
-    auto action = [](QMenu *menu, const QString &name, const QString &text) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        return a;
-    };
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileExit = action(mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"));
-    mnuConfig = menuBar()->addMenu(QStringLiteral("&Configure"));
-    mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
+    mnuFile = TwinControls::fileMenu(menuBar(), mnuFileExit);
+    mnuConfig = menu(menuBar(), QStringLiteral("mnuConfig"), QStringLiteral("&Configure"));
     mnuConfigPort = action(mnuConfig, QStringLiteral("mnuConfigPort"), QStringLiteral("Serial Ports..."));
     mnuConfigSignal = action(mnuConfig, QStringLiteral("mnuConfigSignal"), QStringLiteral("Signal Interface..."));
     mnuConfigDisplay = action(mnuConfig, QStringLiteral("mnuConfigDisplay"), QStringLiteral("Display Options..."));
@@ -301,8 +228,7 @@ void frmATC_Zelvane::buildMenus()
     mnuConfigAntData = action(mnuConfig, QStringLiteral("mnuConfigAntData"), QStringLiteral("DF Antenna Data..."));
     mnuChatMode = action(mnuConfig, QStringLiteral("mnuChatMode"), QStringLiteral("Chat Mode"));
     mnuATC_Mode = action(mnuConfig, QStringLiteral("mnuATC_Mode"), QStringLiteral("Tarvix2 'ATC Mode'"));
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp = menu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     mnuHelpHelp = action(mnuHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("Tarvix2 Help..."));
     mnuHelpAbout = action(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("About Tarvix2"));
     mnuHelpHardware = action(mnuHelp, QStringLiteral("mnuHelpHardware"), QStringLiteral("About Hardware"));

@@ -35,6 +35,7 @@
 #include "ui/main/EnableDemoMode.h"
 #include "ui/main/InstrumentStyle.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QAction>
@@ -128,6 +129,19 @@ QRect workAreaPixels()
 
 QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
 
+// Captions of the two settings labels (tenths of a degree, of a second).
+QString offsetCaption(int tenths) { return QStringLiteral("Ofs ") + vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
+QString averagingCaption(int tenths) { return QStringLiteral("Avg ") + vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
+
+// An option group the operator may change: every option enabled.
+bool allEnabled(const QMap<int, QRadioButton *> &group)
+{
+    for (QRadioButton *b : group)
+        if (!b->isEnabled())
+            return false;
+    return true;
+}
+
 // offset (tenths of a degree) + bearing, at one decimal place, in 0..359.9.
 float offsetBearing(double offsetTenths, float bearing)
 {
@@ -189,19 +203,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     fraMessage = group(m_content, QStringLiteral("fraMessage"), QStringLiteral("User Message Box"));
     auto *msgLayout = new QHBoxLayout(fraMessage);
     msgLayout->setContentsMargins(6, 2, 6, 4);
-    StatusDisp = named(new platform::ClickableLabel(StatusLine::InitialText, fraMessage), QStringLiteral("StatusDisp"));
-    StatusDisp->setFrameShape(QFrame::Panel);
-    StatusDisp->setFrameShadow(QFrame::Sunken);
-    StatusDisp->setAutoFillBackground(true);
-    {
-        QPalette pal = StatusDisp->palette();
-        pal.setColor(QPalette::Window, Qt::white);
-        StatusDisp->setPalette(pal);
-        QFont f = StatusDisp->font();
-        f.setPixelSize(13);
-        f.setBold(true);
-        StatusDisp->setFont(f);
-    }
+    StatusDisp = TwinControls::statusDisplay(fraMessage, 13);
     StatusDisp->setMinimumHeight(24);
     StatusDisp->setMinimumWidth(420);
     StatusDisp->setIndent(4);
@@ -250,19 +252,14 @@ frmZelvane::~frmZelvane()
 void frmZelvane::buildInstruments(QGridLayout *grid)
 {
     using namespace InstrumentStyle;
-    auto *panel = new QFrame(m_content);
-    panel->setObjectName(QStringLiteral("fraInstruments"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    panel->setFrameShadow(QFrame::Sunken);
-    makeDarkPanel(panel);
+    QFrame *panel = darkPanel(m_content, QStringLiteral("fraInstruments"));
     grid->addWidget(panel, 0, 0);
 
     auto *h = new QHBoxLayout(panel);
     h->setContentsMargins(6, 6, 6, 6);
     h->setSpacing(8);
 
-    anggBrgDisplay = named(new platform::AngularGauge(platform::AngularGauge::Kind::Polar360, panel),
-                           QStringLiteral("anggBrgDisplay"));
+    anggBrgDisplay = TwinControls::bearingGauge(panel);
     anggBrgDisplay->setFixedSize(364, 364);
     h->addWidget(anggBrgDisplay, 0, Qt::AlignTop);
 
@@ -298,19 +295,14 @@ void frmZelvane::buildInstruments(QGridLayout *grid)
     compassRow->addWidget(CompassOn);
     col->addLayout(compassRow);
 
-    anggMeter = named(new platform::AngularGauge(platform::AngularGauge::Kind::Meter180, panel),
-                      QStringLiteral("anggMeter"));
+    anggMeter = TwinControls::signalMeter(panel);
     anggMeter->setFixedSize(236, 138);
-    anggMeter->setCaption(QStringLiteral("Signal Strength"));
     col->addWidget(anggMeter, 0, Qt::AlignHCenter);
     col->addStretch(1);
 
     auto *statusRow = new QHBoxLayout;
-    picStatusLight = named(new platform::StatusLight(panel), QStringLiteral("picStatusLight"));
-    picStatusLight->setFixedSize(21, 21);
-    picStatusLight->setToolTip(QStringLiteral("Grn=OK; Yel=Updating; Red=VYR not responding."));
-    cmdGetStatus = button(panel, QStringLiteral("cmdGetStatus"), QStringLiteral("VYR &Status"),
-                          QStringLiteral("Request a DF processor status update."));
+    picStatusLight = TwinControls::dfStatusLight(panel);
+    cmdGetStatus = TwinControls::statusButton(panel);
     statusRow->addWidget(picStatusLight);
     statusRow->addWidget(cmdGetStatus, 1);
     col->addLayout(statusRow);
@@ -344,79 +336,42 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     }
     grid->addWidget(fraOpMode, 0, 2, 1, 2);
 
-    fraBandwidth = group(p, QStringLiteral("fraBandwidth"), QStringLiteral("IF Bandwidth"));
+    const QMargins margins(6, 2, 6, 4);
+    fraBandwidth = optionGroup(p, QStringLiteral("fraBandwidth"), QStringLiteral("IF Bandwidth"), optBandwidth,
+                               QStringLiteral("optBandwidth"),
+                               {QStringLiteral("6"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("200")}, margins);
     {
-        auto *l = new QHBoxLayout(fraBandwidth);
-        l->setContentsMargins(6, 2, 6, 4);
-        const char *captions[] = {"6", "15", "30", "200"};
-        for (int i = 0; i < 4; ++i)
-            l->addWidget(option(fraBandwidth, optBandwidth, QStringLiteral("optBandwidth"), i,
-                                QString::fromLatin1(captions[i])));
+        auto *l = static_cast<QBoxLayout *>(fraBandwidth->layout());
         Label6 = named(new QLabel(QStringLiteral("kHz"), fraBandwidth), QStringLiteral("Label6"));
         l->addWidget(Label6);
         l->addStretch(1);
     }
     grid->addWidget(fraBandwidth, 1, 0, 1, 2);
 
-    fraTrackHold = group(p, QStringLiteral("fraTrackHold"), QStringLiteral("Track/&Hold"));
-    {
-        auto *l = new QHBoxLayout(fraTrackHold);
-        l->setContentsMargins(6, 2, 6, 4);
-        l->addWidget(option(fraTrackHold, optTrackHold, QStringLiteral("optTrackHold"), 0, QStringLiteral("Off")));
-        l->addWidget(option(fraTrackHold, optTrackHold, QStringLiteral("optTrackHold"), 1, QStringLiteral("On")));
-    }
+    fraTrackHold = TwinControls::trackHold(p, optTrackHold, margins);
     grid->addWidget(fraTrackHold, 1, 2);
 
-    fraAntOrient = group(p, QStringLiteral("fraAntOrient"), QStringLiteral("Antenna"));
-    {
-        auto *l = new QHBoxLayout(fraAntOrient);
-        l->setContentsMargins(6, 2, 6, 4);
-        l->addWidget(option(fraAntOrient, optAntOrient, QStringLiteral("optAntOrient"), 0, QStringLiteral("Gnd")));
-        l->addWidget(option(fraAntOrient, optAntOrient, QStringLiteral("optAntOrient"), 1, QStringLiteral("Air")));
-    }
+    fraAntOrient = optionGroup(p, QStringLiteral("fraAntOrient"), QStringLiteral("Antenna"), optAntOrient,
+                               QStringLiteral("optAntOrient"), {QStringLiteral("Gnd"), QStringLiteral("Air")}, margins);
     grid->addWidget(fraAntOrient, 1, 3);
 
-    fraCompass = group(p, QStringLiteral("fraCompass"), QStringLiteral("Compass"));
-    {
-        auto *l = new QHBoxLayout(fraCompass);
-        l->setContentsMargins(6, 2, 6, 4);
-        l->addWidget(option(fraCompass, optCompass, QStringLiteral("optCompass"), 0, QStringLiteral("Rel.")));
-        l->addWidget(option(fraCompass, optCompass, QStringLiteral("optCompass"), 1, QStringLiteral("Abs. Num")));
-        l->addWidget(option(fraCompass, optCompass, QStringLiteral("optCompass"), 2, QStringLiteral("Abs. All")));
-    }
+    fraCompass = optionGroup(p, QStringLiteral("fraCompass"), QStringLiteral("Compass"), optCompass, QStringLiteral("optCompass"),
+                             {QStringLiteral("Rel."), QStringLiteral("Abs. Num"), QStringLiteral("Abs. All")}, margins);
     grid->addWidget(fraCompass, 2, 0, 1, 2);
 
-    fraMeter = group(p, QStringLiteral("fraMeter"), QStringLiteral("&Meter Select"));
-    {
-        auto *l = new QHBoxLayout(fraMeter);
-        l->setContentsMargins(6, 2, 6, 4);
-        l->addWidget(option(fraMeter, optMeterType, QStringLiteral("optMeterType"), 0, QStringLiteral("S-Mtr")));
-        l->addWidget(option(fraMeter, optMeterType, QStringLiteral("optMeterType"), 1, QStringLiteral("Tune")));
-    }
+    fraMeter = TwinControls::meterSelect(p, optMeterType, margins);
     grid->addWidget(fraMeter, 2, 2);
 
-    fraVideoGain = group(p, QStringLiteral("fraVideoGain"), QStringLiteral("&Video Gain"));
-    {
-        auto *l = new QHBoxLayout(fraVideoGain);
-        l->setContentsMargins(6, 2, 6, 4);
-        VideoGain = named(new QCheckBox(QStringLiteral("&Lo"), fraVideoGain), QStringLiteral("VideoGain"));
-        VideoGain->setToolTip(QStringLiteral("Check 'Lo' for mobile operation, uncheck for fixed sites."));
-        hsbVidGain = named(new QScrollBar(Qt::Horizontal, fraVideoGain), QStringLiteral("hsbVidGain"));
-        hsbVidGain->setRange(0, 16);
-        hsbVidGain->setPageStep(2);
-        hsbVidGain->setMinimumWidth(70);
-        l->addWidget(VideoGain);
-        l->addWidget(hsbVidGain, 1);
-    }
+    fraVideoGain = TwinControls::videoGain(p, VideoGain, hsbVidGain, margins);
+    hsbVidGain->setMinimumWidth(70);
     grid->addWidget(fraVideoGain, 2, 3);
 
     // Action buttons and the two clickable settings labels.
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     cmdDFMode = button(p, QStringLiteral("cmdDFMode"), QStringLiteral("Disabl&e"), QStringLiteral("Disable DF operation."));
-    cmdFreeze = button(p, QStringLiteral("cmdFreeze"), QStringLiteral("F&reeze"), QStringLiteral("Stop display updates."));
-    cmdSpeed = button(p, QStringLiteral("cmdSpeed"), QStringLiteral("No&rm"),
-                      QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
+    cmdFreeze = TwinControls::freezeButton(p);
+    cmdSpeed = TwinControls::speedButton(p);
     buttons->addWidget(cmdDFMode);
     buttons->addWidget(cmdFreeze);
     buttons->addWidget(cmdSpeed);
@@ -461,11 +416,7 @@ void frmZelvane::buildReceiverPanel()
     v->setSpacing(4);
 
     // Frequency and channel readout.
-    auto *display = new QFrame(ReceiverPanel);
-    display->setObjectName(QStringLiteral("fraRXDisplay"));
-    display->setFrameShape(QFrame::StyledPanel);
-    display->setFrameShadow(QFrame::Sunken);
-    makeDarkPanel(display);
+    QFrame *display = darkPanel(ReceiverPanel, QStringLiteral("fraRXDisplay"));
     {
         auto *g = new QGridLayout(display);
         g->setContentsMargins(6, 4, 6, 6);
@@ -478,9 +429,7 @@ void frmZelvane::buildReceiverPanel()
         RXFreq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         RXFreq->setIndent(6);
         RXFreq->setToolTip(QStringLiteral("Receiver frequency."));
-        MemCh = named(new platform::ClickableLabel(QStringLiteral("000"), display), QStringLiteral("MemCh"));
-        styleReadout(MemCh, 30, 3);
-        MemCh->setToolTip(QStringLiteral("Receiver channel #."));
+        MemCh = TwinControls::channelReadout(display, 30);
         g->addWidget(RXFreq, 1, 0);
         g->addWidget(MemCh, 1, 1);
         g->setColumnStretch(0, 1);
@@ -507,26 +456,14 @@ void frmZelvane::buildReceiverPanel()
         l->addWidget(Label5, 0, 3);
     }
     stepRow->addWidget(VFOSelectFrame, 1);
-    auto arrowPair = [&](QGroupBox *&frame, const QString &frameName, const QString &title, QPushButton *&up,
-                         const QString &upName, const QString &upTip, QPushButton *&down, const QString &downName,
-                         const QString &downTip) {
-        frame = group(ReceiverPanel, frameName, title);
-        auto *l = new QHBoxLayout(frame);
-        l->setContentsMargins(4, 2, 4, 4);
-        l->setSpacing(2);
-        down = button(frame, downName, QStringLiteral("\u25BC"), downTip);
-        up = button(frame, upName, QStringLiteral("\u25B2"), upTip);
-        down->setFixedWidth(34);
-        up->setFixedWidth(34);
-        l->addWidget(down);
-        l->addWidget(up);
-        stepRow->addWidget(frame);
-    };
-    arrowPair(VFOFrame, QStringLiteral("VFOFrame"), QStringLiteral("MHz"), VFOUp, QStringLiteral("VFOUp"),
-              QStringLiteral("Increment receiver frequency."), VFODown, QStringLiteral("VFODown"),
-              QStringLiteral("Decrement receiver frequency."));
-    arrowPair(ChFrame, QStringLiteral("ChFrame"), QStringLiteral("Chnl"), ChUp, QStringLiteral("ChUp"),
-              QStringLiteral("Increment channel."), ChDown, QStringLiteral("ChDown"), QStringLiteral("Decrement channel."));
+    const QMargins arrowMargins(4, 2, 4, 4);
+    VFOFrame = group(ReceiverPanel, QStringLiteral("VFOFrame"), QStringLiteral("MHz"));
+    arrowButtons(VFOFrame, arrowMargins, 34, VFODown, QStringLiteral("VFODown"), QStringLiteral("Decrement receiver frequency."),
+                 VFOUp, QStringLiteral("VFOUp"), QStringLiteral("Increment receiver frequency."));
+    stepRow->addWidget(VFOFrame);
+    ChFrame = group(ReceiverPanel, QStringLiteral("ChFrame"), QStringLiteral("Chnl"));
+    TwinControls::channelButtons(ChFrame, arrowMargins, 34, ChDown, ChUp);
+    stepRow->addWidget(ChFrame);
     v->addLayout(stepRow);
 
     // Memory banks.
@@ -582,31 +519,20 @@ void frmZelvane::buildReceiverPanel()
     v->addLayout(lists);
 
     // Squelch, volume and spectrum span.
-    auto sliderFrame = [&](QGroupBox *&frame, const QString &frameName, const QString &title, QSlider *&s,
-                           const QString &sliderName, const QString &tip) {
-        frame = group(ReceiverPanel, frameName, title);
-        auto *l = new QVBoxLayout(frame);
-        l->setContentsMargins(6, 0, 6, 2);
-        s = slider(frame, sliderName, tip);
-        l->addWidget(s);
-        return frame;
-    };
     auto *sliders = new QHBoxLayout;
     sliders->setSpacing(4);
-    sliders->addWidget(sliderFrame(SQLFrame, QStringLiteral("SQLFrame"), QStringLiteral("Squelch"), SQLSlider,
-                                   QStringLiteral("SQLSlider"), QStringLiteral("Move right to raise threshold.")));
-    sliders->addWidget(sliderFrame(VolFrame, QStringLiteral("VolFrame"), QStringLiteral("Volume"), VolSlider,
-                                   QStringLiteral("VolSlider"), QStringLiteral("Move right for more volume.")));
+    SQLFrame = TwinControls::squelch(ReceiverPanel, SQLSlider);
+    VolFrame = TwinControls::volume(ReceiverPanel, VolSlider);
+    sliders->addWidget(SQLFrame);
+    sliders->addWidget(VolFrame);
     v->addLayout(sliders);
-    v->addWidget(sliderFrame(fraFFTspan, QStringLiteral("fraFFTspan"), QStringLiteral("Spectrum Span"), FFTspanF_Slider,
-                             QStringLiteral("FFTspanF_Slider"), QStringLiteral("Receiver spectrum span.")));
+    fraFFTspan = sliderGroup(ReceiverPanel, QStringLiteral("fraFFTspan"), QStringLiteral("Spectrum Span"), FFTspanF_Slider,
+                             QStringLiteral("FFTspanF_Slider"), QStringLiteral("Receiver spectrum span."));
+    v->addWidget(fraFFTspan);
 
     auto *statusRow = new QHBoxLayout;
-    RXStatusLight = named(new platform::StatusLight(ReceiverPanel), QStringLiteral("RXStatusLight"));
-    RXStatusLight->setFixedSize(21, 21);
-    RXStatusLight->setToolTip(QStringLiteral("Grn=OK; Yel=Updating; Red=Receiver not found."));
-    RcvrStatus = button(ReceiverPanel, QStringLiteral("RcvrStatus"), QStringLiteral("Rx Status"),
-                        QStringLiteral("Request a receiver communications status update."));
+    RXStatusLight = TwinControls::receiverStatusLight(ReceiverPanel);
+    RcvrStatus = TwinControls::receiverStatusButton(ReceiverPanel);
     statusRow->addWidget(RXStatusLight);
     statusRow->addWidget(RcvrStatus, 1);
     v->addLayout(statusRow);
@@ -637,22 +563,9 @@ void frmZelvane::buildReceiverPanel()
 
 void frmZelvane::buildMenus()
 {
-    auto action = [this](QMenu *menu, const QString &name, const QString &text) {
-        QAction *a = menu->addAction(text);
-        a->setObjectName(name);
-        return a;
-    };
-    auto separator = [](QMenu *menu, const QString &name) {
-        QAction *a = menu->addSeparator();
-        a->setObjectName(name);
-        return a;
-    };
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileExit = action(mnuFile, QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"));
+    mnuFile = TwinControls::fileMenu(menuBar(), mnuFileExit);
 
-    mnuConfig = menuBar()->addMenu(QStringLiteral("&Configure"));
-    mnuConfig->setObjectName(QStringLiteral("mnuConfig"));
+    mnuConfig = menu(menuBar(), QStringLiteral("mnuConfig"), QStringLiteral("&Configure"));
     mnuConfigPort = action(mnuConfig, QStringLiteral("mnuConfigPort"), QStringLiteral("Serial Ports..."));
     mnuConfigSensors = action(mnuConfig, QStringLiteral("mnuConfigSensors"), QStringLiteral("External Sensors..."));
     mnuStreamingMonitor = action(mnuConfig, QStringLiteral("mnuStreamingMonitor"), QStringLiteral("Streaming Monitor..."));
@@ -666,8 +579,7 @@ void frmZelvane::buildMenus()
     mnuConfigSep2 = separator(mnuConfig, QStringLiteral("mnuConfigSep2"));
     mnuATC_Mode = action(mnuConfig, QStringLiteral("mnuATC_Mode"), QStringLiteral("Tarvix2 'ATC Mode'"));
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp = menu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     mnuHelpHelp = action(mnuHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("Tarvix2 Help..."));
     mnuHelpSep = separator(mnuHelp, QStringLiteral("mnuHelpSep"));
     mnuHelpAbout = action(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("About Tarvix2"));
@@ -784,6 +696,22 @@ void frmZelvane::setAntRangeCheckHold(bool on)
 // ---------------------------------------------------------------- command path
 
 void frmZelvane::SetBusy() { m_blnCommandInProgress = true; }
+
+bool frmZelvane::queuedWhileBusy(int code)
+{
+    if (!m_blnCommandInProgress)
+        return false;
+    m_clsCmdQueue->Add(code);
+    return true;
+}
+
+void frmZelvane::sendSetting(const std::function<void()> &assign, const QString &text)
+{
+    SetBusy();
+    if (!IsClosing)
+        assign();
+    CompleteCommand(text, false);
+}
 
 QString frmZelvane::WarningPrompt(const QString &text)
 {
@@ -935,14 +863,10 @@ void frmZelvane::cmdDFMode_Click()
 
 void frmZelvane::SendDFOperMode()
 {
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActDFOperMode);
+    if (queuedWhileBusy(ActDFOperMode))
         return;
-    }
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setDFOperMode(cmdDFMode->text() == QLatin1String("Enabl&e") ? 1 : 0);
-    CompleteCommand(QStringLiteral("confirm DF On/Off setting"), false);
+    sendSetting([&] { m_clsVYRState->setDFOperMode(cmdDFMode->text() == QLatin1String("Enabl&e") ? 1 : 0); },
+                QStringLiteral("confirm DF On/Off setting"));
 }
 
 void frmZelvane::cboAntBand_Click()
@@ -954,14 +878,10 @@ void frmZelvane::cboAntBand_Click()
         Utilities::ShowStatusMsg(19);
     SuppressCtlEvents = false;
 
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActAntBand);
+    if (queuedWhileBusy(ActAntBand))
         return;
-    }
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setAntBand(cboAntBand->currentIndex() + 1);
-    CompleteCommand(QStringLiteral("confirm Antenna Band setting"), false);
+    sendSetting([&] { m_clsVYRState->setAntBand(cboAntBand->currentIndex() + 1); },
+                QStringLiteral("confirm Antenna Band setting"));
 }
 
 void frmZelvane::cboAntBand_GotFocus() { setAntRangeCheckHold(true); }
@@ -978,14 +898,7 @@ void frmZelvane::cboAntType_Click()
             bands << m_clsAntennaData->BandDescr(i);
         CodeChange::fillList(cboAntBand, bands);
     });
-    statement([&] {
-        if (!RadioOn) {
-            if (CodeChange::setListIndex(cboAntBand, 0))
-                cboAntBand_Click();
-        } else {
-            call(MainSeams().CheckAntennaRange);
-        }
-    });
+    statement([&] { chooseAntBand(); });
     statement([&] { m_clsAntennaData->setSelBandIndex(cboAntBand->currentIndex()); });
     statement([&] {
         if (cboAntBand->currentIndex() < 0 && CodeChange::setListIndex(cboAntBand, 0))
@@ -1015,11 +928,16 @@ void frmZelvane::cmdAntChk_Click()
     }
     m_clsAntennaData->setSelBandIndex(0);
     FillAntTypeList();
+    chooseAntBand();
+}
+
+void frmZelvane::chooseAntBand()
+{
     if (!RadioOn) {
         if (CodeChange::setListIndex(cboAntBand, 0))
             cboAntBand_Click();
     } else {
-        call(MainSeams().CheckAntennaRange);
+        call(MainSeams().CheckAntennaRange); // the band of the receiver frequency
     }
 }
 
@@ -1028,17 +946,14 @@ void frmZelvane::cboOpMode_Click()
     const int m = cboOpMode->currentIndex();
     call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboOpMode"));
     m_clsOpModeData->setSelOpMode(m);
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActOpMode);
-    } else {
-        SetBusy();
-        if (!IsClosing) {
-            m_clsVYRState->setDFMode(m);
-            m_clsVYRState->setAxisTones(m_clsOpModeData->AxisTones(m));
-            m_clsVYRState->setIntegTime(m_clsOpModeData->IntegTime(m));
-        }
-        CompleteCommand(QStringLiteral("confirm Operating Mode settings"), false);
-    }
+    if (!queuedWhileBusy(ActOpMode))
+        sendSetting(
+            [&] {
+                m_clsVYRState->setDFMode(m);
+                m_clsVYRState->setAxisTones(m_clsOpModeData->AxisTones(m));
+                m_clsVYRState->setIntegTime(m_clsOpModeData->IntegTime(m));
+            },
+            QStringLiteral("confirm Operating Mode settings"));
     if (RadioOpModeChg->text() == QLatin1String("0") && isVisible())
         cboOpMode->setFocus();
 }
@@ -1077,10 +992,8 @@ void frmZelvane::cmdSpeed_Click()
 
 void frmZelvane::cmdGetStatus_Click()
 {
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActStatus);
+    if (queuedWhileBusy(ActStatus))
         return;
-    }
     SetBusy();
     CompleteCommand(QStringLiteral("read VYR-7070 status"), false);
 }
@@ -1090,41 +1003,26 @@ void frmZelvane::cmdFineTune()
     // Taken before the busy test: a queued fine tune sends the value of the
     // frequency at its replay.
     m_intFineTuneNow = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActFineTune);
+    if (queuedWhileBusy(ActFineTune))
         return;
-    }
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setFineTune(m_intFineTuneNow);
-    CompleteCommand(QStringLiteral("confirm Fine Tune setting"), false);
+    sendSetting([&] { m_clsVYRState->setFineTune(m_intFineTuneNow); }, QStringLiteral("confirm Fine Tune setting"));
 }
 
 // ---------------------------------------------------------------- option groups
 
 void frmZelvane::optBandwidth_Click(int Index)
 {
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActBandwidth);
+    if (queuedWhileBusy(ActBandwidth))
         return;
-    }
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setIFBandwidth(Index);
-    CompleteCommand(QStringLiteral("confirm IF Bandwidth setting"), false);
+    sendSetting([&] { m_clsVYRState->setIFBandwidth(Index); }, QStringLiteral("confirm IF Bandwidth setting"));
 }
 
 void frmZelvane::optTrackHold_Click(int Index)
 {
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActTrackHold);
+    if (queuedWhileBusy(ActTrackHold))
         return;
-    }
     atcQuiet([Index](frmATC_Zelvane &a) { CodeChange::setChecked(a.optTrackHold.value(Index), true); });
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setTrackHold(Index);
-    CompleteCommand(QStringLiteral("confirm Track & Hold setting"), false);
+    sendSetting([&] { m_clsVYRState->setTrackHold(Index); }, QStringLiteral("confirm Track & Hold setting"));
 }
 
 void frmZelvane::hsbVidGain_Change()
@@ -1135,15 +1033,10 @@ void frmZelvane::hsbVidGain_Change()
         atcQuiet([value](frmATC_Zelvane &a) { CodeChange::setValue(a.hsbVidGain, value); });
         return;
     }
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActVideoGain);
+    if (queuedWhileBusy(ActVideoGain))
         return;
-    }
     atcQuiet([value](frmATC_Zelvane &a) { CodeChange::setValue(a.hsbVidGain, value); });
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setVideoSliderGain(value);
-    CompleteCommand(QStringLiteral("confirm Video Gain setting"), false);
+    sendSetting([&] { m_clsVYRState->setVideoSliderGain(value); }, QStringLiteral("confirm Video Gain setting"));
 }
 
 void frmZelvane::VideoGain_Click()
@@ -1158,15 +1051,11 @@ void frmZelvane::VideoGain_Click()
         atcQuiet([ticked](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, ticked); });
         return;
     }
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActVideoAtten);
+    if (queuedWhileBusy(ActVideoAtten))
         return;
-    }
     atcQuiet([ticked](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, ticked); });
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setVideoGain(ticked ? 0 : 1);
-    CompleteCommand(QStringLiteral("confirm Video Attenuator Low/High Gain setting"), false);
+    sendSetting([&] { m_clsVYRState->setVideoGain(ticked ? 0 : 1); },
+                QStringLiteral("confirm Video Attenuator Low/High Gain setting"));
 }
 
 void frmZelvane::optMeterType_Click(int Index)
@@ -1184,8 +1073,8 @@ void frmZelvane::optMeterType_Click(int Index)
 
 void frmZelvane::setDialFaceFromCompass()
 {
-    anggBrgDisplay->setDialFace(m_clsBrgDisplay->RelMode() == 1 && (m_clsBrgDisplay->Compass() & 3) <= 1 ? ImageBearingBackground180
-                                                                                                          : ImageBearingBackground360);
+    const bool relative = m_clsBrgDisplay->RelMode() == 1 && (m_clsBrgDisplay->Compass() & 3) <= 1;
+    anggBrgDisplay->setDialFace(relative ? ImageBearingBackground180 : ImageBearingBackground360);
 }
 
 QString frmZelvane::bearingLabelText(double b) const
@@ -1200,10 +1089,7 @@ QString frmZelvane::bearingLabelText(double b) const
 
 void frmZelvane::optCompass_Click(int Index)
 {
-    bool allEnabled = true;
-    for (QRadioButton *b : std::as_const(optCompass))
-        allEnabled = allEnabled && b->isEnabled();
-    if (allEnabled) {
+    if (allEnabled(optCompass)) {
         m_clsBrgDisplay->setCompass(Index + 4);
         setDialFaceFromCompass();
     }
@@ -1224,10 +1110,7 @@ void frmZelvane::optAntOrient_Click(int Index)
         call(MainSeams().ShowATCBearingText, float(b));
         lblBearing->setText(bearingLabelText(b));
     }
-    bool bothEnabled = true;
-    for (QRadioButton *b : std::as_const(optAntOrient))
-        bothEnabled = bothEnabled && b->isEnabled();
-    if (bothEnabled)
+    if (allEnabled(optAntOrient))
         m_clsBrgDisplay->setAntOrient(Index + 2);
     if (m_intAveTime != 0)
         SendAveraging();
@@ -1246,19 +1129,14 @@ void frmZelvane::SendAveraging()
     const int v = m_intAveTime;
     if (v > 0 && v < 5)
         return;
-    lblAvg->setText(QStringLiteral("Avg ") + vb::Format(v / 10.0, QStringLiteral("#0.0")));
+    lblAvg->setText(averagingCaption(v));
     m_clsBrgDisplay->setInterval(v);
     const bool on = v >= 1;
     if (m_clsVYRState->Averaging() == on)
         return;
-    if (m_blnCommandInProgress) {
-        m_clsCmdQueue->Add(ActAveraging);
+    if (queuedWhileBusy(ActAveraging))
         return;
-    }
-    SetBusy();
-    if (!IsClosing)
-        m_clsVYRState->setAveraging(on);
-    CompleteCommand(QString(), false);
+    sendSetting([&] { m_clsVYRState->setAveraging(on); }, QString());
 }
 
 void frmZelvane::BrgOffsetChange(int &new_up_down_value)
@@ -1269,7 +1147,7 @@ void frmZelvane::BrgOffsetChange(int &new_up_down_value)
 
 void frmZelvane::SendBearingOffset()
 {
-    lblBearingOffset->setText(QStringLiteral("Ofs ") + vb::Format(m_intBrgOffset / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")));
+    lblBearingOffset->setText(offsetCaption(m_intBrgOffset));
     m_clsVYRState->setBrgOffset(m_intBrgOffset <= 1800 ? m_intBrgOffset : m_intBrgOffset - 3600);
 }
 
@@ -1583,7 +1461,7 @@ void frmZelvane::InitControls()
         if (o > 1800)
             o -= 3600;
         m_intBrgOffset = o;
-        lblBearingOffset->setText(QStringLiteral("Ofs ") + vb::Format(o / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")));
+        lblBearingOffset->setText(offsetCaption(o));
         call(MainSeams().SetBearingOffsetUpDown, o);
     });
 
@@ -1599,9 +1477,8 @@ void frmZelvane::InitControls()
     });
 
     // 13. Compass.
-    int c = 0;
     skipOnError(place, [&] {
-        c = m_clsBrgDisplay->Compass();
+        const int c = m_clsBrgDisplay->Compass();
         for (QRadioButton *b : std::as_const(optCompass))
             b->setEnabled(c >= 4 && c <= 6);
         const int index = c & 3;
@@ -1612,15 +1489,12 @@ void frmZelvane::InitControls()
     });
 
     // 14. Gauge face.
-    skipOnError(place, [&] {
-        anggBrgDisplay->setDialFace(m_clsBrgDisplay->RelMode() == 1 && (c & 3) <= 1 ? ImageBearingBackground180
-                                                                                  : ImageBearingBackground360);
-    });
+    skipOnError(place, [&] { setDialFaceFromCompass(); });
 
     // 15. Averaging time.
     skipOnError(place, [&] {
         m_intAveTime = m_clsBrgDisplay->Interval();
-        lblAvg->setText(QStringLiteral("Avg ") + vb::Format(m_intAveTime / 10.0, QStringLiteral("#0.0")));
+        lblAvg->setText(averagingCaption(m_intAveTime));
     });
 
     // 16. Meter.

@@ -361,8 +361,17 @@ private:
     QWidget *windowOf(Window w) const;
     void parkBeyondWorkArea();
     void setDialFaceFromCompass();
+    // Selects the antenna band after the antenna changed: the first band
+    // without receiver control, else the band of the receiver frequency.
+    void chooseAntBand();
     QString bearingLabelText(double b) const;
     void showDemoVectorLength();
+    // The setting handler pattern. While a device exchange runs, the action
+    // waits in the queue as its code (true: queued, the handler stops here).
+    bool queuedWhileBusy(int code);
+    // Otherwise the window is busy while the device takes the setting (not
+    // while closing), then the status read-back warns with the text.
+    void sendSetting(const std::function<void()> &assign, const QString &text);
     // Runs a change made by code on a control of the ATC window, with the
     // suppress flag raised for it and cleared afterwards.
     void atcQuiet(const std::function<void(frmATC_Zelvane &)> &change);

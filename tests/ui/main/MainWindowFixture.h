@@ -8,6 +8,8 @@
 #include "settings/MemBanks.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
+#include "support/EventPump.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
 #include "ui/main/EnableDemoMode.h"
 #include "ui/main/MainWindowSeams.h"
@@ -15,7 +17,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QTimer>
 
@@ -38,7 +39,7 @@ protected:
         for (const QString &name : data.entryList(QDir::Files))
             ASSERT_TRUE(QFile::copy(data.filePath(name), path(name))) << name.toStdString();
         ASSERT_TRUE(sim.isValid());
-        writeFile(QStringLiteral("SerialPorts.ini"), "COM1=" + sim.slavePath().toLocal8Bit() + "\n");
+        mapSerialPorts({{1, sim.slavePath()}});
         // No bearing stream of its own: the processor answers START with one
         // bearing line, so every start and stop is seen exactly once.
         sim.setBearingRate(0.1);
@@ -80,22 +81,6 @@ protected:
         if (!w.isActiveWindow()) // a platform without activation
             w.Form_Activate();
         return w;
-    }
-
-    // Runs the event loop until done() or about 5 s of real time.
-    static bool pumpUntil(const std::function<bool()> &done)
-    {
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (done())
-                loop.quit();
-        });
-        QTimer::singleShot(5000, &loop, &QEventLoop::quit);
-        poll.start(1);
-        if (!done())
-            loop.exec();
-        return done();
     }
 
     // Lets a little real time pass on the event loop (for "nothing came").
