@@ -323,6 +323,9 @@ double CDbl(const QString &text)
 
 QString Format(double value, const QString &pattern)
 {
+    // No number text for these (the classic runtime never produced them).
+    if (!std::isfinite(value))
+        throw VbError(6, "Overflow");
     const QStringList sec = splitSections(pattern);
     if (value == 0.0 && sec.size() >= 3 && !sec[2].isEmpty())
         return formatSection(0.0, sec[2]);

@@ -45,7 +45,7 @@ double CDbl(const QString &text);
 // ',' thousands grouping, up to three sections "pos;neg;zero", other
 // characters are literals. Halves round away from zero on the decimal
 // digits of the value (as the classic Format does), and the decimal point is
-// the locale's.
+// the locale's. NaN and infinities throw VbError 6 (Overflow).
 QString Format(double value, const QString &pattern);
 // Date and time patterns: d dd ddd dddd, m mm mmm mmmm (minutes right after
 // h/hh), n nn, y yy yyyy, h hh, s ss, "/" and ":" literal; letters are case

@@ -2,6 +2,7 @@
 #include "settings/VbRules.h"
 
 #include <QLocale>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatTable,
         FormatCase{0, "+##0.0;-##0.0", "+0.0"}, FormatCase{42, "000000", "000042"},
         FormatCase{9.99996, "###0.0000", "10.0000"}, FormatCase{5, "#.##", "5."},
         FormatCase{0.00004, "0.0000", "0.0000"}, FormatCase{0.00005, "0.0000", "0.0001"}));
+
+TEST(Format, NoTextForNaNOrInfinity)
+{
+    for (double v : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()})
+        for (const char *pattern : {"000.0", "+##0.0;-##0.0;0.0", "0"})
+            EXPECT_THROW(vb::Format(v, QString::fromLatin1(pattern)), vb::VbError) << v << " " << pattern;
+}
 
 struct RoundCase {
     double value;
