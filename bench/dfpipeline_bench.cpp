@@ -3,12 +3,14 @@
 // corrections, averaging, and the re-encoded line handed to the network.
 // The processor's serial line carries at most 19200 / 10 / 17 = 112.9
 // bearing lines per second.
+#include "dflink/AntennaData.h"
 #include "dflink/BearingDisplay.h"
 #include "dflink/VYR7070State.h"
 #include "dflink/frmDFComm.h"
 #include "net/Net.h"
 #include "platform/RegistryStore.h"
 #include "settings/Globals.h"
+#include "ui/main/BearingCorrection.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -36,8 +38,8 @@ QByteArray bearingStream(int lines)
     return out;
 }
 
-// Offsets in the form the main window applies them (band and user offset,
-// wrapped into 0..360).
+// Plain offsets wrapped into 0..360: the cost of the link, decoding,
+// averaging and relay alone.
 float wrapped(float b)
 {
     if (b > 359.9f)
@@ -47,7 +49,9 @@ float wrapped(float b)
     return b;
 }
 
-void runPipeline(benchmark::State &state, int decimation)
+enum class Corrections { Plain, MainWindow };
+
+void runPipeline(benchmark::State &state, int decimation, Corrections corrections)
 {
     // The display and device state keep their settings in the registry;
     // keep the benchmark's out of the user's.
@@ -69,9 +73,23 @@ void runPipeline(benchmark::State &state, int decimation)
         frmDFComm link;
         VYR7070State device(&link); // listens to the same lines, as in the program
         BearingDisplay display(&link);
+        // The main window's corrections as its CorrectBearingOffset and
+        // CorrectUserBearingOffset make them, with the band list's selection
+        // (band 0) in place of reading the list box: a band offset of 1.5
+        // degrees as the processor reports it, and a user offset of -12.0.
+        AntennaData antennas;
+        QStringList bands = {QStringLiteral("118 - 174 MHz/15")};
+        antennas.SetKnownData(QStringLiteral("XY1"), 1, bands);
+        device.setBrgOffset(-120);
         BearingDisplayView view;
-        view.CorrectBearingOffset = [](float b) { return wrapped(b + 1.5f); };
-        view.CorrectUserBearingOffset = [](float b) { return wrapped(b - 12.0f); };
+        BearingCorrection correction;
+        if (corrections == Corrections::MainWindow) {
+            view.CorrectBearingOffset = [&](float b) { return correction.BandOffset(antennas.BandOffset(0), b); };
+            view.CorrectUserBearingOffset = [&](float b) { return BearingCorrection::Offset(device.BrgOffset(), b); };
+        } else {
+            view.CorrectBearingOffset = [](float b) { return wrapped(b + 1.5f); };
+            view.CorrectUserBearingOffset = [](float b) { return wrapped(b - 12.0f); };
+        }
         display.setView(view);
         display.setInterval(10); // one second of averaging: 50 lines
         for (auto _ : state) {
@@ -87,12 +105,43 @@ void runPipeline(benchmark::State &state, int decimation)
     platform::RegistryStore::setFilePath(QString());
 }
 
-// Every line relayed (the shipped decimation factor 0 relays every line).
-void BM_DfPipeline_EveryLineRelayed(benchmark::State &state) { runPipeline(state, 0); }
+// Every line relayed (the shipped decimation factor 0 relays every line),
+// with the main window's corrections.
+void BM_DfPipeline_EveryLineRelayed(benchmark::State &state) { runPipeline(state, 0, Corrections::MainWindow); }
 BENCHMARK(BM_DfPipeline_EveryLineRelayed);
 
-// Every tenth line relayed.
-void BM_DfPipeline_TenthLineRelayed(benchmark::State &state) { runPipeline(state, 10); }
+// Every tenth line relayed, with the main window's corrections.
+void BM_DfPipeline_TenthLineRelayed(benchmark::State &state) { runPipeline(state, 10, Corrections::MainWindow); }
 BENCHMARK(BM_DfPipeline_TenthLineRelayed);
+
+// The main window's two corrections alone, per bearing line.
+void BM_MainWindowCorrections(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    platform::RegistryStore::setFilePath(dir.path() + QStringLiteral("/registry.ini"));
+    {
+        AntennaData antennas;
+        QStringList bands = {QStringLiteral("118 - 174 MHz/15")};
+        antennas.SetKnownData(QStringLiteral("XY1"), 1, bands);
+        BearingCorrection correction;
+        const int userOffset = -120;
+        float bearing = 0;
+        for (auto _ : state) {
+            bearing = bearing >= 359.0f ? 0.0f : bearing + 0.37f;
+            const float corrected = correction.BandOffset(antennas.BandOffset(0), bearing);
+            benchmark::DoNotOptimize(BearingCorrection::Offset(userOffset, corrected));
+        }
+        state.counters["lines"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    platform::RegistryStore::setFilePath(QString());
+}
+BENCHMARK(BM_MainWindowCorrections);
+
+// The same two with plain offsets, for the share of the corrections.
+void BM_DfPipeline_EveryLineRelayed_PlainOffsets(benchmark::State &state) { runPipeline(state, 0, Corrections::Plain); }
+BENCHMARK(BM_DfPipeline_EveryLineRelayed_PlainOffsets);
+
+void BM_DfPipeline_TenthLineRelayed_PlainOffsets(benchmark::State &state) { runPipeline(state, 10, Corrections::Plain); }
+BENCHMARK(BM_DfPipeline_TenthLineRelayed_PlainOffsets);
 
 } // namespace

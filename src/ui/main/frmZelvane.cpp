@@ -28,6 +28,7 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
+#include "ui/main/BearingCorrection.h"
 #include "ui/main/ClipHost.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
@@ -140,19 +141,6 @@ bool allEnabled(const QMap<int, QRadioButton *> &group)
         if (!b->isEnabled())
             return false;
     return true;
-}
-
-// offset (tenths of a degree) + bearing, at one decimal place, in 0..359.9.
-float offsetBearing(double offsetTenths, float bearing)
-{
-    const auto oneDecimal = [](float v) { return float(vb::Val(Utilities::FormatDot(v, QStringLiteral("000.0")))); };
-    float b = float(offsetTenths / 10.0 + bearing);
-    b = oneDecimal(b);
-    if (b > 359.9f)
-        b -= 360;
-    if (b < 0)
-        b += 360;
-    return oneDecimal(b);
 }
 
 } // namespace
@@ -1153,12 +1141,12 @@ void frmZelvane::SendBearingOffset()
 
 void frmZelvane::CorrectBearingOffset(float bearing, float &result)
 {
-    result = offsetBearing(vb::Val(m_clsAntennaData->BandOffset(cboAntBand->currentIndex())), bearing);
+    result = m_bearingCorrection.BandOffset(m_clsAntennaData->BandOffset(cboAntBand->currentIndex()), bearing);
 }
 
 void frmZelvane::CorrectUserBearingOffset(float bearing, float &result)
 {
-    result = offsetBearing(m_clsVYRState->BrgOffset(), bearing);
+    result = BearingCorrection::Offset(m_clsVYRState->BrgOffset(), bearing);
 }
 
 // ---------------------------------------------------------------- other panels

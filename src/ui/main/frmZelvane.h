@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/AngularGauge.h"
 #include "settings/SettingsLoadTarget.h"
+#include "ui/main/BearingCorrection.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -383,6 +384,7 @@ private:
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;
+    BearingCorrection m_bearingCorrection;
     bool m_antRangeCheckHold = false; // while no receiver engine keeps it
     bool m_stayAliveEnabled = false;
     bool m_unparsedFirmware = false;

@@ -1,0 +1,23 @@
+#pragma once
+#include <QString>
+
+// The bearing corrections of the main window (antenna band offset and the
+// operator's bearing offset), which the bearing path applies to every
+// bearing line.
+class BearingCorrection {
+public:
+    // offset / 10 + bearing (offset in tenths of a degree) brought to one
+    // decimal place, halves away from zero; above 359.9 less 360, below 0
+    // plus 360; and brought to one decimal place again. So 359.96 becomes
+    // 0.0.
+    static float Offset(double offsetTenths, float bearing);
+
+    // The same with the band offset as the antenna catalogue gives it, a
+    // decimal text read as Val reads it; the text is read again only when it
+    // changes.
+    float BandOffset(const QString &offsetText, float bearing);
+
+private:
+    QString m_offsetText;
+    double m_offsetTenths = 0; // Val of m_offsetText
+};
