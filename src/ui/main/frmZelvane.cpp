@@ -155,6 +155,8 @@ frmZelvane::frmZelvane(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmZelvane"));
     setWindowTitle(QStringLiteral(" Tarvix2b - Remote Operation for MODEL Processor & Host Receiver"));
+    // The firmware is not known until the model query has answered.
+    m_lngVYR_Revision = 0;
 
     auto *host = new ClipHost(this);
     setCentralWidget(host);

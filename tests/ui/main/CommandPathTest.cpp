@@ -262,6 +262,37 @@ TEST_F(CommandPathTest, FineTuneWithoutReceiverReturnsToNoOffset)
     EXPECT_EQ(w.m_intFineTuneNow, 100);
 }
 
+// The periodic antenna range check follows the receiver frequency, but not a
+// blank memory channel, and not while the band list holds it.
+TEST_F(CommandPathTest, AntennaRangeCheckSkipsABlankMemoryChannel)
+{
+    frmZelvane &w = running();
+    int checks = 0;
+    MainSeams().CheckAntennaRange = [&checks] { ++checks; };
+    RadioOn = true;
+    const struct {
+        int frequencyOption;
+        const char *display;
+        int expected;
+    } cases[] = {
+        {0, "145.5000", 1},        // VFO
+        {1, "0145.5000", 1},       // a stored memory channel
+        {1, "- - - -.- - - -", 0}, // a blank memory channel
+        {0, "- - - -.- - - -", 1}, // VFO mode never shows a blank channel as one
+    };
+    for (const auto &c : cases) {
+        checks = 0;
+        CodeChange::setChecked(w.VFOEnabled.value(c.frequencyOption), true);
+        w.RXFreq->setText(QString::fromLatin1(c.display));
+        w.tmrCheckQueue_Timer();
+        EXPECT_EQ(checks, c.expected) << c.frequencyOption << " " << c.display;
+    }
+    RadioOn = false;
+    checks = 0;
+    w.tmrCheckQueue_Timer();
+    EXPECT_EQ(checks, 0);
+}
+
 TEST_F(CommandPathTest, ButtonsAndOperatingMode)
 {
     frmZelvane &w = running();

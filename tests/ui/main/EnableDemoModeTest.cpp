@@ -44,6 +44,15 @@ TEST_F(DemoPrompt, NormalModeShowsExitAndNoCountdown)
     EXPECT_FALSE(dlg.ExitProg->isHidden());
     EXPECT_FALSE(dlg.Timer_REZurodedu->isActive());
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Tarvix2b"));
+    EXPECT_EQ(dlg.Label1->text(), QStringLiteral("COMMUNICATION ERROR"));
+    EXPECT_EQ(dlg.Label2->text(),
+              QStringLiteral("Unable to establish communications with VYR-7000B / VYR-7070B. Please check cables, connections, and "
+                             "selected COM port.")
+                  + QString(141, QLatin1Char(' '))
+                  + QStringLiteral("If there is no VYR unit attached to the computer, please select DEMO MODE."));
+    EXPECT_EQ(dlg.ExitProg->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(dlg.OkContinue->text(), QStringLiteral("Retry"));
+    EXPECT_EQ(dlg.OkDemo->text(), QStringLiteral("DEMO MODE"));
     EXPECT_THROW(dlg.ExitProg_Click(), platform::ProgramEnded);
 }
 

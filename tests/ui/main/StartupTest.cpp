@@ -233,6 +233,17 @@ TEST_F(StartupTest, AntennaQuerySwitchedOffInTheRegistry)
     EXPECT_GT(w.cboAntType->count(), 1); // the catalogue, not the reported antenna
 }
 
+// Any other stored value asks the processor for its antenna, like no value.
+TEST_F(StartupTest, AntennaQueryOnByAnyOtherValue)
+{
+    modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, QStringLiteral("AntChk"), 5);
+    frmZelvane &w = makeWindow();
+    EXPECT_EQ(w.m_lngVYR_Revision, 0); // not known before the model query
+    w.Form_Load();
+    EXPECT_EQ(count(QStringLiteral("BAND=00")), 1);
+    EXPECT_EQ(w.cboAntType->currentText(), QStringLiteral("XY1"));
+}
+
 // ---------------------------------------------------------------- shutdown
 
 TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
