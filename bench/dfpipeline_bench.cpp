@@ -82,9 +82,8 @@ void runPipeline(benchmark::State &state, int decimation, Corrections correction
         antennas.SetKnownData(QStringLiteral("XY1"), 1, bands);
         device.setBrgOffset(-120);
         BearingDisplayView view;
-        BearingCorrection correction;
         if (corrections == Corrections::MainWindow) {
-            view.CorrectBearingOffset = [&](float b) { return correction.BandOffset(antennas.BandOffset(0), b); };
+            view.CorrectBearingOffset = [&](float b) { return BearingCorrection::Offset(antennas.BandOffsetTenths(0), b); };
             view.CorrectUserBearingOffset = [&](float b) { return BearingCorrection::Offset(device.BrgOffset(), b); };
         } else {
             view.CorrectBearingOffset = [](float b) { return wrapped(b + 1.5f); };
@@ -123,12 +122,11 @@ void BM_MainWindowCorrections(benchmark::State &state)
         AntennaData antennas;
         QStringList bands = {QStringLiteral("118 - 174 MHz/15")};
         antennas.SetKnownData(QStringLiteral("XY1"), 1, bands);
-        BearingCorrection correction;
         const int userOffset = -120;
         float bearing = 0;
         for (auto _ : state) {
             bearing = bearing >= 359.0f ? 0.0f : bearing + 0.37f;
-            const float corrected = correction.BandOffset(antennas.BandOffset(0), bearing);
+            const float corrected = BearingCorrection::Offset(antennas.BandOffsetTenths(0), bearing);
             benchmark::DoNotOptimize(BearingCorrection::Offset(userOffset, corrected));
         }
         state.counters["lines"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -108,15 +108,17 @@ QString AntennaData::BandDescr(int index) const
     return selected().BandDescr[size_t(index)];
 }
 
-QString AntennaData::BandOffset(int index) const
+QString AntennaData::BandOffset(int index) const { return QString::number(BandOffsetTenths(index)); }
+
+int AntennaData::BandOffsetTenths(int index) const
 {
     if (index == -1)
-        return QStringLiteral("0");
+        return 0;
     if (index < 0 || index >= AntennaRecord::MaxBands) {
         reportIndex("BandOffset");
-        return QStringLiteral("0");
+        return 0;
     }
-    return QString::number(selected().BandOffset[size_t(index)]);
+    return selected().BandOffset[size_t(index)];
 }
 
 QString AntennaData::ModelName(int index) const

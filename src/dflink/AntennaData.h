@@ -35,6 +35,9 @@ public:
     // The band's bearing offset as a decimal text; "0" for index -1 and (also
     // reported) for any index outside the bands.
     QString BandOffset(int index) const;
+    // The same offset as a number (tenths of a degree), for the bearing path,
+    // which reads it for every bearing line.
+    int BandOffsetTenths(int index) const;
 
     // True while the list holds the antenna the DF processor reported.
     bool KnownData() const { return m_knownData; }

@@ -42,11 +42,3 @@ float BearingCorrection::Offset(double offsetTenths, float bearing)
     return oneDecimal(b);
 }
 
-float BearingCorrection::BandOffset(const QString &offsetText, float bearing)
-{
-    if (offsetText != m_offsetText) {
-        m_offsetText = offsetText;
-        m_offsetTenths = vb::Val(offsetText);
-    }
-    return Offset(m_offsetTenths, bearing);
-}

@@ -11,13 +11,4 @@ public:
     // plus 360; and brought to one decimal place again. So 359.96 becomes
     // 0.0.
     static float Offset(double offsetTenths, float bearing);
-
-    // The same with the band offset as the antenna catalogue gives it, a
-    // decimal text read as Val reads it; the text is read again only when it
-    // changes.
-    float BandOffset(const QString &offsetText, float bearing);
-
-private:
-    QString m_offsetText;
-    double m_offsetTenths = 0; // Val of m_offsetText
 };

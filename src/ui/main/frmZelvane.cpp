@@ -1143,7 +1143,7 @@ void frmZelvane::SendBearingOffset()
 
 void frmZelvane::CorrectBearingOffset(float bearing, float &result)
 {
-    result = m_bearingCorrection.BandOffset(m_clsAntennaData->BandOffset(cboAntBand->currentIndex()), bearing);
+    result = BearingCorrection::Offset(m_clsAntennaData->BandOffsetTenths(cboAntBand->currentIndex()), bearing);
 }
 
 void frmZelvane::CorrectUserBearingOffset(float bearing, float &result)

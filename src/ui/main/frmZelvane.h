@@ -384,7 +384,6 @@ private:
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;
-    BearingCorrection m_bearingCorrection;
     bool m_antRangeCheckHold = false; // while no receiver engine keeps it
     bool m_stayAliveEnabled = false;
     bool m_unparsedFirmware = false;

@@ -2,7 +2,9 @@
 // trip that defines it gives: the sum formatted "000.0" (halves away from
 // zero) and read back, wrapped into 0..359.9, formatted and read back again.
 // Every result must be the same float, bit for bit, as the round trip's.
+#include "dflink/AntennaData.h"
 #include "settings/Utilities.h"
+#include "support/TestEnv.h"
 #include "settings/VbRules.h"
 #include "ui/main/BearingCorrection.h"
 
@@ -98,17 +100,22 @@ INSTANTIATE_TEST_SUITE_P(Offsets, BearingCorrectionSweep,
                          ::testing::Values(0.0, 1.0, -1.0, 5.0, -5.0, 15.0, -1799.0, 1800.0, 3599.0, -3599.0, 32767.0,
                                            -32768.0, 2.5));
 
-// The band offset comes as the catalogue's text; a new text is read anew.
-TEST(BearingCorrection, BandOffsetTextReadAsValReadsIt)
+// The band offset is defined as the catalogue's text read with Val; the
+// bearing path takes the catalogue's number, which must give the same
+// correction for every band, including no band (-1) and a band past the end.
+class BandOffsetNumber : public TestEnv {};
+
+TEST_F(BandOffsetNumber, AgreesWithItsText)
 {
-    BearingCorrection correction;
-    const char *texts[] = {"15", "15", "-15", "0", " 1 5", "3599", "-3599", "abc", "15"};
-    for (const char *t : texts) {
-        const QString text = QString::fromLatin1(t);
+    AntennaData antennas;
+    QStringList bands = {QStringLiteral("20-80/15"), QStringLiteral("80-200/-15"), QStringLiteral("200-500/3599"),
+                         QStringLiteral("500-1000/-3599"), QStringLiteral("1000-1300")};
+    antennas.SetKnownData(QStringLiteral("XY1"), int(bands.size()), bands);
+    for (int band = -1; band <= int(bands.size()); ++band) {
         for (float b : {0.0f, 359.95f, 180.04f, 0.25f})
-            EXPECT_EQ(outcome([&](double, float x) { return correction.BandOffset(text, x); }, 0, b),
-                      outcome(textOffset, vb::Val(text), b))
-                << t << " " << b;
+            EXPECT_EQ(outcome(BearingCorrection::Offset, antennas.BandOffsetTenths(band), b),
+                      outcome(textOffset, vb::Val(antennas.BandOffset(band)), b))
+                << band << " " << b;
     }
 }
 
