@@ -62,18 +62,6 @@ void reportIndex(const char *member)
     Store::LogError(9, QStringLiteral("Subscript out of range"), QStringLiteral("AntennaData.") + QLatin1String(member));
 }
 
-// Lines end in CR LF, LF or CR.
-QStringList fileLines(const QByteArray &bytes)
-{
-    QString text = vb::fromBytes(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
 } // namespace
 
 AntennaData::AntennaData()
@@ -195,7 +183,7 @@ void AntennaData::InitData()
     } else {
         const QByteArray bytes = f.read(kMaxFileBytes);
         f.close();
-        for (const QString &line : fileLines(bytes))
+        for (const QString &line : Store::SplitLines(vb::fromBytes(bytes)))
             readFileLine(line);
     }
     // Whoever rebuilds the list sets the selection next; until then it must
