@@ -63,7 +63,7 @@ int presetFor(const char *key)
     return vb::CInt(vb::Val(readMain(key)));
 }
 
-double frameTwips(const SettingsLoadTarget &t, Window w) { return t.nonClientHeightPixels(w) * platform::TwipsPerPixel; }
+double frameTwips(const SettingsLoadTarget &t, Window w) { return platform::pixelsToTwips(t.nonClientHeightPixels(w)); }
 
 } // namespace
 

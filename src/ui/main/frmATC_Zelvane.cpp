@@ -3,6 +3,7 @@
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "platform/WindowFunctions.h"
 #include "settings/StatusLine.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
@@ -30,7 +31,7 @@ constexpr int RightColumnWidth = 300;
 // Groups sit close together in this window.
 const QMargins CompactMargins(6, 0, 6, 2);
 // Smallest outer window: 8000 x 9210 twips, less a nominal title bar.
-const QSize MinimumClient(8000 / 15, 9210 / 15 - 30); // 15 twips per pixel
+const QSize MinimumClient(platform::twipsToPixels(8000), platform::twipsToPixels(9210) - 30);
 
 QFrame *plainLine(QWidget *parent, const QString &name, const QColor &color)
 {

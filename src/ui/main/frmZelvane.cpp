@@ -1852,8 +1852,8 @@ void frmZelvane::loadATCModeSettings() { call(MainSeams().LoadATCModeSettings); 
 QRect frmZelvane::workAreaTwips() const
 {
     const QRect a = workAreaPixels();
-    const double t = platform::TwipsPerPixel;
-    return QRect(int(a.left() * t), int(a.top() * t), int(a.width() * t), int(a.height() * t));
+    const auto twips = [](int pixels) { return int(platform::pixelsToTwips(pixels)); };
+    return QRect(twips(a.left()), twips(a.top()), twips(a.width()), twips(a.height()));
 }
 
 int frmZelvane::nonClientHeightPixels(Window w) const
