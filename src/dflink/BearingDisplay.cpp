@@ -63,19 +63,16 @@ bool wholeNumber(QStringView field, double &out)
 }
 
 // Format(v, "0000") of the re-encoded components. They take a few thousand
-// values only, so each text is made once and kept.
-const QString &fourDigits(int v)
+// values only, so each text is made once and kept; a copy only shares it.
+QString fourDigits(int v)
 {
     static std::array<QString, 10000> cache;
-    static QString other;
-    if (v >= 0 && v < int(cache.size())) {
-        QString &s = cache[size_t(v)];
-        if (s.isNull())
-            s = vb::Format(v, QStringLiteral("0000"));
-        return s;
-    }
-    other = vb::Format(v, QStringLiteral("0000"));
-    return other;
+    if (v < 0 || v >= int(cache.size()))
+        return vb::Format(v, QStringLiteral("0000"));
+    QString &s = cache[size_t(v)];
+    if (s.isNull())
+        s = vb::Format(v, QStringLiteral("0000"));
+    return s;
 }
 
 struct ProcessGuard {
@@ -317,8 +314,8 @@ QString BearingDisplay::EncodeBearingPacket(float bearing, float magnitude, QStr
     const int s = vb::CInt(std::sin(angle) * scale + 2048.0);
     const int c = vb::CInt(std::cos(angle) * scale + 2048.0);
     const QStringView rest = line.mid(9);
-    const QString &sText = fourDigits(s);
-    const QString &cText = fourDigits(c);
+    const QString sText = fourDigits(s);
+    const QString cText = fourDigits(c);
     // One allocation, filled in place: this runs for every relayed line.
     QString packet(1 + sText.size() + cText.size() + rest.size() + 2, Qt::Uninitialized);
     QChar *out = packet.data();

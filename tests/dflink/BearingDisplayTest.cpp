@@ -165,6 +165,13 @@ TEST(BearingDecodingTest, LogarithmicScaleFromFirmwareB0308)
     EXPECT_EQ(d.magnitude, 999.f);
 }
 
+TEST(BearingDecodingTest, EncodedComponentsBeyondFourDigitsKeepTheirOwnValues)
+{
+    // Both components out of the four-digit range and different from each
+    // other: each must appear as itself.
+    EXPECT_EQ(BearingDisplay::EncodeBearingPacket(30, 9000, u"B20482048S50999Z"), QStringLiteral("B1126918019S50999Z\r\n"));
+}
+
 TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
 {
     QList<float> script;
