@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SerialPortMap.h"
 #include "settings/Globals.h"
+#include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
@@ -132,7 +133,7 @@ void frmDFComm::Form_Initialize()
     setSerialPort(chosen);
     setPortOpen(true);
 
-    const QString ini = QStringLiteral("Tarvix2.ini");
+    const QString &ini = Store::MainSettingsFile;
     const QString rxOn = readIni(ini, QStringLiteral("RxON"), true);
     const QString rxPort = readIni(ini, QStringLiteral("RxCOMport"), true);
     bool samePort = false;

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
+#include "settings/SettingsLoad.h"
 #include "settings/SettingsLoadTarget.h"
 #include "settings/Store.h"
 #include "settings/Utilities.h"
@@ -55,8 +56,6 @@ void ResetReceiverConfig()
 }
 
 namespace {
-
-const QString kMainSettings = QStringLiteral("Tarvix2.ini");
 
 QString twoDigits(int n) { return vb::Format(n, QStringLiteral("00")); }
 
@@ -363,7 +362,7 @@ QString FindOpModeFile(int receiver)
     const SettingsLoadTarget &t = Store::LoadTarget();
     for (int k = 0; k < 4; ++k) {
         const QString key = QStringLiteral("VYRIF") + QString::number(k) + QStringLiteral("Enabled");
-        if (vb::Val(Store::ReadINI(kMainSettings, key, true)) == 1)
+        if (vb::Val(Store::ReadINI(Store::MainSettingsFile, key, true)) == 1)
             stem += t.ifBandwidthOptionCaption(k) + QLatin1Char('-');
     }
     stem.chop(1);

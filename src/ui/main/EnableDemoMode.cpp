@@ -4,6 +4,7 @@
 #include "platform/WindowFunctions.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
+#include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 
@@ -107,7 +108,7 @@ void EnableDemoMode::OkDemo_Click()
 {
     Timer_REZurodedu->stop();
     DemoMode = true;
-    const QString w = Store::ReadINI(QStringLiteral("Tarvix2.ini"), QStringLiteral("MainWidthRadio"), true);
+    const QString w = Store::ReadINI(Store::MainSettingsFile, QStringLiteral("MainWidthRadio"), true);
     if (!w.isEmpty() && m_main) {
         const double width = vb::Val(vb::Format(vb::Val(w), QStringLiteral("#####0")));
         m_main->resize(platform::twipsToPixels(width), m_main->height());
