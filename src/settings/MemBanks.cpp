@@ -73,13 +73,6 @@ QString channelText(const QString &value)
 // A channel number in three digits, as its line begins.
 QString channelNumber(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
 
-QString shadowName(const QString &fileName)
-{
-    QString s = fileName;
-    s.replace(QStringLiteral(".ini"), QStringLiteral(".bak"));
-    return s;
-}
-
 bool isReadOnlyFile(const QString &path)
 {
     struct stat st {};
@@ -224,8 +217,8 @@ void SaveMemBank(const QString &fileName)
     };
     AtomicFileSet files;
     QStringList targets{path};
-    if (fileName.contains(QStringLiteral(".ini")))
-        targets << platform::programFile(shadowName(fileName));
+    if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
+        targets << platform::programFile(shadow);
     for (const QString &target : std::as_const(targets)) {
         switch (files.prepare(target, bytes, fault(target))) {
         case AtomicFileSet::Result::Ok:

@@ -270,6 +270,14 @@ void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const 
     g_setText = std::move(setText);
 }
 
+QString ShadowName(const QString &fileName)
+{
+    if (!fileName.contains(kIni))
+        return {};
+    QString s = fileName;
+    return s.replace(kIni, kBak);
+}
+
 QStringList SplitLines(const QString &text)
 {
     QStringList lines;
@@ -357,7 +365,7 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError)
                 platform::vbCritical, kFatalTitle);
             platform::EndProgram(1);
         }
-        name.replace(kIni, kBak);
+        name = ShadowName(name);
         readingShadow = true;
         fileFailed = failed;
     }
@@ -398,9 +406,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
     // The shadow first: while the file is being replaced the shadow already
     // holds the new text, and the file still holds the old one.
     bool ok = true;
-    if (fileName.contains(kIni)) {
-        QString shadow = fileName;
-        shadow.replace(kIni, kBak);
+    if (const QString shadow = ShadowName(fileName); !shadow.isEmpty()) {
         const QString shadowPath = platform::programFile(shadow);
         ok = platform::replaceFileAtomically(shadowPath, bytes);
         forget(shadowPath);

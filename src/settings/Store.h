@@ -46,6 +46,10 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
 // vb::VbError 13 (Type mismatch).
 QString ExpandHexEscapes(const QString &text);
 
+// The shadow copy's name: every ".ini" of the name replaced by ".bak"; ""
+// for a name without ".ini", which has no shadow.
+QString ShadowName(const QString &fileName);
+
 // The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
 // line without an ending counts too.
 QStringList SplitLines(const QString &text);
