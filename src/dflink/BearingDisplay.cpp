@@ -409,16 +409,8 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
                     b = 0;
                 if (m_view.ShowATCBearingText)
                     m_view.ShowATCBearingText(b);
-                QString text;
-                if ((m_Compass & 3) == 0 && m_RelMode == 1) {
-                    if (b > 180)
-                        b -= 360;
-                    text = vb::Format(b, QStringLiteral("+##0.0;-##0.0"));
-                } else {
-                    text = vb::Format(b, QStringLiteral("##0.0"));
-                }
                 if (m_view.main.lblBearing)
-                    m_view.main.lblBearing->setText(text);
+                    m_view.main.lblBearing->setText(BearingText(b));
             } else {
                 setLabels(&BearingDisplayView::Window::lblBearing, QStringLiteral("- - -"));
             }
@@ -478,6 +470,16 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
             w->anggBrgDisplay->setMagnitude(ratio);
         }
     }
+}
+
+QString BearingDisplay::BearingText(double bearing) const
+{
+    if ((m_Compass & 3) == 0 && m_RelMode == 1) {
+        if (bearing > 180)
+            bearing -= 360;
+        return vb::Format(bearing, QStringLiteral("+##0.0;-##0.0"));
+    }
+    return vb::Format(bearing, QStringLiteral("##0.0"));
 }
 
 // ---------------------------------------------------------------- events

@@ -114,6 +114,9 @@ public:
     int UpdateDivisor() const { return m_UpdateDivisor; }
     int MsgCount() const { return m_MsgCount; }
     bool AveragingOn() const { return m_AveragingOn; }
+    // The numeric bearing label's text: relative to the antenna (-180..+180,
+    // signed) without a compass and in relative mode, else 0..360.
+    QString BearingText(double bearing) const;
 
     // ---- the bearing path, in pieces ----
     static float AtnFourCuad(float y, float x);

@@ -1067,16 +1067,6 @@ void frmZelvane::setDialFaceFromCompass()
     anggBrgDisplay->setDialFace(relative ? ImageBearingBackground180 : ImageBearingBackground360);
 }
 
-QString frmZelvane::bearingLabelText(double b) const
-{
-    if (m_clsBrgDisplay->RelMode() == 1 && (m_clsBrgDisplay->Compass() & 3) == 0) {
-        if (b > 180)
-            b -= 360;
-        return vb::Format(b, QStringLiteral("+##0.0;-##0.0"));
-    }
-    return vb::Format(b, QStringLiteral("##0.0"));
-}
-
 void frmZelvane::optCompass_Click(int Index)
 {
     if (allEnabled(optCompass)) {
@@ -1087,7 +1077,7 @@ void frmZelvane::optCompass_Click(int Index)
         const float b = float(anggBrgDisplay->value());
         call(MainSeams().ShowATCBearingGauge, b);
         call(MainSeams().ShowATCBearingText, b);
-        lblBearing->setText(bearingLabelText(b));
+        lblBearing->setText(m_clsBrgDisplay->BearingText(b));
     }
 }
 
@@ -1098,7 +1088,7 @@ void frmZelvane::optAntOrient_Click(int Index)
         anggBrgDisplay->setValue(b);
         call(MainSeams().ShowATCBearingGauge, float(b));
         call(MainSeams().ShowATCBearingText, float(b));
-        lblBearing->setText(bearingLabelText(b));
+        lblBearing->setText(m_clsBrgDisplay->BearingText(b));
     }
     if (allEnabled(optAntOrient))
         m_clsBrgDisplay->setAntOrient(Index + 2);

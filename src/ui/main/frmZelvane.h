@@ -365,7 +365,6 @@ private:
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
-    QString bearingLabelText(double b) const;
     void showDemoVectorLength();
     // The setting handler pattern. While a device exchange runs, the action
     // waits in the queue as its code (true: queued, the handler stops here).
