@@ -157,6 +157,16 @@ bool VYR7070State::inTable(Table table, qint32 value, const char *place) const
 
 QString VYR7070State::bintCommand() const { return CommandText(BINT, m_Averaging ? 7 : m_IntegTime); }
 
+QString VYR7070State::gainCommand() const { return QStringLiteral("GAIN=") + vb::Format(m_VideoSliderGain, QStringLiteral("00")); }
+
+bool VYR7070State::setFromTable(Table table, qint32 value, qint32 &field, Reply reply, double pause)
+{
+    if (!inTable(table, value, tableName(table)))
+        return false;
+    field = value;
+    return sendAndAwait(CommandText(table, value), reply, pause);
+}
+
 QString VYR7070State::fineTuneCommand()
 {
     if (!RadioOn)
@@ -181,10 +191,7 @@ bool VYR7070State::setAntBand(int value)
 
 bool VYR7070State::setAudioOutput(qint32 value)
 {
-    if (!inTable(MUTE, value, tableName(MUTE)))
-        return false;
-    m_AudioOutput = value;
-    return sendAndAwait(CommandText(MUTE, value), Reply::OK, 0.03);
+    return setFromTable(MUTE, value, m_AudioOutput, Reply::OK, 0.03);
 }
 
 bool VYR7070State::setAveraging(bool value)
@@ -197,26 +204,17 @@ bool VYR7070State::setAveraging(bool value)
 
 bool VYR7070State::setAxisTones(qint32 value)
 {
-    if (!inTable(TONE, value, tableName(TONE)))
-        return false;
-    m_AxisTones = value;
-    return sendAndAwait(CommandText(TONE, value), Reply::OK, 0.03);
+    return setFromTable(TONE, value, m_AxisTones, Reply::OK, 0.03);
 }
 
 bool VYR7070State::setDFOperMode(qint32 value)
 {
-    if (!inTable(DOFF, value, tableName(DOFF)))
-        return false;
-    m_DFOperMode = value;
-    return sendAndAwait(CommandText(DOFF, value), Reply::A, 0.03);
+    return setFromTable(DOFF, value, m_DFOperMode, Reply::A, 0.03);
 }
 
 bool VYR7070State::setIFBandwidth(qint32 value)
 {
-    if (!inTable(IFBW, value, tableName(IFBW)))
-        return false;
-    m_IFBandwidth = value;
-    return sendAndAwait(CommandText(IFBW, value), Reply::A, 0.03);
+    return setFromTable(IFBW, value, m_IFBandwidth, Reply::A, 0.03);
 }
 
 bool VYR7070State::setIntegTime(qint32 value)
@@ -238,18 +236,12 @@ void VYR7070State::setOutputOn(bool on)
 
 bool VYR7070State::setDFMode(qint32 value)
 {
-    if (!inTable(MODE, value, tableName(MODE)))
-        return false;
-    m_DFMode = value;
-    return sendAndAwait(CommandText(MODE, value), Reply::A, 0.03);
+    return setFromTable(MODE, value, m_DFMode, Reply::A, 0.03);
 }
 
 bool VYR7070State::setTrackHold(qint32 value)
 {
-    if (!inTable(THLD, value, tableName(THLD)))
-        return false;
-    m_TrackHold = value;
-    return sendAndAwait(CommandText(THLD, value), Reply::OK, 0.18);
+    return setFromTable(THLD, value, m_TrackHold, Reply::OK, 0.18);
 }
 
 qint32 VYR7070State::VideoGain() const
@@ -260,10 +252,7 @@ qint32 VYR7070State::VideoGain() const
 
 bool VYR7070State::setVideoGain(qint32 value)
 {
-    if (!inTable(VATN, value, tableName(VATN)))
-        return false;
-    m_VideoGain = value;
-    return sendAndAwait(CommandText(VATN, value), Reply::OK, 0.03);
+    return setFromTable(VATN, value, m_VideoGain, Reply::OK, 0.03);
 }
 
 int VYR7070State::FineTune()
@@ -282,7 +271,7 @@ bool VYR7070State::setFineTune(int value)
 bool VYR7070State::setVideoSliderGain(int value)
 {
     m_VideoSliderGain = value;
-    return sendAndAwait(QStringLiteral("GAIN=") + vb::Format(value, QStringLiteral("00")), Reply::OK, 0.03);
+    return sendAndAwait(gainCommand(), Reply::OK, 0.03);
 }
 
 // ---------------------------------------------------------------- queries
@@ -319,7 +308,7 @@ bool VYR7070State::CheckStatus()
     resend(CommandText(IFBW, m_IFBandwidth), 1);
     if (MainState().m_lngVYR_Revision >= 0x420301)
         resend(CommandText(VATN, m_VideoGain), 12);
-    resend(QStringLiteral("GAIN=") + vb::Format(m_VideoSliderGain, QStringLiteral("00")), 3);
+    resend(gainCommand(), 3);
     resend(CommandText(MUTE, m_AudioOutput), 5);
     if (vb::Val(vb::Mid(statusToken(2), 6)) != double(m_AntBand))
         sendCommand(bandCommand(m_AntBand));

@@ -96,10 +96,14 @@ private:
     // Pumps events in 10 ms steps until the flag is set or the time is up.
     bool waitFor(const bool &flag, double seconds, const bool *orFlag = nullptr);
     bool inTable(Table table, qint32 value, const char *place) const;
+    // A setting whose command is the table's entry for the value: checked
+    // against the table, kept, sent and awaited.
+    bool setFromTable(Table table, qint32 value, qint32 &field, Reply reply, double pause);
     void sendCommand(const QString &command);
     QString statusToken(int index) const; // "" when missing
     QString fineTuneCommand();
     QString bintCommand() const;
+    QString gainCommand() const;
 
     void LoadRegistry();
     void SaveRegistry();
