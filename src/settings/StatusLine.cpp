@@ -1,5 +1,6 @@
 #include "settings/StatusLine.h"
 
+#include "platform/AngularGauge.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
@@ -89,7 +90,7 @@ void paintLabel(QLabel *label)
     if (label->text() != s.text)
         label->setText(s.text);
     QPalette pal = label->palette();
-    const QColor c(s.fore & 0xFF, (s.fore >> 8) & 0xFF, (s.fore >> 16) & 0xFF);
+    const QColor c = platform::AngularGauge::fromBgr(s.fore);
     if (pal.color(QPalette::WindowText) != c) {
         pal.setColor(QPalette::WindowText, c);
         label->setPalette(pal);
