@@ -1193,7 +1193,7 @@ void frmZelvane::Form_Load()
     MainWindowSeams &seams = MainSeams();
 
     // 1. Command line and application mode.
-    const QString cmd = m_commandLineSet ? m_commandLine : QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    const QString cmd = m_commandLine.value_or(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     const bool atcStartup = !cmd.contains(QLatin1String("-i")) && mainIni("ATCMODE_Startup") == QLatin1String("1");
     ParseCommandLine(cmd, atcStartup, AppMode, InstanceNumber);
     // (Without "-i" the window keeps its own taskbar entry; every top-level

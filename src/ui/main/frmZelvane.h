@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AntennaData;
 class BearingDisplay;
@@ -69,7 +70,7 @@ public:
     // ---- start-up and shutdown
     // The command line after the program name; by default the program's
     // arguments joined by blanks.
-    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; m_commandLineSet = true; }
+    void setCommandLine(const QString &commandLine) { m_commandLine = commandLine; }
     // Application mode and station number of a command line ("-i" and the
     // number selects the network station); without "-i" the ATC start-up
     // setting decides between 1 and 0.
@@ -385,9 +386,7 @@ private:
     int m_intBrgOffset = 0;
     bool m_antRangeCheckHold = false; // while no receiver engine keeps it
     bool m_stayAliveEnabled = false;
-    bool m_unparsedFirmware = false;
-    QString m_commandLine;
-    bool m_commandLineSet = false;
+    std::optional<QString> m_commandLine;
 
     void buildInstruments(class QGridLayout *grid);
     void buildDfPanel(class QGridLayout *grid);
