@@ -7,6 +7,7 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/VYR7070State.h"
 #include "dflink/frmDFComm.h"
+#include "dfsim/DfSimulator.h"
 #include "net/Net.h"
 #include "platform/RegistryStore.h"
 #include "settings/Globals.h"
@@ -15,26 +16,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-
 namespace {
 
 // Bearing lines of slowly turning direction and varying strength.
 QByteArray bearingStream(int lines)
 {
     QByteArray out;
-    for (int i = 0; i < lines; ++i) {
-        const double r = (i * 7 % 360) * M_PI / 180.0;
-        const double length = 40 + (i * 13) % 400;
-        const int c1 = int(std::lround(length * std::sin(r) * 2.05 + 2048));
-        const int c2 = int(std::lround(length * std::cos(r) * 2.05 + 2048));
-        out += QStringLiteral("B%1%2S%3%4Z\r")
-                   .arg(c1, 4, 10, QLatin1Char('0'))
-                   .arg(c2, 4, 10, QLatin1Char('0'))
-                   .arg(i % 100, 2, 10, QLatin1Char('0'))
-                   .arg(i % 360, 3, 10, QLatin1Char('0'))
-                   .toLatin1();
-    }
+    for (int i = 0; i < lines; ++i)
+        out += dfsim::DfSimulator::BearingLine(i * 7 % 360, 40 + (i * 13) % 400, QLatin1Char('S'), i % 100, i % 360).toLatin1() + '\r';
     return out;
 }
 

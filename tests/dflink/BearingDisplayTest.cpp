@@ -1,5 +1,6 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/frmDFComm.h"
+#include "dfsim/DfSimulator.h"
 
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
@@ -9,8 +10,6 @@
 
 #include <QLabel>
 #include <QRadioButton>
-
-#include <cmath>
 
 namespace {
 
@@ -27,12 +26,7 @@ QString bearingLine(int c1, int c2, char kind = 'S', int level = 50, int heading
         .arg(heading, 3, 10, QLatin1Char('0'));
 }
 
-// Component fields of a vector of the given length and direction.
-QString lineFor(double degrees, double length)
-{
-    const double r = degrees * M_PI / 180.0;
-    return bearingLine(int(std::lround(length * std::sin(r) * 2.05 + 2048)), int(std::lround(length * std::cos(r) * 2.05 + 2048)));
-}
+QString lineFor(double degrees, double length) { return dfsim::DfSimulator::BearingLine(degrees, length); }
 
 struct Windows {
     QLabel bearing, magnitude, voltage, atcBearing, atcMagnitude, atcVoltage, compassHead;

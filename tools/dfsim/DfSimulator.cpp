@@ -134,9 +134,14 @@ QString DfSimulator::bearingLine() const
 {
     if (!m_fixedBearing.isEmpty())
         return m_fixedBearing;
-    const double rad = m_bearing * M_PI / 180.0;
-    return QStringLiteral("B") + field4(m_length * std::sin(rad)) + field4(m_length * std::cos(rad)) + m_kind
-        + QStringLiteral("%1").arg(qBound(0, m_level, 99), 2, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(qBound(0, m_heading, 999), 3, 10, QLatin1Char('0'))
+    return BearingLine(m_bearing, m_length, m_kind, m_level, m_heading);
+}
+
+QString DfSimulator::BearingLine(double degrees, double vectorLength, QChar kind, int level, int heading)
+{
+    const double rad = degrees * M_PI / 180.0;
+    return QStringLiteral("B") + field4(vectorLength * std::sin(rad)) + field4(vectorLength * std::cos(rad)) + kind
+        + QStringLiteral("%1").arg(qBound(0, level, 99), 2, 10, QLatin1Char('0')) + QStringLiteral("%1").arg(qBound(0, heading, 999), 3, 10, QLatin1Char('0'))
         + QLatin1Char('0');
 }
 

@@ -85,6 +85,9 @@ public:
     // A fixed 16-character line instead of the encoded one (empty: encode).
     void setBearingLine(const QString &line) { m_fixedBearing = line; }
     QString bearingLine() const;
+    // The line the device sends for a bearing and vector length (as for
+    // setBearing), a level of that kind and a compass heading (999: none).
+    static QString BearingLine(double degrees, double vectorLength, QChar kind = QLatin1Char('S'), int level = 50, int heading = 999);
     bool streaming() const { return m_streaming; }
     // Starts or stops the stream as START/STOP do.
     void setStreaming(bool on);
