@@ -1,7 +1,6 @@
 #include "settings/MemBanks.h"
 
 #include "platform/AtomicFile.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
@@ -192,8 +191,7 @@ void SaveMemBank(const QString &fileName)
         }
     }
     if (named == 0)
-        Utilities::SetStatusText(vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss"))
-            + QStringLiteral("> Err saving ") + fileName);
+        Store::ReportSaveError(fileName);
 
     QByteArray bytes;
     bytes.reserve((header.size() + MemBankRec::ChannelCount) * 20);

@@ -264,6 +264,11 @@ QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral(
 
 } // namespace
 
+void ReportSaveError(const QString &fileName)
+{
+    setStatusText(timeStamp() + QStringLiteral("> Err saving ") + fileName);
+}
+
 void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText)
 {
     g_showCode = std::move(showCode);
@@ -390,9 +395,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
             ++replaced;
         }
     }
-    const auto reportFailure = [&fileName] {
-        setStatusText(timeStamp() + QStringLiteral("> ") + QStringLiteral("Err saving ") + fileName);
-    };
+    const auto reportFailure = [&fileName] { ReportSaveError(fileName); };
     if (replaced == 0) {
         reportFailure();
         return;

@@ -60,6 +60,10 @@ QStringList SplitLines(const QString &text);
 // restores its default.
 void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText);
 
+// Tells the operator that a settings file could not be saved: the time,
+// "> Err saving " and the file name, straight on the status lines.
+void ReportSaveError(const QString &fileName);
+
 // The start-up settings load (receiver port, receiver definitions and
 // lists, memory banks, receiver start, main, network and ATC settings,
 // window placement); see settings/SettingsLoad.h.
