@@ -146,7 +146,7 @@ void LoadRadioPortSettings()
 {
     QString v = readMain("RxON");
     if (!v.isEmpty())
-        RadioOn = vb::CInt(vb::Val(v)) != 0;
+        RadioOn = vb::CInt(vb::Val(v)) == 1; // every user of the flag asks for exactly 1
     v = readMain("RxCOMport");
     if (!v.isEmpty())
         RXCommPort = vb::CInt(vb::Val(v));

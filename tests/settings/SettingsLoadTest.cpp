@@ -144,6 +144,21 @@ TEST_F(StartupLoad, SavedPresetsAndFrequency)
             "selectReceiverMode 4 suppressed", "selectTuneInc 6 suppressed", "setWindowWidth Main 13440"}));
 }
 
+// Receiver control is on for exactly "1"; any other number is off.
+TEST_F(StartupLoad, ReceiverControlOnlyForOne)
+{
+    const struct {
+        const char *value;
+        bool on;
+    } cases[] = {{"1", true}, {"0", false}, {"2", false}, {"-1", false}, {" 1", true}, {"1.4", true}};
+    for (const auto &c : cases) {
+        editKey(kMain, QStringLiteral("RxON"), QString::fromLatin1(c.value));
+        RadioOn = !c.on;
+        Store::LoadRadioPortSettings();
+        EXPECT_EQ(RadioOn, c.on) << c.value;
+    }
+}
+
 TEST_F(StartupLoad, PresetsBelongToTheReceiverTheyWereSavedFor)
 {
     loadAll();
