@@ -21,42 +21,27 @@ void ensureApplication()
     (void)app;
 }
 
-// One bearing update on the main window's gauge: the cached dial plus the
-// needle, as every bearing line at full speed costs.
-void BM_PolarNeedleRepaint(benchmark::State &state)
+// One needle update with the dial face cached, as every bearing line at full
+// speed costs: the main window's compass (bearing in degrees) and its meter
+// (needle 0 .. 9.99).
+void BM_NeedleRepaint(benchmark::State &state, platform::AngularGauge::Kind kind, QSize size, double step, double top)
 {
     ensureApplication();
-    platform::AngularGauge g(platform::AngularGauge::Kind::Polar360);
-    g.resize(364, 364);
+    platform::AngularGauge g(kind);
+    g.resize(size);
     g.setMagnitude(0.8);
-    QImage target(364, 364, QImage::Format_ARGB32_Premultiplied);
-    g.render(&target);
-    double bearing = 0;
-    for (auto _ : state) {
-        bearing = bearing >= 359 ? 0 : bearing + 1.3;
-        g.setValue(bearing);
-        g.render(&target);
-        benchmark::DoNotOptimize(target.constBits());
-    }
-}
-BENCHMARK(BM_PolarNeedleRepaint);
-
-void BM_MeterNeedleRepaint(benchmark::State &state)
-{
-    ensureApplication();
-    platform::AngularGauge g(platform::AngularGauge::Kind::Meter180);
-    g.resize(236, 138);
-    QImage target(236, 138, QImage::Format_ARGB32_Premultiplied);
+    QImage target(size, QImage::Format_ARGB32_Premultiplied);
     g.render(&target);
     double v = 0;
     for (auto _ : state) {
-        v = v >= 9.9 ? 0 : v + 0.07;
+        v = v >= top ? 0 : v + step;
         g.setValue(v);
         g.render(&target);
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(BM_MeterNeedleRepaint);
+BENCHMARK_CAPTURE(BM_NeedleRepaint, Polar, platform::AngularGauge::Kind::Polar360, QSize(364, 364), 1.3, 359.0);
+BENCHMARK_CAPTURE(BM_NeedleRepaint, Meter, platform::AngularGauge::Kind::Meter180, QSize(236, 138), 0.07, 9.9);
 
 // Drawing the dial face anew (a resize or a change of numbering).
 void BM_PolarFaceRebuild(benchmark::State &state)
