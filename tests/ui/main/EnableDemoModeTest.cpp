@@ -56,35 +56,39 @@ TEST_F(DemoPrompt, NormalModeShowsExitAndNoCountdown)
     EXPECT_THROW(dlg.ExitProg_Click(), platform::ProgramEnded);
 }
 
-TEST_F(DemoPrompt, ChoicesSetDemoModeAndFirmware)
+// DEMO MODE turns demo on and gives the main window the stored width
+// (twips), when there is one.
+TEST_F(DemoPrompt, DemoModeTakesTheStoredWidth)
 {
-    writeFile(QStringLiteral("Tarvix2.ini"), "MainWidthRadio=9000\r\n");
-    QWidget main;
-    main.resize(400, 300);
-    {
+    const struct {
+        QByteArray settings;
+        int width;
+    } cases[] = {
+        {"MainWidthRadio=9000\r\n", 600},
+        {"MainWidthVYR=9000\r\n", 400}, // no "MainWidthRadio": unchanged
+    };
+    for (const auto &c : cases) {
+        writeFile(QStringLiteral("Tarvix2.ini"), c.settings);
+        writeFile(QStringLiteral("Tarvix2.bak"), c.settings);
+        DemoMode = false;
+        QWidget main;
+        main.resize(400, 300);
         EnableDemoMode dlg(&main);
         dlg.OkDemo_Click();
         EXPECT_TRUE(DemoMode);
-        EXPECT_EQ(main.width(), 600); // 9000 twips
-    }
-    {
-        EnableDemoMode dlg(&main);
-        dlg.Picture1_DblClick();
-        EXPECT_FALSE(DemoMode);
-        EXPECT_EQ(MainState().m_lngVYR_Revision, 0x5A0000);
+        EXPECT_EQ(main.width(), c.width) << c.settings.constData();
     }
 }
 
-TEST_F(DemoPrompt, DemoWithoutStoredWidthKeepsTheWidth)
+// The hidden double-click goes on without a device and without simulation.
+TEST_F(DemoPrompt, DoubleClickGoesOnWithoutADevice)
 {
-    writeFile(QStringLiteral("Tarvix2.ini"), "MainWidthVYR=9000\r\n");
-    writeFile(QStringLiteral("Tarvix2.bak"), "MainWidthVYR=9000\r\n");
-    QWidget main;
-    main.resize(400, 300);
-    EnableDemoMode dlg(&main);
-    dlg.OkDemo_Click();
-    EXPECT_TRUE(DemoMode);
-    EXPECT_EQ(main.width(), 400);
+    DemoMode = true;
+    EnableDemoMode dlg(nullptr);
+    dlg.Picture1_DblClick();
+    EXPECT_FALSE(DemoMode);
+    EXPECT_EQ(MainState().m_lngVYR_Revision, 0x5A0000);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(DemoPrompt, ModalPromptReturnsOnRetry)
