@@ -1,0 +1,163 @@
+// The DF command path: busy flag, deferred actions and their replay, the
+// status read-back with its light and warning, and the periodic checks.
+#include "ui/main/frmZelvane.h"
+
+#include "dflink/BearingDisplay.h"
+#include "dflink/Queue.h"
+#include "dflink/VYR7070State.h"
+#include "net/IPremoteSlave.h"
+#include "platform/ClickableLabel.h"
+#include "platform/MessageBox.h"
+#include "platform/StatusLight.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+#include "settings/modUtility.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmZelvaneInternal.h"
+
+#include <QMenuBar>
+
+using namespace zelvane;
+
+// ---------------------------------------------------------------- command path
+
+void frmZelvane::SetBusy() { m_blnCommandInProgress = true; }
+
+bool frmZelvane::queuedWhileBusy(int code)
+{
+    if (!m_blnCommandInProgress)
+        return false;
+    m_clsCmdQueue->Add(code);
+    return true;
+}
+
+void frmZelvane::sendSetting(const std::function<void()> &assign, const QString &text)
+{
+    SetBusy();
+    if (!IsClosing)
+        assign();
+    CompleteCommand(text, false);
+}
+
+QString frmZelvane::WarningPrompt(const QString &text)
+{
+    const int blanks = vb::CLng(text.size() / 2.0 + 2);
+    return QString(blanks, QLatin1Char(' ')) + QStringLiteral("WARNING") + QStringLiteral("\r\r") + QStringLiteral("Could not ") + text
+        + QStringLiteral(".");
+}
+
+void frmZelvane::CompleteCommand(const QString &text, bool quiet)
+{
+    if (!IsClosing && m_blnRunning) {
+        SetStatusLight(LightYellow);
+        const bool previousOK = m_blnLastStatusOK;
+        m_blnLastStatusOK = m_clsVYRState->CheckStatus();
+        SetStatusLight(m_blnLastStatusOK || DemoMode ? LightGreen : LightRed);
+        if (!IsClosing)
+            m_clsVYRState->setOutputOn(true);
+        if (!m_blnLastStatusOK && !IsClosing && !DemoMode && !text.isEmpty() && !(quiet && !previousOK))
+            IPremoteSlave::MsgBoxEvent_SLAVE(WarningPrompt(text), platform::vbOKOnly | platform::vbExclamation,
+                                             QStringLiteral("Hardware Communication"));
+    }
+    m_blnCommandInProgress = false;
+}
+
+void frmZelvane::SetStatusLight(qint32 colour)
+{
+    picStatusLight->setFillColor(colour);
+    if (m_atc)
+        m_atc->picStatusLight->setFillColor(colour);
+}
+
+void frmZelvane::ReplayAction(int code)
+{
+    switch (code) {
+    case ActAntBand:
+        cboAntBand_Click();
+        break;
+    case ActAveraging:
+        SendAveraging();
+        break;
+    case ActBandwidth:
+        optBandwidth_Click(modUtility::GetOptionIndex(optBandwidth));
+        break;
+    case ActDFOperMode:
+        SendDFOperMode();
+        break;
+    case ActOpMode:
+        cboOpMode_Click();
+        break;
+    case ActTrackHold:
+        optTrackHold_Click(modUtility::GetOptionIndex(optTrackHold));
+        break;
+    case ActVideoAtten:
+        VideoGain_Click();
+        break;
+    case ActVideoGain:
+        hsbVidGain_Change();
+        break;
+    case ActStatus:
+        cmdGetStatus_Click();
+        break;
+    case ActFineTune:
+        cmdFineTune();
+        break;
+    default:
+        break; // not an action of this window
+    }
+}
+
+void frmZelvane::tmrCheckQueue_Timer()
+{
+    // Keep the antenna band on the receiver frequency (not on a blank
+    // memory channel).
+    if (RadioOn && !antRangeCheckHold()) {
+        const bool blankChannel = !VFOEnabled.value(0)->isChecked() && RXFreq->text() == BlankChannel;
+        if (!blankChannel)
+            call(MainSeams().CheckAntennaRange);
+    }
+    if (DemoMode || PassThruActive)
+        return;
+
+    // Fine tune follows the receiver frequency. Both sides of the comparison
+    // come from the current frequency itself (the label shows it rounded),
+    // so an unchanged frequency sends nothing.
+    const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
+    if (receiverFineTune) {
+        const int ft = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
+        if (ft != m_intFineTuneNow)
+            cmdFineTune();
+    } else if (m_intFineTuneNow != 100) {
+        cmdFineTune();
+    }
+
+    if (!m_blnCommandInProgress) {
+        QVariant code;
+        m_clsCmdQueue->Remove(code);
+        if (!code.isNull())
+            ReplayAction(code.toInt());
+    }
+}
+
+void frmZelvane::tmrCheckStatus_Timer()
+{
+    m_clsBrgDisplay->CheckDataRate();
+    if (m_clsBrgDisplay->TimeForStatusUpdate() && !m_blnCommandInProgress) {
+        SetBusy();
+        const bool logging = MainSeams().Logging && MainSeams().Logging();
+        CompleteCommand(QStringLiteral("read VYR-7070 status"), !logging);
+    }
+}
+
+void frmZelvane::StatusTimeout_Timer()
+{
+    if (DemoMode) {
+        Utilities::ShowStatusMsg(22);
+        return;
+    }
+    Utilities::SetStatusText(QString());
+    StatusTimeout->stop();
+}

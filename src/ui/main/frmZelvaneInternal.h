@@ -1,0 +1,100 @@
+#pragma once
+// Helpers shared by the main window's source files (one class, split by
+// concern): light colours, the deferred-action codes, the event pump and the
+// error boundary of control events.
+#include "platform/ProgramExit.h"
+#include "settings/SettingsLoad.h"
+#include "settings/Store.h"
+#include "settings/VbRules.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMap>
+#include <QRadioButton>
+#include <QRect>
+#include <QScreen>
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class frmZelvane;
+
+namespace zelvane {
+
+// A model reply whose firmware text cannot be read is asked again this many
+// times before the operator is offered the communication-error prompt.
+inline constexpr int UnreadableFirmwareTries = 3;
+
+inline constexpr qint32 LightYellow = 0xFFFF;
+inline constexpr qint32 LightGreen = 0xFF00;
+inline constexpr qint32 LightRed = 0xFF;
+
+// Action codes of the deferred-action queue.
+enum ActionCode {
+    ActAntBand = 0,
+    ActAveraging = 2,
+    ActBandwidth = 3,
+    ActDFOperMode = 5,
+    ActOpMode = 7,
+    ActTrackHold = 8,
+    ActVideoAtten = 9,
+    ActVideoGain = 10,
+    ActStatus = 11,
+    ActFineTune = 13,
+};
+
+inline const QString BlankChannel = QStringLiteral("- - - -.- - - -");
+
+inline void pumpOnce()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+template <class F, class... A>
+inline void call(const F &f, A &&...a)
+{
+    if (f)
+        f(std::forward<A>(a)...);
+}
+
+// Runs a control event's handler, or one statement of a sequence that goes
+// on past a failing statement: a run-time error goes to the error hook and
+// the program goes on. The end of the program is no failure.
+template <class F>
+inline void skipOnError(const char *place, F &&statement)
+{
+    try {
+        statement();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const vb::VbError &e) {
+        Store::LogError(e.number, QString::fromLatin1(e.what()), QString::fromLatin1(place));
+    } catch (const std::exception &e) {
+        Store::LogError(0, QString::fromLatin1(e.what()), QString::fromLatin1(place));
+    }
+}
+
+inline QRect workAreaPixels()
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+inline QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
+
+// Captions of the two settings labels (tenths of a degree, of a second).
+inline QString offsetCaption(int tenths) { return QStringLiteral("Ofs ") + vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
+inline QString averagingCaption(int tenths) { return QStringLiteral("Avg ") + vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
+
+// An option group the operator may change: every option enabled.
+inline bool allEnabled(const QMap<int, QRadioButton *> &group)
+{
+    for (QRadioButton *b : group)
+        if (!b->isEnabled())
+            return false;
+    return true;
+}
+
+} // namespace zelvane

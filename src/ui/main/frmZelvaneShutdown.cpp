@@ -1,0 +1,173 @@
+// Closing and shutdown: the close box, the network-station parking, the
+// drain, the receiver presets and the release of the shared objects.
+#include "ui/main/frmZelvane.h"
+
+#include "dflink/AntennaData.h"
+#include "dflink/BearingDisplay.h"
+#include "dflink/OpModeData.h"
+#include "dflink/Queue.h"
+#include "dflink/VYR7070State.h"
+#include "platform/ClickableLabel.h"
+#include "platform/Clock.h"
+#include "platform/ProgramExit.h"
+#include "platform/StatusLight.h"
+#include "settings/AlwaysOnTopModule.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/Store.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+#include "ui/main/MainWindowSeams.h"
+#include "ui/main/frmZelvaneInternal.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMenuBar>
+
+using namespace zelvane;
+
+// ---------------------------------------------------------------- closing
+
+void frmZelvane::parkBeyondWorkArea()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    const QRect area = workAreaPixels();
+    move(area.left() + area.width(), y());
+    AlwaysOnTopModule::SetAlwaysOnTop(this, false);
+    call(MainSeams().HideStreamEncoder);
+    mnuStreamingMonitor->setChecked(false);
+}
+
+void frmZelvane::Form_QueryUnload(int &Cancel, int UnloadMode)
+{
+    Q_UNUSED(UnloadMode);
+    if (AppMode != 2)
+        return;
+    parkBeyondWorkArea();
+    Cancel = 1;
+}
+
+void frmZelvane::closeEvent(QCloseEvent *event)
+{
+    int cancel = 0;
+    Form_QueryUnload(cancel, 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    Form_Unload(0);
+}
+
+void frmZelvane::mnuFileExit_Click()
+{
+    if (AppMode != 2)
+        Form_Unload(0);
+    else
+        parkBeyondWorkArea();
+}
+
+void frmZelvane::butServiceModeShow_Click()
+{
+    if (AppMode != 2)
+        return;
+    showNormal();
+    const QRect area = workAreaPixels();
+    move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
+}
+
+QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
+{
+    using Utilities::FormatDot;
+    const auto index = [](const QComboBox *box) { return QString::number(box->currentIndex()); };
+    return {
+        {QStringLiteral("RXinUse"), QString::number(CurRX)},
+        {QStringLiteral("RXFrequency"), FormatDot(CurF, QStringLiteral("0000.0000000"))},
+        {QStringLiteral("MemCh"), FormatDot(vb::Val(MemCh->text()), QStringLiteral("000"))},
+        {QStringLiteral("VFOMode"), VFOEnabled.value(0)->isChecked() ? QStringLiteral("1") : QStringLiteral("0")},
+        {QStringLiteral("MemBankinUse"), index(MemBankCombo)},
+        {QStringLiteral("VolPreset"), FormatDot(VolSlider->value(), QStringLiteral("000"))},
+        {QStringLiteral("SQLPreset"), FormatDot(SQLSlider->value(), QStringLiteral("000"))},
+        {QStringLiteral("AttPreset"), index(AttCombo)},
+        {QStringLiteral("TuneIncPreset"), index(TuneIncCombo)},
+        {QStringLiteral("RadioOpModePreset"), index(RadioOpMode)},
+    };
+}
+
+void frmZelvane::Form_Unload(int Cancel)
+{
+    Q_UNUSED(Cancel);
+    if (IsClosing)
+        return;
+    // Each step is guarded on its own: whatever fails, the presets are still
+    // saved and the receiver still switched off.
+    const char *place = "'Form_Unload' of Form 'frmZelvane'";
+    const auto step = [&](int n, auto &&body) {
+        skipOnError(place, [&] {
+            if (UnloadProbe)
+                UnloadProbe(n);
+            body();
+        });
+    };
+
+    step(1, [&] {
+        IsClosing = true;
+        if (m_clsCmdQueue)
+            m_clsCmdQueue->Clear();
+        m_blnRunning = false;
+    });
+    IsClosing = true;
+    m_blnRunning = false;
+
+    step(2, [&] {
+        // Let what is under way finish: 5 s, or once more than 1 s has
+        // passed, more than 80000 passes.
+        platform::Clock &clk = platform::clock();
+        const qint64 start = clk.monotonicMs();
+        long passes = 0;
+        for (;;) {
+            clk.sleepMs(10);
+            pumpOnce();
+            ++passes;
+            const qint64 elapsed = clk.monotonicMs() - start;
+            if (elapsed >= 5000 || (elapsed > 1000 && passes > 80000))
+                break;
+        }
+    });
+
+    step(3, [&] {
+        if (m_clsCmdQueue)
+            m_clsCmdQueue->Clear();
+        tmrCheckStatus->stop();
+        tmrCheckQueue->stop();
+    });
+
+    step(4, [&] {
+        m_clsCmdQueue.reset();
+        m_clsAntennaData.reset();
+        m_clsOpModeData.reset();
+        m_clsVYRState.reset();
+        m_clsBrgDisplay.reset();
+    });
+
+    step(5, [&] {
+        for (const auto &preset : ReceiverPresets())
+            skipOnError(place, [&] { Store::WriteINI(Store::MainSettingsFile, preset.first, preset.second); });
+    });
+
+    step(6, [&] {
+        const MainWindowSeams &seams = MainSeams();
+        if (RadioOn && seams.ReceiverPortOpen && seams.ReceiverPortOpen()) {
+            const RadioDef &rx = Radio().at(size_t(CurRX));
+            call(seams.WriteReceiverPort, rx.TurnOff + rx.Delimiter);
+        }
+    });
+
+    step(7, [&] { Store::UnloadForms(objectName()); });
+    step(8, [&] { call(MainSeams().EndCryptoSession); });
+
+    if (EndProgram)
+        EndProgram();
+    else
+        platform::EndProgram(0);
+}
