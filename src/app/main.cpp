@@ -2,22 +2,51 @@
 // its load brings up the devices and the settings, and its shutdown ends the
 // program.
 #include "platform/KeyState.h"
+#include "platform/MessageBox.h"
+#include "platform/TerminationSignals.h"
+#include "settings/Globals.h"
+#include "ui/main/ProgramBoundary.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
 
-#include <QApplication>
+#include <QSessionManager>
+
+#include <memory>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    TarvixApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvix2"));
     // The program ends through the main window's shutdown, not when its last
     // window is hidden (a network station parks its window off-screen).
     QApplication::setQuitOnLastWindowClosed(false);
     platform::KeyState::instance().install();
 
+    // A program started by a test answers its boxes into a file instead of
+    // waiting for someone to press a button.
+    std::unique_ptr<platform::LoggingMessageBoxes> loggedBoxes;
+    if (const QString log = qEnvironmentVariable("TARVIX_MESSAGE_LOG"); !log.isEmpty()) {
+        loggedBoxes = std::make_unique<platform::LoggingMessageBoxes>(log);
+        platform::setMessageBoxService(loggedBoxes.get());
+    }
+
     auto *main = new frmZelvane;
-    main->Form_Load();
+    // A stop request from the system or the end of the desktop session goes
+    // the way of the window's close: the shutdown saves the receiver presets
+    // and switches the receiver off, then ends the program.
+    platform::TerminationSignals stopRequests;
+    QObject::connect(&stopRequests, &platform::TerminationSignals::terminationRequested, main, [main] { main->EndSession(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, main, [main](QSessionManager &) { main->EndSession(); });
+
+    try {
+        main->Form_Load();
+    } catch (const std::exception &e) {
+        ProgramBoundary::ReportStartupError(ProgramBoundary::RunTimeErrorText(e));
+        return 1;
+    } catch (...) {
+        ProgramBoundary::ReportStartupError(ProgramBoundary::RunTimeErrorText());
+        return 1;
+    }
     // The mode's window arrangement shows the windows; when none is shown
     // the main window is.
     if (!main->isVisible() && !(main->atc() && main->atc()->isVisible()))
@@ -26,5 +55,8 @@ int main(int argc, char *argv[])
     // manager; the activation runs the first status check.
     if (main->isVisible())
         main->activateWindow();
-    return app.exec();
+    app.exec();
+    // Leaving the event loop by any other way than the shutdown still runs it.
+    main->EndSession();
+    return 0;
 }

@@ -1,12 +1,24 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 
 namespace platform {
 
 namespace {
 MessageBoxService *g_service = nullptr;
+
+// The answer of a box's default button.
+int defaultButtonAnswer(int flags)
+{
+    const int defIndex = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
+    static const QList<QList<int>> answers = {
+        {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel},
+    };
+    const QList<int> &set = answers.value(flags & 7, answers[0]);
+    return set.value(defIndex, set[0]);
+}
 
 int realBox(const QString &prompt, int flags, const QString &title)
 {
@@ -66,6 +78,17 @@ int RecordingMessageBoxes::show(const QString &prompt, int flags, const QString 
 {
     calls.append({prompt, flags, title});
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+}
+
+int LoggingMessageBoxes::show(const QString &prompt, int flags, const QString &title)
+{
+    QFile f(m_path);
+    if (f.open(QIODevice::Append)) {
+        QString text = prompt;
+        text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        f.write((title + QLatin1Char('\t') + QString::number(flags) + QLatin1Char('\t') + text + QLatin1Char('\n')).toUtf8());
+    }
+    return defaultButtonAnswer(flags);
 }
 
 } // namespace platform

@@ -45,6 +45,18 @@ public:
     int defaultAnswer = vbOK;
 };
 
+// For a program run by a test as a process: every box is appended to a file
+// (title, a tab, the flags, a tab, the prompt with line breaks as "\n", a
+// line end) and answered with its default button, never shown.
+class LoggingMessageBoxes : public MessageBoxService {
+public:
+    explicit LoggingMessageBoxes(const QString &path) : m_path(path) {}
+    int show(const QString &prompt, int flags, const QString &title) override;
+
+private:
+    QString m_path;
+};
+
 class ScopedMessageBoxes {
 public:
     explicit ScopedMessageBoxes(MessageBoxService *s) { setMessageBoxService(s); }

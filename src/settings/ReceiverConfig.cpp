@@ -327,6 +327,32 @@ void LoadReceiverConfig()
     }
 }
 
+QStringList AttenuatorEntries(const RadioDef &r)
+{
+    QStringList e{r.AttVal[0].Name};
+    for (int k = 1; k < int(r.AttVal.size()) && !r.AttVal[k].Name.isEmpty(); ++k)
+        e << r.AttVal[k].Name;
+    return e;
+}
+
+QStringList TuneIncEntries(const RadioDef &r)
+{
+    QStringList e{r.TuneIncName[0]};
+    for (int k = 1; k < int(r.TuneIncName.size()) && !FixedText::IsCleared(r.TuneIncName[k]); ++k)
+        e << r.TuneIncName[k];
+    return e;
+}
+
+QStringList ReceiverModeEntries(const RadioDef &r)
+{
+    QStringList e{r.RadioMode[0].Name};
+    for (int k = 1; k < int(r.RadioMode.size()) && !r.RadioMode[k].Name.isEmpty(); ++k)
+        e << r.RadioMode[k].Name;
+    return e;
+}
+
+bool IsDefinedReceiver(int n) { return n >= 0 && n < RadioCount && !Radio()[size_t(n)].Name.isEmpty(); }
+
 void FillReceiverLists()
 {
     SettingsLoadTarget &t = LoadTarget();
@@ -336,18 +362,12 @@ void FillReceiverLists()
     if (CurRX < 0 || CurRX >= RadioCount)
         return; // nothing to list for a receiver number out of range
     const RadioDef &r = Radio()[CurRX];
-
-    t.addAttenuatorEntry(r.AttVal[0].Name);
-    for (int k = 1; k < int(r.AttVal.size()) && !r.AttVal[k].Name.isEmpty(); ++k)
-        t.addAttenuatorEntry(r.AttVal[k].Name);
-
-    t.addTuneIncEntry(r.TuneIncName[0]);
-    for (int k = 1; k < int(r.TuneIncName.size()) && !FixedText::IsCleared(r.TuneIncName[k]); ++k)
-        t.addTuneIncEntry(r.TuneIncName[k]);
-
-    t.addReceiverModeEntry(r.RadioMode[0].Name);
-    for (int k = 1; k < int(r.RadioMode.size()) && !r.RadioMode[k].Name.isEmpty(); ++k)
-        t.addReceiverModeEntry(r.RadioMode[k].Name);
+    for (const QString &e : AttenuatorEntries(r))
+        t.addAttenuatorEntry(e);
+    for (const QString &e : TuneIncEntries(r))
+        t.addTuneIncEntry(e);
+    for (const QString &e : ReceiverModeEntries(r))
+        t.addReceiverModeEntry(e);
 }
 
 } // namespace Store

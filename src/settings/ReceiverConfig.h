@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <array>
@@ -145,6 +146,13 @@ inline const QString ReceiverFile = QStringLiteral("Receiver.ini");
 void LoadReceiverConfig();
 // Fills the attenuator, tuning-step and receiver-mode lists from Radio(CurRX).
 void FillReceiverLists();
+// The entries of those lists for a receiver, in list order; the first entry
+// is always there.
+QStringList AttenuatorEntries(const RadioDef &r);
+QStringList TuneIncEntries(const RadioDef &r);
+QStringList ReceiverModeEntries(const RadioDef &r);
+// Receiver n is described in Receiver.ini.
+bool IsDefinedReceiver(int n);
 
 } // namespace Store
 

@@ -55,12 +55,19 @@ QString readMain(const char *key, bool showError = true) { return readMain(QLati
     platform::EndProgram(1);
 }
 
-// A list index preset applies only to the receiver it was saved for.
-int presetFor(const char *key)
+// A list index preset applies only to the receiver it was saved for. One
+// beyond the receiver's list (Receiver.ini was edited since it was saved)
+// selects the first entry and says so on the status line.
+int presetFor(const char *key, int entries)
 {
     if (vb::Val(readMain("RXinUse")) != CurRX)
         return 0;
-    return vb::CInt(vb::Val(readMain(key)));
+    const int index = vb::CInt(vb::Val(readMain(key)));
+    if (index < 0 || index >= entries) {
+        Store::ShowStatusCode(2);
+        return 0;
+    }
+    return index;
 }
 
 double frameTwips(const SettingsLoadTarget &t, Window w) { return platform::pixelsToTwips(t.nonClientHeightPixels(w)); }
@@ -133,6 +140,12 @@ void LoadSettings()
 {
     LoadRadioPortSettings();
     LoadReceiverConfig();
+    // The stored receiver may have been removed from Receiver.ini since it
+    // was saved: the first receiver stands in, and the status line says so.
+    if (!IsDefinedReceiver(CurRX)) {
+        CurRX = 0;
+        Store::ShowStatusCode(2);
+    }
     FillReceiverLists();
     LoadMemBanks();
     LoadTarget().initRadio();
@@ -163,6 +176,8 @@ void LoadRadioPortSettings()
     if (!v.isEmpty())
         LoadTarget().setSerialTimeOutInterval(vb::CLng(vb::Val(v)));
 }
+
+void ReportMainSettingsFailure() { mainSettingsFatal(QStringLiteral("data")); }
 
 void LoadIFSignalInterface()
 {
@@ -237,19 +252,20 @@ void LoadMainSettings()
 
         // Attenuator, receiver mode, receiver and tuning step.
         SuppressCtlEvents = true;
-        t.selectAttenuator(presetFor("AttPreset"));
+        const RadioDef &rx = Radio().at(size_t(CurRX));
+        t.selectAttenuator(presetFor("AttPreset", int(AttenuatorEntries(rx).size())));
         SuppressCtlEvents = false;
         t.runAttenuatorClick();
 
         SuppressCtlEvents = true;
-        t.selectReceiverMode(presetFor("RadioOpModePreset"));
+        t.selectReceiverMode(presetFor("RadioOpModePreset", int(ReceiverModeEntries(rx).size())));
         SuppressCtlEvents = false;
         t.updateReceiverModeChangeLabel();
         t.runReceiverModeClick();
         t.selectReceiver(CurRX);
 
         SuppressCtlEvents = true;
-        t.selectTuneInc(presetFor("TuneIncPreset"));
+        t.selectTuneInc(presetFor("TuneIncPreset", int(TuneIncEntries(rx).size())));
         SuppressCtlEvents = false;
         t.runTuneIncClick();
 
@@ -275,7 +291,7 @@ void LoadMainSettings()
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &) {
-        mainSettingsFatal(QStringLiteral("data"));
+        ReportMainSettingsFailure();
     }
 }
 

@@ -54,6 +54,10 @@ void LoadNetSettings();
 void PositionForm();
 // "IFSignalInterface"; ends the program after its box when it is unusable.
 void LoadIFSignalInterface();
+// The main settings file could not be read at start-up (a failure the loads
+// pass on to their caller): the "Fatal Error" box, then the end of the
+// program with a failure status.
+[[noreturn]] void ReportMainSettingsFailure();
 
 } // namespace Store
 

@@ -33,14 +33,6 @@ const QString kFatalTitle = QStringLiteral("Fatal Error");
 std::function<void(int)> g_showCode;
 std::function<void(const QString &)> g_setText;
 
-void showStatusCode(int code)
-{
-    if (g_showCode)
-        g_showCode(code);
-    else
-        Utilities::ShowStatusMsg(code);
-}
-
 void setStatusText(const QString &text)
 {
     if (g_setText)
@@ -269,6 +261,14 @@ void ReportSaveError(const QString &fileName)
     setStatusText(timeStamp() + QStringLiteral("> Err saving ") + fileName);
 }
 
+void ShowStatusCode(int code)
+{
+    if (g_showCode)
+        g_showCode(code);
+    else
+        Utilities::ShowStatusMsg(code);
+}
+
 void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText)
 {
     g_showCode = std::move(showCode);
@@ -357,7 +357,7 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError)
         if (!failed) {
             if (!showError)
                 return {};
-            showStatusCode(2);
+            ShowStatusCode(2);
             if (!name.contains(kIni))
                 return {};
         }

@@ -59,6 +59,8 @@ QStringList SplitLines(const QString &text);
 // (default Utilities::SetStatusText). Tests record them; an empty function
 // restores its default.
 void SetStatusSinks(std::function<void(int)> showCode, std::function<void(const QString &)> setText);
+// Reports a settings problem by its message code through that sink.
+void ShowStatusCode(int code);
 
 // Tells the operator that a settings file could not be saved: the time,
 // "> Err saving " and the file name, straight on the status lines.

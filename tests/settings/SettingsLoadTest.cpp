@@ -172,6 +172,49 @@ TEST_F(StartupLoad, PresetsBelongToTheReceiverTheyWereSavedFor)
             "selectTuneInc 0 suppressed"}));
 }
 
+// A stored list position the lists no longer have (Receiver.ini was edited
+// since it was saved) selects the first entry and says so; it never leaves a
+// list without a selection.
+TEST_F(StartupLoad, StalePositionsSelectTheFirstEntryAndSaySo)
+{
+    const struct {
+        const char *key;
+        const char *value;
+        const char *selected;
+    } cases[] = {
+        {"AttPreset", "12", "selectAttenuator 0 suppressed"},
+        {"AttPreset", "-1", "selectAttenuator 0 suppressed"},
+        {"RadioOpModePreset", "8", "selectReceiverMode 0 suppressed"},
+        {"TuneIncPreset", "10", "selectTuneInc 0 suppressed"},
+        {"TuneIncPreset", "9", "selectTuneInc 9 suppressed"}, // the last entry is still there
+    };
+    for (const auto &c : cases) {
+        editKey(kMain, QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+        storeCodes.clear();
+        loadAll();
+        const QString prefix = QString::fromLatin1(c.selected).section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(target.callsStarting({prefix}), QStringList{QString::fromLatin1(c.selected)}) << c.key << "=" << c.value;
+        EXPECT_EQ(storeCodes.count(2), QString::fromLatin1(c.selected).contains(QLatin1String(" 0 ")) ? 1 : 0)
+            << c.key << "=" << c.value;
+        EXPECT_FALSE(programEnded());
+        editKey(kMain, QString::fromLatin1(c.key), QStringLiteral("0"));
+    }
+}
+
+TEST_F(StartupLoad, RemovedReceiverGivesWayToTheFirst)
+{
+    editKey(kMain, QStringLiteral("RXinUse"), QStringLiteral("7"));
+    editKey(kMain, QStringLiteral("AttPreset"), QStringLiteral("2"));
+    loadAll();
+    EXPECT_FALSE(programEnded());
+    EXPECT_EQ(CurRX, 0);
+    EXPECT_EQ(storeCodes.count(2), 1);
+    EXPECT_EQ(target.attenuatorList.value(1), QStringLiteral("10 dB")); // receiver 0's lists
+    // The presets were saved for the receiver that is gone.
+    EXPECT_EQ(target.callsStarting({"selectAttenuator", "selectReceiver "}),
+        (QStringList{"selectAttenuator 0 suppressed", "selectReceiver 0"}));
+}
+
 // The bank in use: the saved one, else bank 0 with a box, else the end.
 struct BankCase {
     const char *name;

@@ -3,6 +3,7 @@
 #include <QAbstractSlider>
 #include <QComboBox>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStringList>
 
 // Changes the program makes to its own controls. The control's signals stay
@@ -29,6 +30,14 @@ inline void addEntry(QComboBox *box, const QString &text)
     const int keep = box->currentIndex();
     box->addItem(text);
     box->setCurrentIndex(keep);
+}
+
+// Lets the operator choose the entry, or not (it keeps its place).
+inline void setEntryEnabled(QComboBox *box, int index, bool enabled)
+{
+    if (auto *model = qobject_cast<QStandardItemModel *>(box->model()))
+        if (QStandardItem *item = model->item(index))
+            item->setEnabled(enabled);
 }
 
 // Selects an entry (-1: none); an index outside the list selects nothing and

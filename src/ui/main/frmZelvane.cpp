@@ -119,6 +119,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     // go through the program-wide message box.
     Store::SetLoadTarget(this);
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
     StatusLine::SetAntRangeCheckHoldHook([] {
         if (g_current)
             g_current->setAntRangeCheckHold(true);

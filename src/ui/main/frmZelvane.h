@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPair>
+#include <QPointer>
+#include <QWindow>
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,6 +90,11 @@ public:
     void Form_Unload(int Cancel = 0);
     void butServiceModeShow_Click();
     void mnuFileExit_Click();
+    // A stop request from outside the program (a termination signal, the end
+    // of the desktop session): the full shutdown in every application mode,
+    // also where the close box only parks the window. Harmless while the
+    // shutdown already runs.
+    void EndSession();
     // The receiver presets the shutdown writes to the main settings file,
     // in writing order: key and text.
     QList<QPair<QString, QString>> ReceiverPresets() const;
@@ -362,6 +369,9 @@ private:
     void setAntRangeCheckHold(bool on);
     QWidget *windowOf(Window w) const;
     void parkBeyondWorkArea();
+    // Keeps the program's previously active window, for the activation
+    // handler.
+    void noteActiveWindow(QWindow *now);
     void setDialFaceFromCompass();
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
@@ -387,6 +397,14 @@ private:
     bool m_antRangeCheckHold = false; // while no receiver engine keeps it
     bool m_stayAliveEnabled = false;
     std::optional<QString> m_commandLine;
+    // The program's active window and the one before it, by kind (a window
+    // may be gone by the time it matters).
+    enum class ActiveKind { None, ThisWindow, MessageBox, OtherWindow };
+    QPointer<QWindow> m_activeWindow;
+    ActiveKind m_activeKind = ActiveKind::None;
+    // The window became the program's active window and its activation
+    // handler has not run for it yet.
+    bool m_activationDue = false;
 
     void buildInstruments(class QGridLayout *grid);
     void buildDfPanel(class QGridLayout *grid);

@@ -26,7 +26,13 @@ QWidget *frmZelvane::windowOf(Window w) const
     return w == Window::Main ? const_cast<frmZelvane *>(this) : static_cast<QWidget *>(m_atc.get());
 }
 
-void frmZelvane::setSerialTimeOutInterval(qint32 ms) { SerialTimeOut->setInterval(qMax(0, ms)); }
+void frmZelvane::setSerialTimeOutInterval(qint32 ms)
+{
+    // A time-out of no time would resend without pause: such a value keeps
+    // the design interval.
+    if (ms > 0)
+        SerialTimeOut->setInterval(ms);
+}
 
 void frmZelvane::setReceiverListEntry(int index, const QString &name)
 {
@@ -61,9 +67,13 @@ void frmZelvane::addReceiverModeEntry(const QString &text) { CodeChange::addEntr
 
 void frmZelvane::setMemBankListEntry(int bank, const QString &name)
 {
+    // The list position is the bank number; a bank whose file is missing
+    // holds its place with an entry nobody can choose.
     while (MemBankCombo->count() <= bank)
         CodeChange::addEntry(MemBankCombo, QString());
     MemBankCombo->setItemText(bank, name);
+    for (int b = 0; b < MemBankCombo->count(); ++b)
+        CodeChange::setEntryEnabled(MemBankCombo, b, !MemBankCombo->itemText(b).isEmpty());
 }
 
 void frmZelvane::initRadio() { call(MainSeams().InitRadio); }

@@ -67,6 +67,8 @@ void frmZelvane::mnuFileExit_Click()
         parkBeyondWorkArea();
 }
 
+void frmZelvane::EndSession() { Form_Unload(0); }
+
 void frmZelvane::butServiceModeShow_Click()
 {
     if (AppMode != 2)
@@ -79,7 +81,9 @@ void frmZelvane::butServiceModeShow_Click()
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
 {
     using Utilities::FormatDot;
-    const auto index = [](const QComboBox *box) { return QString::number(box->currentIndex()); };
+    // An empty list has no entry selected; its first entry is what the next
+    // start selects then.
+    const auto index = [](const QComboBox *box) { return QString::number(qMax(0, box->currentIndex())); };
     return {
         {QStringLiteral("RXinUse"), QString::number(CurRX)},
         {QStringLiteral("RXFrequency"), FormatDot(CurF, QStringLiteral("0000.0000000"))},

@@ -24,6 +24,8 @@
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMenuBar>
@@ -31,6 +33,25 @@
 #include <QRadioButton>
 
 using namespace zelvane;
+
+namespace {
+
+// The load's reads of the main settings file: a failure the settings store
+// passes on (the file and its shadow unreadable, a value out of range) ends
+// the program with the settings file's box and a failure status.
+template <class F>
+auto readingMainSettings(F &&read) -> decltype(read())
+{
+    try {
+        return read();
+    } catch (const platform::ProgramEnded &) {
+        throw;
+    } catch (const std::exception &) {
+        Store::ReportMainSettingsFailure();
+    }
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- command line
 
@@ -73,7 +94,8 @@ void frmZelvane::Form_Load()
 
     // 1. Command line and application mode.
     const QString cmd = m_commandLine.value_or(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
-    const bool atcStartup = !cmd.contains(QLatin1String("-i")) && mainIni("ATCMODE_Startup") == QLatin1String("1");
+    const bool atcStartup = !cmd.contains(QLatin1String("-i"))
+        && readingMainSettings([] { return mainIni("ATCMODE_Startup"); }) == QLatin1String("1");
     ParseCommandLine(cmd, atcStartup, AppMode, InstanceNumber);
     // (Without "-i" the window keeps its own taskbar entry; every top-level
     // window has one here.)
@@ -110,7 +132,7 @@ void frmZelvane::Form_Load()
     fillBearingView();
 
     // 6. Centred on the work area unless placed from the settings.
-    if (mainIni("CenterOnScreen") != QLatin1String("0")) {
+    if (readingMainSettings([] { return mainIni("CenterOnScreen"); }) != QLatin1String("0")) {
         const QRect area = workAreaPixels();
         const QSize frame = frameGeometry().size();
         int left = x();
@@ -127,7 +149,7 @@ void frmZelvane::Form_Load()
 
     // 9. Settings.
     Store::SetLoadTarget(this);
-    Store::LoadSettings();
+    readingMainSettings([] { Store::LoadSettings(); });
 
     // 10. Let the device and the windows settle.
     modUtility::Wait(0.5);
@@ -394,9 +416,40 @@ void frmZelvane::Form_Activate()
         tmrCheckStatus_Timer();
 }
 
+void frmZelvane::noteActiveWindow(QWindow *now)
+{
+    // While another program has the focus there is no active window; coming
+    // back continues from the window that was active before.
+    if (!now || now == m_activeWindow)
+        return;
+    ActiveKind kind = ActiveKind::OtherWindow;
+    if (now == windowHandle()) {
+        kind = ActiveKind::ThisWindow;
+    } else {
+        const auto widgets = QApplication::topLevelWidgets();
+        for (const QWidget *w : widgets)
+            if (w->windowHandle() == now && qobject_cast<const QMessageBox *>(w))
+                kind = ActiveKind::MessageBox;
+    }
+    // The window becomes the program's active window at its first showing
+    // or coming from another of the program's windows; coming back from
+    // another program or from a message box is no activation of it (each
+    // would repeat the status check, and after a failed read-back the
+    // closing warning box would start the next one).
+    if (kind == ActiveKind::ThisWindow)
+        m_activationDue = m_activeKind == ActiveKind::None || m_activeKind == ActiveKind::OtherWindow;
+    m_activeWindow = now;
+    m_activeKind = kind;
+}
+
 void frmZelvane::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    noteActiveWindow(windowHandle());
+    if (m_activationDue) {
+        m_activationDue = false;
         Form_Activate();
+    }
 }

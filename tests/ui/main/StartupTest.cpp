@@ -3,9 +3,11 @@
 #include "MainWindowFixture.h"
 
 #include "dflink/AntennaData.h"
+#include "dflink/BearingDisplay.h"
 #include "dflink/OpModeData.h"
 #include "dflink/VYR7070State.h"
 #include "platform/StatusLight.h"
+#include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
@@ -15,8 +17,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSlider>
+#include <QStandardItemModel>
+#include <QTest>
 
 namespace {
 
@@ -244,6 +249,38 @@ TEST_F(StartupTest, AntennaQueryOnByAnyOtherValue)
     EXPECT_EQ(w.cboAntType->currentText(), QStringLiteral("XY1"));
 }
 
+// The activation handler runs when the window becomes the program's active
+// window, not when a message box in front of it closes.
+TEST_F(StartupTest, ActivationChecksStatusOnlyComingFromAnotherWindowOfTheProgram)
+{
+    frmZelvane &w = start();
+    if (!w.isActiveWindow())
+        GTEST_SKIP() << "this platform does not activate windows";
+    const auto activate = [](QWidget *x) {
+        x->show();
+        x->activateWindow();
+        pumpUntil([x] { return x->isActiveWindow(); });
+        return x->isActiveWindow();
+    };
+    pumpUntil([&] { return !w.m_blnCommandInProgress; });
+    sim.clearCommands();
+    w.m_clsBrgDisplay->setLastStatus(0); // a status read is due: an activation would read it
+
+    {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Hardware Communication"), QStringLiteral("WARNING"));
+        ASSERT_TRUE(activate(&box));
+        box.close();
+    }
+    ASSERT_TRUE(activate(&w));
+    settle();
+    EXPECT_EQ(count(QStringLiteral("STATUS")), 0) << "back from a message box";
+
+    ASSERT_TRUE(activate(w.atc()));
+    ASSERT_TRUE(activate(&w));
+    pumpUntil([&] { return count(QStringLiteral("STATUS")) > 0; });
+    EXPECT_EQ(count(QStringLiteral("STATUS")), 1) << "back from the ATC window";
+}
+
 // ---------------------------------------------------------------- shutdown
 
 TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
@@ -285,6 +322,55 @@ TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
     w.Form_Unload();
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0145.1250000"));
+}
+
+// A list the load could leave without a selection is saved as its first
+// entry, never as -1.
+TEST_F(StartupTest, EmptyListSelectionIsNeverSaved)
+{
+    frmZelvane &w = start();
+    for (QComboBox *box : {w.AttCombo, w.TuneIncCombo, w.RadioOpMode, w.MemBankCombo})
+        box->setCurrentIndex(-1);
+    w.Form_Unload();
+    const QString ini = QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini")));
+    for (const char *line : {"MemBankinUse=0\r\n", "AttPreset=0\r\n", "TuneIncPreset=0\r\n", "RadioOpModePreset=0\r\n"})
+        EXPECT_TRUE(ini.contains(QLatin1String(line))) << line;
+    EXPECT_FALSE(ini.contains(QLatin1String("=-1")));
+}
+
+// A bank whose file is missing keeps its place in the list (position = bank
+// number) but cannot be chosen.
+TEST_F(StartupTest, MissingBankFileHoldsAPlaceNobodyCanChoose)
+{
+    QFile::remove(path(QStringLiteral("Mem_Bank3.ini")));
+    QFile::remove(path(QStringLiteral("Mem_Bank3.bak")));
+    frmZelvane &w = start();
+    ASSERT_EQ(w.MemBankCombo->count(), 10);
+    EXPECT_EQ(w.MemBankCombo->itemText(4), QStringLiteral("Bank 4"));
+    const auto *model = qobject_cast<QStandardItemModel *>(w.MemBankCombo->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->item(3)->isEnabled());
+    EXPECT_TRUE(model->item(2)->isEnabled());
+    EXPECT_TRUE(model->item(4)->isEnabled());
+    // Stepping through the list by keyboard passes over it.
+    w.MemBankCombo->setCurrentIndex(2);
+    w.MemBankCombo->setFocus();
+    QTest::keyClick(w.MemBankCombo, Qt::Key_Down);
+    EXPECT_EQ(w.MemBankCombo->currentIndex(), 4);
+}
+
+// A receiver time-out of no time would resend without pause.
+TEST_F(StartupTest, ReceiverTimeOutOfNoTimeKeepsTheDesignInterval)
+{
+    frmZelvane &w = makeWindow();
+    for (const char *value : {"0", "-20"}) {
+        for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+            writeFile(QLatin1String(file), readFile(QLatin1String(file)).replace("SerialTimeOut=5000", QByteArray("SerialTimeOut=") + value));
+        Store::LoadRadioPortSettings();
+        EXPECT_EQ(w.SerialTimeOut->interval(), 5000) << value;
+        for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+            writeFile(QLatin1String(file), readFile(QLatin1String(file)).replace(QByteArray("SerialTimeOut=") + value, "SerialTimeOut=5000"));
+    }
 }
 
 // Whatever fails on the way out, the presets are saved and the receiver is

@@ -1,0 +1,105 @@
+// The real program as a process: how it ends when its settings cannot be
+// used, and how it closes on a stop request from the system.
+#include "dfsim/DfSimulator.h"
+#include "support/ProgramProcess.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QString SettingsFatal = QStringLiteral(
+    "Fatal Error\t16\tAn error occured while retrieving data from 'Tarvix2.ini' file. Tarvix2 is going to close. Please "
+    "check that the software is correctly installed in the computer.");
+
+// A simulated DF processor mapped as COM1 of the program's folder.
+void mapSimulator(ProgramProcess &p, const dfsim::DfSimulator &sim)
+{
+    p.writeFile(QStringLiteral("SerialPorts.ini"), "COM1=" + sim.slavePath().toLocal8Bit() + "\r\n");
+}
+
+// The program is running: after the first status read the bearing output
+// was started again.
+bool running(const dfsim::DfSimulator &sim)
+{
+    const QStringList c = sim.commands();
+    const qsizetype status = c.indexOf(QStringLiteral("STATUS"));
+    return status >= 0 && c.indexOf(QStringLiteral("START"), status) > status;
+}
+
+struct UnusableSettingsCase {
+    const char *name;
+    std::function<void(ProgramProcess &)> spoil;
+};
+
+void PrintTo(const UnusableSettingsCase &c, std::ostream *os) { *os << c.name; }
+
+class UnusableSettingsTest : public ::testing::TestWithParam<UnusableSettingsCase> {};
+
+TEST_P(UnusableSettingsTest, ReportsAndEndsWithFailureStatus)
+{
+    dfsim::DfSimulator sim;
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    GetParam().spoil(p);
+
+    p.start();
+    ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit) << "ended by a signal (abort, crash)";
+    EXPECT_EQ(p.process().exitCode(), 1);
+    EXPECT_EQ(p.messageBoxes(), QStringList{SettingsFatal});
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, UnusableSettingsTest,
+    ::testing::Values(
+        UnusableSettingsCase{"BothMainSettingsFilesMissing",
+            [](ProgramProcess &p) {
+                p.removeFile(QStringLiteral("Tarvix2.ini"));
+                p.removeFile(QStringLiteral("Tarvix2.bak"));
+            }},
+        UnusableSettingsCase{"ReceiverPortBeyondWholeNumbers",
+            [](ProgramProcess &p) { p.setMainSetting(QStringLiteral("RxCOMport"), QStringLiteral("70000")); }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
+{
+    dfsim::DfSimulator sim;
+    sim.setBearingRate(5);
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    // Presets written in a form the shutdown writes differently, so that the
+    // saved file shows they were written again.
+    p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("145.5"));
+    p.setMainSetting(QStringLiteral("VolPreset"), QStringLiteral("7"));
+    p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("3"));
+
+    p.start();
+    ASSERT_TRUE(p.pumpUntil([&] { return running(sim); }, 60000)) << sim.commands().join(QLatin1Char(' ')).toStdString();
+    sim.clearCommands();
+    p.sendSignal(SIGTERM);
+    // A second request while the shutdown runs changes nothing.
+    p.pumpUntil([] { return false; }, 200);
+    p.sendSignal(SIGTERM);
+    ASSERT_TRUE(p.waitForExit(60000));
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    const QByteArray ini = p.readFile(QStringLiteral("Tarvix2.ini"));
+    EXPECT_TRUE(ini.contains("\r\nRXFrequency=0145.5000000\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("\r\nVolPreset=007\r\n"));
+    EXPECT_TRUE(ini.contains("\r\nSQLPreset=003\r\n"));
+    EXPECT_EQ(p.readFile(QStringLiteral("Tarvix2.bak")), ini);
+    // Nothing half-written is left beside the settings files.
+    EXPECT_EQ(QDir(p.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    // The shutdown sends nothing to the DF processor.
+    EXPECT_EQ(sim.commands(), QStringList());
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+}
+
+} // namespace
