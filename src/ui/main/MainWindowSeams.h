@@ -58,13 +58,6 @@ struct MainWindowSeams {
     std::function<void()> RadioOpMode_Click;
     std::function<void()> TuneIncCombo_Click;
 
-    // ---- application modes and the ATC window
-    std::function<void(int mode)> SetApplicationMode;
-    std::function<void()> ParkFocus;
-    std::function<void()> LoadATCModeSettings;
-    std::function<void(float)> ShowATCBearingText;
-    std::function<void(float)> ShowATCBearingGauge;
-
     // ---- demo display
     std::function<void()> HandleDemoMode;
 

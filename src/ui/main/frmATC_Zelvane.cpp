@@ -74,6 +74,7 @@ frmATC_Zelvane::frmATC_Zelvane(QWidget *parent) : QMainWindow(parent)
     buildMenus();
 
     m_client->setMinimumSize(MinimumClient);
+    connectHandlers();
     StatusLine::InstallATCWindow(StatusDisp, RXStatusLight);
     resize(940, 720);
     arrange();

@@ -99,10 +99,26 @@ public:
     QAction *mnuHelpAbout;
     QAction *mnuHelpHardware;
 
+    // ---- event handlers: the QDR/QDM choice and leaving the ATC display
+    // are the window's own; the rest pass the action on to the main
+    // window's twin control or handler (which does the work), except while
+    // the program itself moves this window's controls.
+    void optQD_Click(int Index);
+    void mnuATC_Mode_Click();
+    void optMeterType_Click(int Index);
+    void optTrackHold_Click(int Index);
+    void VideoGain_Click();
+    void hsbVidGain_Change();
+    void SQLSlider_Change();
+    void VolSlider_Change();
+    void mnuFileExit_Click();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    void connectHandlers();
     void buildRightTop(QWidget *host);
     void buildRightBottom(QWidget *host);
     void buildLeftBottom(QWidget *host);

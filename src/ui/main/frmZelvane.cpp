@@ -19,6 +19,7 @@
 #include "settings/Store.h"
 #include "ui/main/ClipHost.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
@@ -181,6 +182,7 @@ void frmZelvane::connectControls()
     on(tmrCheckStatus, &QTimer::timeout, "tmrCheckStatus_Timer", [this] { tmrCheckStatus_Timer(); });
     on(StatusTimeout, &QTimer::timeout, "StatusTimeout_Timer", [this] { StatusTimeout_Timer(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { skipOnError("mnuFileExit_Click", [this] { mnuFileExit_Click(); }); });
+    connect(mnuATC_Mode, &QAction::triggered, this, [] { ApplicationMode::SetApplicationMode(1); });
     connect(butServiceModeShow, &QPushButton::clicked, this,
             [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
 

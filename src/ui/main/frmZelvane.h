@@ -372,6 +372,7 @@ private:
     // Keeps the program's previously active window, for the activation
     // handler.
     void noteActiveWindow(QWindow *now);
+    void runDueActivation();
     void setDialFaceFromCompass();
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.

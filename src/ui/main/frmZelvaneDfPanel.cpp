@@ -11,6 +11,7 @@
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/Utilities.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
@@ -274,8 +275,8 @@ void frmZelvane::optCompass_Click(int Index)
     }
     if (DemoMode) {
         const float b = float(anggBrgDisplay->value());
-        call(MainSeams().ShowATCBearingGauge, b);
-        call(MainSeams().ShowATCBearingText, b);
+        ApplicationMode::ShowATCBearingGauge(b);
+        ApplicationMode::ShowATCBearingText(b);
         lblBearing->setText(m_clsBrgDisplay->BearingText(b));
     }
 }
@@ -285,8 +286,8 @@ void frmZelvane::optAntOrient_Click(int Index)
     if (DemoMode) {
         const double b = Index * 270 + 45;
         anggBrgDisplay->setValue(b);
-        call(MainSeams().ShowATCBearingGauge, float(b));
-        call(MainSeams().ShowATCBearingText, float(b));
+        ApplicationMode::ShowATCBearingGauge(float(b));
+        ApplicationMode::ShowATCBearingText(float(b));
         lblBearing->setText(m_clsBrgDisplay->BearingText(b));
     }
     if (allEnabled(optAntOrient))

@@ -9,6 +9,7 @@
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/Utilities.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
@@ -198,7 +199,7 @@ QStringList frmZelvane::captureDeviceNames()
 void frmZelvane::setCaptureDeviceList(const QStringList &names) { call(MainSeams().SetCaptureDeviceList, names); }
 void frmZelvane::selectCaptureDevice(int index) { call(MainSeams().SelectCaptureDevice, index); }
 void frmZelvane::handCaptureDeviceToWaveIn() { call(MainSeams().HandCaptureDeviceToWaveIn); }
-void frmZelvane::loadATCModeSettings() { call(MainSeams().LoadATCModeSettings); }
+void frmZelvane::loadATCModeSettings() { ApplicationMode::LoadATCModeSettings(); }
 
 QRect frmZelvane::workAreaTwips() const
 {

@@ -16,6 +16,7 @@
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/EnableDemoMode.h"
@@ -116,12 +117,6 @@ void frmZelvane::Form_Load()
     // 5. The shared objects (each loads its stored settings).
     if (!m_atc)
         m_atc = std::make_unique<frmATC_Zelvane>();
-    connect(m_atc->cmdSpeed, &QPushButton::clicked, this, [this] { cmdSpeed_Click(); });
-    connect(m_atc->cmdGetStatus, &QPushButton::clicked, this, [this] { cmdGetStatus_Click(); });
-    connect(m_atc->mnuFileExit, &QAction::triggered, this, [this] {
-        if (!IsClosing)
-            mnuFileExit_Click();
-    });
     m_clsVYRState = std::make_unique<VYR7070State>();
     m_clsBrgDisplay = std::make_unique<BearingDisplay>();
     m_clsAntennaData = std::make_unique<AntennaData>();
@@ -165,7 +160,7 @@ void frmZelvane::Form_Load()
 
     // 12.-14. Demo values, window layout of the mode, splash away.
     HandleDemoMode();
-    call(seams.SetApplicationMode, AppMode);
+    ApplicationMode::SetApplicationMode(AppMode);
     if (AppMode != 2)
         call(seams.UnloadSplash);
 
@@ -175,9 +170,10 @@ void frmZelvane::Form_Load()
     m_clsBrgDisplay->setLastStatus(0);
 
     // 16. Focus, logger, network link.
-    call(seams.ParkFocus);
+    ApplicationMode::ParkFocus();
     call(seams.InitializeLogger);
     call(seams.InitializeIP_Remote);
+    runDueActivation();
 }
 
 void frmZelvane::fillBearingView()
@@ -195,8 +191,8 @@ void frmZelvane::fillBearingView()
     v.m_blnNormBearingSpeed = &m_blnNormBearingSpeed;
     // The ATC mirrors and the logger are looked up at each bearing, so they
     // work from whenever their parts are in the program.
-    v.ShowATCBearingText = [](float b) { call(MainSeams().ShowATCBearingText, b); };
-    v.ShowATCBearingGauge = [](float b) { call(MainSeams().ShowATCBearingGauge, b); };
+    v.ShowATCBearingText = ApplicationMode::ShowATCBearingText;
+    v.ShowATCBearingGauge = ApplicationMode::ShowATCBearingGauge;
     v.SMeterValue = [](int value) { call(MainSeams().SMeterValue, value); };
     v.CorrectBearingOffset = [this](float b) {
         float r = b;
@@ -448,8 +444,15 @@ void frmZelvane::changeEvent(QEvent *event)
     if (event->type() != QEvent::ActivationChange || !isActiveWindow())
         return;
     noteActiveWindow(windowHandle());
-    if (m_activationDue) {
-        m_activationDue = false;
-        Form_Activate();
-    }
+    runDueActivation();
+}
+
+void frmZelvane::runDueActivation()
+{
+    // An activation while the window is still loading counts once the load
+    // is complete, as the window only becomes the program's window then.
+    if (!m_activationDue || !m_blnRunning)
+        return;
+    m_activationDue = false;
+    Form_Activate();
 }

@@ -82,19 +82,19 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
     s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
     s.ShowSplash = rec("ShowSplash");
     s.InitRadio = rec("InitRadio");
-    s.LoadATCModeSettings = rec("LoadATCModeSettings");
     s.HandleDemoMode = rec("HandleDemoMode");
-    s.SetApplicationMode = [&](int m) { calls << QStringLiteral("SetApplicationMode %1").arg(m); };
     s.UnloadSplash = rec("UnloadSplash");
-    s.ParkFocus = rec("ParkFocus");
     s.InitializeLogger = rec("InitializeLogger");
     s.InitializeIP_Remote = rec("InitializeIP_Remote");
 
     frmZelvane &w = makeWindow();
     w.Form_Load();
     EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "ShowSplash", "InitRadio",
-                                  "LoadATCModeSettings", "HandleDemoMode", "SetApplicationMode 0", "UnloadSplash",
-                                  "ParkFocus", "InitializeLogger", "InitializeIP_Remote"}));
+                                  "HandleDemoMode", "UnloadSplash", "InitializeLogger", "InitializeIP_Remote"}));
+    // The arrangement of application mode 0.
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.atc()->isVisible());
+    EXPECT_FALSE(w.mnuConfigSensors->isVisible());
 }
 
 struct CommandLineCase {
