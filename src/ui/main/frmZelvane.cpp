@@ -22,6 +22,7 @@
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
@@ -139,6 +140,7 @@ frmZelvane::~frmZelvane()
     m_clsVYRState.reset();
     m_clsBrgDisplay.reset();
     m_atc.reset();
+    m_logger.reset();
 }
 
 // ---------------------------------------------------------------- wiring
@@ -183,6 +185,7 @@ void frmZelvane::connectControls()
     connect(mnuFileExit, &QAction::triggered, this, [this] { skipOnError("mnuFileExit_Click", [this] { mnuFileExit_Click(); }); });
     connect(butServiceModeShow, &QPushButton::clicked, this,
             [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
+    connect(cmdLogger, &QPushButton::clicked, this, [this] { skipOnError("cmdLogger_Click", [this] { cmdLogger_Click(); }); });
 
     cboAntBand->installEventFilter(this);
     cboOpMode->installEventFilter(this);

@@ -1,6 +1,8 @@
 // The bearing logger on the fake clock: the bytes it writes, its header
 // lines, thresholds, file names, the midnight file change, its settings and
 // its failures, all seen in the log folder and its status box.
+#include "MainWindowFixture.h"
+
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "settings/Globals.h"
@@ -14,6 +16,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -445,6 +448,52 @@ TEST_F(FrmLoggerTest, CloseHidesAndShutdownCloses)
     EXPECT_TRUE(logger->m_Logging);
 
     logger->Unload();
+    EXPECT_FALSE(logger->m_Logging);
+    EXPECT_FALSE(logger->NewDataPool->isActive());
+}
+
+
+class LoggerInMainWindowTest : public MainWindowFixture {};
+
+// Switched on and started with the program: the logger button shows and
+// hides its window, a sample carries what the processor's bearing line put
+// on the display, the status check warns at every failure while logging, and
+// the program's end closes the file.
+TEST_F(LoggerInMainWindowTest, LogsTheDisplayFromStartUpToShutdown)
+{
+    QByteArray ini = readFile(QStringLiteral("Logger.ini"));
+    ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1").replace("AutoRunLoggerAtStartup=0", "AutoRunLoggerAtStartup=1");
+    writeFile(QStringLiteral("Logger.ini"), ini);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Log")));
+    frmZelvane &w = start();
+    frmLogger *logger = w.logger();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_TRUE(logger->m_Logging);
+    EXPECT_TRUE(w.cmdLogger->isVisible());
+    EXPECT_FALSE(logger->isVisible());
+    QTest::mouseClick(w.cmdLogger, Qt::LeftButton);
+    EXPECT_TRUE(logger->isVisible());
+    QTest::mouseClick(w.cmdLogger, Qt::LeftButton);
+    EXPECT_FALSE(logger->isVisible());
+
+    sim.setBearing(123.0, 600.0);
+    sim.setLevel(QLatin1Char('S'), 70);
+    pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return std::abs(w.anggBrgDisplay->value() - 123) < 1;
+    });
+    logger->NewDataPool_Timer();
+    const QList<QByteArray> lines = readFile(QStringLiteral("Log/None.csv")).split('\n');
+    ASSERT_EQ(lines.size(), 3) << readFile(QStringLiteral("Log/None.csv")).toStdString();
+    EXPECT_EQ(lines[0], "Date,Time,Bearing,Magnitude,SMeter,Frequency,\r");
+    const QList<QByteArray> fields = lines[1].split(',');
+    ASSERT_EQ(fields.size(), 7);
+    EXPECT_EQ(fields[2], "123");
+    EXPECT_EQ(fields[3], "758"); // the simulated vector of 600 as the gauge shows it
+    EXPECT_EQ(fields[4], "71");
+    EXPECT_EQ(fields[5], " "); // no receiver control in the shipped settings
+
+    w.Form_Unload();
     EXPECT_FALSE(logger->m_Logging);
     EXPECT_FALSE(logger->NewDataPool->isActive());
 }
