@@ -1,25 +1,11 @@
+#include "BenchApplication.h"
 #include "platform/AngularGauge.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// Widgets need an application object; the benchmarks draw off screen.
-void ensureApplication()
-{
-    static int argc = 1;
-    static char name[] = "gauge_bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
 
 // One needle update with the dial face cached, as every bearing line at full
 // speed costs: the main window's compass (bearing in degrees) and its meter

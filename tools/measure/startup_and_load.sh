@@ -27,7 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 cp "$BIN/Tarvix2" "$WORK/"
-cp data/* "$WORK/"
+cp -r data/. "$WORK/"
 mkdir -p "$WORK/home"
 
 # Simulator, every received command time-stamped.

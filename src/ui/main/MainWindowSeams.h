@@ -6,7 +6,7 @@
 
 // What the main window calls in parts of the program that plug in beside it:
 // the receiver engine, the network station link, the application modes, the
-// splash, the logger, the demo display and the setup dialogs. Each part
+// splash, the demo display and the setup dialogs. Each part
 // installs its entries when it is built into the program; an empty entry
 // does nothing, and where the window needs an answer the entry's comment
 // says what an empty one gives.
@@ -60,12 +60,6 @@ struct MainWindowSeams {
 
     // ---- demo display
     std::function<void()> HandleDemoMode;
-
-    // ---- bearing logger
-    std::function<void()> InitializeLogger;
-    // The logger records now. Empty: it does not.
-    std::function<bool()> Logging;
-    std::function<void(int)> SMeterValue;
 
     // ---- bearing offset dialog: its up-down control (tenths of a degree)
     std::function<void(int)> SetBearingOffsetUpDown;

@@ -23,6 +23,7 @@
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
@@ -140,6 +141,7 @@ frmZelvane::~frmZelvane()
     m_clsVYRState.reset();
     m_clsBrgDisplay.reset();
     m_atc.reset();
+    m_logger.reset();
 }
 
 // ---------------------------------------------------------------- wiring
@@ -185,6 +187,7 @@ void frmZelvane::connectControls()
     connect(mnuATC_Mode, &QAction::triggered, this, [] { ApplicationMode::SetApplicationMode(1); });
     connect(butServiceModeShow, &QPushButton::clicked, this,
             [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
+    connect(cmdLogger, &QPushButton::clicked, this, [this] { skipOnError("cmdLogger_Click", [this] { cmdLogger_Click(); }); });
 
     cboAntBand->installEventFilter(this);
     cboOpMode->installEventFilter(this);

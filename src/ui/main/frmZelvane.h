@@ -33,6 +33,7 @@ class OpModeData;
 class Queue;
 class VYR7070State;
 class frmATC_Zelvane;
+class frmLogger;
 class QTcpSocket;
 namespace platform {
 class ClickableLabel;
@@ -158,6 +159,11 @@ public:
 
     // The ATC window (made with the device objects at start-up).
     frmATC_Zelvane *atc() const { return m_atc.get(); }
+    // The bearing logger window (loaded at the end of the start-up, or by
+    // its button), or nullptr.
+    frmLogger *logger() const { return m_logger.get(); }
+    // Shows the logger window when hidden, hides it when shown.
+    void cmdLogger_Click();
     AntennaData *antennaData() const { return m_clsAntennaData.get(); }
     OpModeData *opModeData() const { return m_clsOpModeData.get(); }
 
@@ -392,6 +398,8 @@ private:
     std::unique_ptr<OpModeData> m_clsOpModeData;
     std::unique_ptr<Queue> m_clsCmdQueue;
     std::unique_ptr<frmATC_Zelvane> m_atc;
+    std::unique_ptr<frmLogger> m_logger;
+    void loadLogger();
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;

@@ -16,6 +16,7 @@
 #include "settings/modUtility.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QMenuBar>
@@ -147,7 +148,7 @@ void frmZelvane::tmrCheckStatus_Timer()
     m_clsBrgDisplay->CheckDataRate();
     if (m_clsBrgDisplay->TimeForStatusUpdate() && !m_blnCommandInProgress) {
         SetBusy();
-        const bool logging = MainSeams().Logging && MainSeams().Logging();
+        const bool logging = m_logger && m_logger->m_Logging;
         CompleteCommand(QStringLiteral("read VYR-7070 status"), !logging);
     }
 }

@@ -18,6 +18,7 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QCloseEvent>
@@ -167,7 +168,12 @@ void frmZelvane::Form_Unload(int Cancel)
         }
     });
 
-    step(7, [&] { Store::UnloadForms(objectName()); });
+    step(7, [&] {
+        // The log file is closed with its window, whether shown or not.
+        if (m_logger)
+            m_logger->Unload();
+        Store::UnloadForms(objectName());
+    });
     step(8, [&] { call(MainSeams().EndCryptoSession); });
 
     if (EndProgram)

@@ -20,8 +20,10 @@
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/EnableDemoMode.h"
+#include "ui/main/Logger.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
@@ -171,7 +173,8 @@ void frmZelvane::Form_Load()
 
     // 16. Focus, logger, network link.
     ApplicationMode::ParkFocus();
-    call(seams.InitializeLogger);
+    loadLogger();
+    m_logger->InitializeLogger();
     call(seams.InitializeIP_Remote);
     runDueActivation();
 }
@@ -189,11 +192,9 @@ void frmZelvane::fillBearingView()
     for (int i = 0; i < 2; ++i)
         v.optMeterType[size_t(i)] = optMeterType.value(i);
     v.m_blnNormBearingSpeed = &m_blnNormBearingSpeed;
-    // The ATC mirrors and the logger are looked up at each bearing, so they
-    // work from whenever their parts are in the program.
     v.ShowATCBearingText = ApplicationMode::ShowATCBearingText;
     v.ShowATCBearingGauge = ApplicationMode::ShowATCBearingGauge;
-    v.SMeterValue = [](int value) { call(MainSeams().SMeterValue, value); };
+    v.SMeterValue = [](int value) { Logger::SMeterValue = value; };
     v.CorrectBearingOffset = [this](float b) {
         float r = b;
         CorrectBearingOffset(b, r);

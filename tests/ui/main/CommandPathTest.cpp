@@ -16,6 +16,7 @@
 #include "dflink/OpModeData.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmLogger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -133,9 +134,9 @@ TEST(WarningPrompt, HeadingPadding)
 // after a success warns; while it records, every failure does.
 TEST_F(CommandPathTest, QuietStatusCheckWarnsOncePerOutage)
 {
-    bool logging = false;
-    MainSeams().Logging = [&] { return logging; };
     frmZelvane &w = running();
+    ASSERT_NE(w.logger(), nullptr);
+    bool &logging = w.logger()->m_Logging;
     sim.setReplies(dfsim::DfSimulator::Replies::Silent);
     for (int i = 0; i < 2; ++i) {
         w.m_clsBrgDisplay->setLastStatus(0); // a status read is due

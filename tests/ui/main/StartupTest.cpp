@@ -76,6 +76,7 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
 TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
 {
     QStringList calls;
+    frmZelvane &w = makeWindow();
     MainWindowSeams &s = MainSeams();
     const auto rec = [&](const char *n) { return [&calls, n] { calls << QString::fromLatin1(n); }; };
     s.InitControlsList_SLAVE = rec("InitControlsList_SLAVE");
@@ -84,10 +85,15 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
     s.InitRadio = rec("InitRadio");
     s.HandleDemoMode = rec("HandleDemoMode");
     s.UnloadSplash = rec("UnloadSplash");
-    s.InitializeLogger = rec("InitializeLogger");
-    s.InitializeIP_Remote = rec("InitializeIP_Remote");
+    // The shipped logger settings switch the logger off: once set up, its
+    // button is hidden.
+    const auto loggerSetUp = [&] { return w.logger() && !w.cmdLogger->isVisibleTo(&w); };
+    s.InitializeIP_Remote = [&] {
+        if (loggerSetUp())
+            calls << QStringLiteral("InitializeLogger");
+        calls << QStringLiteral("InitializeIP_Remote");
+    };
 
-    frmZelvane &w = makeWindow();
     w.Form_Load();
     EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "ShowSplash", "InitRadio",
                                   "HandleDemoMode", "UnloadSplash", "InitializeLogger", "InitializeIP_Remote"}));

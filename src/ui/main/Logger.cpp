@@ -1,0 +1,7 @@
+#include "ui/main/Logger.h"
+
+namespace Logger {
+
+int SMeterValue = 0;
+
+} // namespace Logger
