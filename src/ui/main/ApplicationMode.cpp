@@ -126,7 +126,8 @@ void SetApplicationMode(int mode)
         for (int i = 0; i <= 3; ++i)
             if (QLabel *lock = main->Pic_LockFrame.value(i))
                 lock->show();
-        main->fraAntType->setFixedHeight(platform::twipsToPixels(930));
+        // 930 twips, unless this layout's controls need more room.
+        main->fraAntType->setFixedHeight(qMax(platform::twipsToPixels(930), main->fraAntType->minimumSizeHint().height()));
         // Out of sight beyond the window's right edge, still visible to the
         // network link that drives them.
         const int width = main->width();

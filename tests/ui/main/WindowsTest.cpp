@@ -5,6 +5,7 @@
 #include "settings/StatusLine.h"
 #include "settings/Utilities.h"
 #include "settings/modUtility.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
@@ -29,13 +30,6 @@ protected:
     {
         TestEnv::SetUp();
         clock.setTime(QDateTime(QDate(2026, 5, 14), QTime(14, 32, 9)));
-    }
-
-    static QString screenshotPath(const QString &name)
-    {
-        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(dir);
-        return dir + QLatin1Char('/') + name;
     }
 };
 

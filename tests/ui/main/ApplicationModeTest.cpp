@@ -1,0 +1,250 @@
+// The three window arrangements, the ATC window's QDR/QDM presentation and
+// its way back to the main window, and the search for the master's window.
+#include "MainWindowFixture.h"
+
+#include "platform/AngularGauge.h"
+#include "platform/InputBox.h"
+#include "platform/WindowSearch.h"
+#include "support/Screenshots.h"
+#include "ui/main/ApplicationMode.h"
+#include "ui/main/frmATC_Zelvane.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
+
+class ApplicationModeTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ApplicationMode::Reset();
+        platform::setInputBoxService(&inputs);
+    }
+    void TearDown() override
+    {
+        platform::setInputBoxService(nullptr);
+        ApplicationMode::Reset();
+        MainWindowFixture::TearDown();
+    }
+    platform::RecordingInputBoxes inputs;
+};
+
+TEST(ATCBearing, QdrAndQdmTexts)
+{
+    const struct {
+        float bearing;
+        bool qdm;
+        const char *text;
+    } cases[] = {
+        {10.0f, true, "190.0"}, {200.0f, true, "20.0"}, {360.0f, true, "180.0"}, {180.0f, true, "0.0"},
+        {0.0f, true, "180.0"}, {360.0f, false, "0.0"}, {359.96f, false, "360.0"}, {180.0f, false, "180.0"},
+        {0.04f, false, "0.0"}, {45.25f, false, "45.3"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ApplicationMode::ATCBearingText(c.bearing, c.qdm), QLatin1String(c.text)) << c.bearing << (c.qdm ? " QDM" : " QDR");
+}
+
+TEST_F(ApplicationModeTest, ModesArrangeTheWindows)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+
+    ApplicationMode::SetApplicationMode(1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(atc.isVisible());
+    EXPECT_FALSE(w.mnuConfigSensors->isVisible());
+    EXPECT_FALSE(w.mnuStreamingMonitor->isVisible());
+    EXPECT_TRUE(atc.grab().save(screenshotPath(QStringLiteral("mode1_atc.png"))));
+
+    ApplicationMode::SetApplicationMode(7); // no such mode: nothing changes
+    EXPECT_TRUE(atc.isVisible());
+
+    ApplicationMode::SetApplicationMode(0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(atc.isVisible());
+    EXPECT_TRUE(w.FrameMemChControls->isVisibleTo(&w));
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode0_main.png"))));
+}
+
+TEST_F(ApplicationModeTest, NetworkStationLayout)
+{
+    frmZelvane &w = start(QStringLiteral("-i 3"));
+    EXPECT_EQ(AppMode, 2);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(w.x(), area.left() + area.width()) << "parked beyond the work area";
+    EXPECT_FALSE(w.atc()->isVisible());
+    EXPECT_FALSE(w.mnuATC_Mode->isEnabled());
+    EXPECT_TRUE(w.mnuConfigSensors->isVisible());
+    EXPECT_TRUE(w.mnuStreamingMonitor->isVisible());
+    EXPECT_FALSE(w.FrameMemChControls->isVisibleTo(&w));
+    EXPECT_FALSE(w.MemBankFrame->isVisibleTo(&w));
+    for (int i = 0; i <= 3; ++i)
+        EXPECT_TRUE(w.Pic_LockFrame.value(i)->isVisibleTo(&w)) << i;
+    EXPECT_EQ(w.fraAntType->height(), qMax(62, w.fraAntType->minimumSizeHint().height()));
+
+    // Moved beyond the window's own area, and kept there by the layouts.
+    w.resize(w.width() + 10, w.height());
+    settle();
+    const QList<QWidget *> moved = {w.Label6, w.ChFrame, w.VFOSelectFrame, w.fraBandwidth, w.fraTrackHold,
+        w.cmdDFMode, w.cmdSpeed, w.cmdFreeze};
+    for (QWidget *c : moved) {
+        EXPECT_TRUE(c->isVisibleTo(&w) || c == w.cmdSpeed) << c->objectName().toStdString();
+        EXPECT_GE(c->x(), w.width() - 10) << c->objectName().toStdString();
+    }
+    w.move(0, 0); // on screen for the picture
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode2_station.png"))));
+}
+
+TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    ApplicationMode::ShowATCBearingText(10.0f);
+    EXPECT_EQ(atc.lblBearing->text(), QStringLiteral("10.0"));
+
+    atc.optQD.value(1)->setChecked(true);
+    EXPECT_EQ(atc.lblBearing->text(), QString()); // cleared until the next bearing
+    EXPECT_EQ(atc.lblBearing->palette().color(QPalette::Window), QColor(255, 0, 0));
+    EXPECT_EQ(atc.lblBearing->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(atc.anggBrgDisplay->bezelColor(), 255);
+    ApplicationMode::ShowATCBearingText(10.0f);
+    ApplicationMode::ShowATCBearingGauge(10.0f);
+    EXPECT_EQ(atc.lblBearing->text(), QStringLiteral("190.0"));
+    EXPECT_DOUBLE_EQ(atc.anggBrgDisplay->value(), 190.0);
+
+    atc.optQD.value(0)->setChecked(true);
+    EXPECT_EQ(atc.anggBrgDisplay->bezelColor(), 0);
+    EXPECT_EQ(atc.lblBearing->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+}
+
+TEST_F(ApplicationModeTest, UnlockPassword)
+{
+    frmZelvane &w = start();
+    const struct {
+        const char *password; // stored
+        const char *answer;   // typed; "" also stands for Cancel
+        bool unlocked;
+        bool wrongBox;
+    } cases[] = {
+        {"", nullptr, true, false},    // no password: no question
+        {"Tower", "TOWER", true, false}, // letter case does not matter
+        {"Tower", "tower", true, false},
+        {"Tower", "Towr", false, true},
+        {"Tower", "", false, false},
+    };
+    for (const auto &c : cases) {
+        ApplicationMode::SetApplicationMode(1);
+        ApplicationMode::ATCMODE_Password = QString::fromLatin1(c.password);
+        inputs.calls.clear();
+        boxes.calls.clear();
+        if (c.answer)
+            inputs.answers = {QString::fromLatin1(c.answer)};
+        w.atc()->mnuATC_Mode->trigger();
+        EXPECT_EQ(w.isVisible(), c.unlocked) << c.password << "/" << (c.answer ? c.answer : "-");
+        EXPECT_EQ(w.atc()->isVisible(), !c.unlocked);
+        if (c.answer) {
+            ASSERT_EQ(inputs.calls.size(), 1);
+            EXPECT_EQ(inputs.calls[0].prompt, QStringLiteral("Input 'ATC Mode' Unlock Password"));
+            EXPECT_EQ(inputs.calls[0].title, QStringLiteral("Entry Password"));
+            EXPECT_EQ(inputs.calls[0].preset, QStringLiteral("*******"));
+            EXPECT_TRUE(inputs.calls[0].masked);
+        } else {
+            EXPECT_TRUE(inputs.calls.isEmpty());
+        }
+        ASSERT_EQ(boxes.calls.size(), c.wrongBox ? 1 : 0);
+        if (c.wrongBox) {
+            EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Wrong Password!!!"));
+            EXPECT_EQ(boxes.calls[0].flags, 48);
+        }
+    }
+}
+
+TEST_F(ApplicationModeTest, AtcActionsReachTheMainWindowUnlessTheProgramMovesThem)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    atc.SQLSlider->setValue(9);
+    EXPECT_EQ(w.SQLSlider->value(), 9);
+    atc.optTrackHold.value(1)->setChecked(true);
+    EXPECT_TRUE(w.optTrackHold.value(1)->isChecked());
+
+    SuppressCtlEvents = true;
+    atc.VolSlider->setValue(11);
+    SuppressCtlEvents = false;
+    EXPECT_NE(w.VolSlider->value(), 11);
+}
+
+TEST_F(ApplicationModeTest, MissingPictureStartsNormally)
+{
+    for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(file), readFile(QLatin1String(file)).replace("ATCMODE_Picture=", "ATCMODE_Picture=pictures\\none.png"));
+    frmZelvane &w = start();
+    EXPECT_EQ(ApplicationMode::ATCMODE_Picture, QStringLiteral("pictures\\none.png"));
+    EXPECT_TRUE(w.atc()->Picture1->pixmap().isNull());
+    EXPECT_EQ(programEnds, 0);
+}
+
+// Needs an X server of its own: a virtual display, when one is installed.
+TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
+{
+    QProcess xvfb;
+    xvfb.setProgram(QStringLiteral("Xvfb"));
+    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    xvfb.start();
+    if (!xvfb.waitForStarted(5000))
+        GTEST_SKIP() << "no virtual display server";
+    ASSERT_TRUE(xvfb.waitForReadyRead(10000));
+    const QByteArray display = ":" + xvfb.readAllStandardOutput().trimmed();
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", display);
+
+    const QString title = QStringLiteral("VoskMASTER - Workstation: Local Master (001)");
+    EXPECT_EQ(platform::FindWindowByTitle(title), platform::WindowSearchResult::NotFound);
+
+    QProcess master;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    master.setProcessEnvironment(env);
+    master.start(QStringLiteral(TARVIX_MASTERWINDOW_PATH), {title});
+    ASSERT_TRUE(master.waitForReadyRead(20000)) << "the stand-in window did not come up";
+    QElapsedTimer t;
+    t.start();
+    while (platform::FindWindowByTitle(title) != platform::WindowSearchResult::Found && t.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_EQ(platform::FindWindowByTitle(title), platform::WindowSearchResult::Found);
+    EXPECT_TRUE(ApplicationMode::IsWindowOpen(title));
+    EXPECT_FALSE(ApplicationMode::IsWindowOpen(title + QLatin1Char(' '))); // exactly the title
+
+    master.terminate();
+    master.waitForFinished(10000);
+    EXPECT_FALSE(ApplicationMode::IsWindowOpen(title));
+
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    if (saved.isEmpty())
+        qunsetenv("DISPLAY");
+    else
+        qputenv("DISPLAY", saved);
+}
+
+// Without a display there is nothing to search: the answer keeps a station
+// running, and the note is given once.
+TEST(WindowSearch, NoDisplayAnswersOpenAndSaysSoOnce)
+{
+    const QByteArray saved = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    ApplicationMode::Reset();
+    QStringList notes;
+    ApplicationMode::SetWindowSearchReporter([&](const QString &n) { notes << n; });
+    EXPECT_TRUE(ApplicationMode::IsWindowOpen(QStringLiteral("anything")));
+    EXPECT_TRUE(ApplicationMode::IsWindowOpen(QStringLiteral("anything")));
+    EXPECT_EQ(notes.size(), 1);
+    ApplicationMode::Reset();
+    if (!saved.isEmpty())
+        qputenv("DISPLAY", saved);
+}
