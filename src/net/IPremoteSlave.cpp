@@ -7,7 +7,8 @@ namespace IPremoteSlave {
 
 namespace {
 MasterRoute g_route;
-}
+SpectrumRoute g_spectrumRoute;
+} // namespace
 
 void SetMasterMsgBoxRoute(MasterRoute route) { g_route = std::move(route); }
 
@@ -19,5 +20,13 @@ int MsgBoxEvent_SLAVE(const QString &Prompt, int Buttons, const QString &Title)
         return g_route(Prompt, Buttons, Title);
     return platform::vbOK;
 }
+
+void SendFFTspectrum_SLAVE(double SF, double EF, int bins, const QString &data)
+{
+    if (g_spectrumRoute)
+        g_spectrumRoute(SF, EF, bins, data);
+}
+
+void SetSpectrumRoute(SpectrumRoute route) { g_spectrumRoute = std::move(route); }
 
 } // namespace IPremoteSlave

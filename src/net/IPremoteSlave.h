@@ -19,4 +19,13 @@ int MsgBoxEvent_SLAVE(const QString &Prompt, int Buttons, const QString &Title =
 using MasterRoute = std::function<int(const QString &prompt, int buttons, const QString &title)>;
 void SetMasterMsgBoxRoute(MasterRoute route);
 
+// Sends a receiver spectrum to the paired master: start and end frequency
+// (MHz), the number of bins and one character per bin (its level). Nothing
+// goes out while no master is paired.
+void SendFFTspectrum_SLAVE(double SF, double EF, int bins, const QString &data);
+
+// Where spectra go (the station link, while paired); empty: nowhere.
+using SpectrumRoute = std::function<void(double SF, double EF, int bins, const QString &data)>;
+void SetSpectrumRoute(SpectrumRoute route);
+
 } // namespace IPremoteSlave

@@ -58,9 +58,6 @@ struct MainWindowSeams {
     std::function<void()> RadioOpMode_Click;
     std::function<void()> TuneIncCombo_Click;
 
-    // ---- demo display
-    std::function<void()> HandleDemoMode;
-
     // ---- bearing offset dialog: its up-down control (tenths of a degree)
     std::function<void(int)> SetBearingOffsetUpDown;
 };

@@ -183,6 +183,9 @@ void frmZelvane::connectControls()
     on(tmrCheckQueue, &QTimer::timeout, "tmrCheckQueue_Timer", [this] { tmrCheckQueue_Timer(); });
     on(tmrCheckStatus, &QTimer::timeout, "tmrCheckStatus_Timer", [this] { tmrCheckStatus_Timer(); });
     on(StatusTimeout, &QTimer::timeout, "StatusTimeout_Timer", [this] { StatusTimeout_Timer(); });
+    on(tmrDemoUDP, &QTimer::timeout, "tmrDemoUDP_Timer", [this] { tmrDemoUDP_Timer(); });
+    on(tmrFFTupdate, &QTimer::timeout, "tmrFFTupdate_Timer", [this] { tmrFFTupdate_Timer(); });
+    on(UDP_StayAlive, &QTimer::timeout, "UDP_StayAlive_Timer", [this] { UDP_StayAlive_Timer(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { skipOnError("mnuFileExit_Click", [this] { mnuFileExit_Click(); }); });
     connect(mnuATC_Mode, &QAction::triggered, this, [] { ApplicationMode::SetApplicationMode(1); });
     connect(butServiceModeShow, &QPushButton::clicked, this,

@@ -146,8 +146,23 @@ public:
     void CorrectUserBearingOffset(float bearing, float &result);
     int AveTime() const { return m_intAveTime; }
 
-    // ---- handlers of other panels (they plug in through MainSeams())
+    // ---- demo mode and the synthetic station lines
+    // Puts the simulated values on the display while in demo mode.
     void HandleDemoMode();
+    // Demo mode chosen after the start-up: the simulated display and the
+    // demo timers.
+    void StartDemoMode();
+    void tmrDemoUDP_Timer();
+    void tmrFFTupdate_Timer();
+    void UDP_StayAlive_Timer();
+    // The simulated bearing line of a bearing (degrees) and vector length
+    // (0..1), the stay-alive line of a position (degrees), and demo trace
+    // n (0..4).
+    static QString DemoBearingLine(float bearing, float magnitude);
+    static QString StayAliveLine(double latitude, double longitude);
+    static const QString &DemoSpectrum(int index);
+
+    // ---- handlers of other panels (they plug in through MainSeams())
     void RadioOpMode_Click();
     void AttCombo_Click();
     void SQLSlider_Change();
@@ -384,6 +399,8 @@ private:
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
     void showDemoVectorLength();
+    void demoSpectrumTick();
+    int m_demoSpectrum = 0; // the demo trace sent next
     // The setting handler pattern. While a device exchange runs, the action
     // waits in the queue as its code (true: queued, the handler stops here).
     bool queuedWhileBusy(int code);

@@ -343,7 +343,6 @@ void frmZelvane::CorrectUserBearingOffset(float bearing, float &result)
 
 // ---------------------------------------------------------------- other panels
 
-void frmZelvane::HandleDemoMode() { call(MainSeams().HandleDemoMode); }
 void frmZelvane::RadioOpMode_Click() { call(MainSeams().RadioOpMode_Click); }
 void frmZelvane::AttCombo_Click() { call(MainSeams().AttCombo_Click); }
 void frmZelvane::SQLSlider_Change() { call(MainSeams().SQLSlider_Change); }

@@ -83,7 +83,6 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
     s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
     s.ShowSplash = rec("ShowSplash");
     s.InitRadio = rec("InitRadio");
-    s.HandleDemoMode = rec("HandleDemoMode");
     s.UnloadSplash = rec("UnloadSplash");
     // The shipped logger settings switch the logger off: once set up, its
     // button is hidden.
@@ -96,7 +95,7 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
 
     w.Form_Load();
     EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "ShowSplash", "InitRadio",
-                                  "HandleDemoMode", "UnloadSplash", "InitializeLogger", "InitializeIP_Remote"}));
+                                  "UnloadSplash", "InitializeLogger", "InitializeIP_Remote"}));
     // The arrangement of application mode 0.
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.atc()->isVisible());
