@@ -222,6 +222,10 @@ TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
 
     master.terminate();
     master.waitForFinished(10000);
+    // The server destroys the window of a client that has gone a moment later.
+    t.restart();
+    while (platform::FindWindowByTitle(title) == platform::WindowSearchResult::Found && t.elapsed() < 5000)
+        QThread::msleep(20);
     EXPECT_FALSE(ApplicationMode::IsWindowOpen(title));
 
     xvfb.terminate();
