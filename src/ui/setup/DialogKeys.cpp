@@ -1,0 +1,123 @@
+#include "ui/setup/DialogKeys.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// Esc and Enter that reach the dialog itself (from a button, option or check
+// box).
+class PlainDialogKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape)
+            return true;
+        if (isEnter(key)) {
+            if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && b->isEnabled())
+                b->click();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+DialogKeys::DialogKeys(QWidget *box, QLineEdit *edit, Rules rules)
+    : QObject(box), m_box(box), m_edit(edit), m_rules(std::move(rules))
+{
+    m_tag = m_edit->text();
+}
+
+DialogKeys *DialogKeys::attach(QWidget *box, QLineEdit *edit, Rules rules)
+{
+    auto *keys = new DialogKeys(box, edit, std::move(rules));
+    box->installEventFilter(keys);
+    return keys;
+}
+
+void DialogKeys::keepAndSelect()
+{
+    m_tag = m_edit->text();
+    m_edit->selectAll();
+}
+
+void DialogKeys::settle()
+{
+    m_edit->setCursorPosition(int(m_edit->text().size()));
+    m_tag = m_edit->text();
+}
+
+void DialogKeys::restore() { m_edit->setText(m_tag); }
+
+void DialogKeys::plainDialog(QDialog *dialog) { dialog->installEventFilter(new PlainDialogKeys(dialog)); }
+
+bool DialogKeys::typedKey(QKeyEvent *key)
+{
+    const int k = key->key();
+    if (k == Qt::Key_Escape) {
+        restore();
+        return true;
+    }
+    if (isEnter(k)) {
+        if (m_rules.enter)
+            m_rules.enter();
+        return true;
+    }
+    if ((k == Qt::Key_Up || k == Qt::Key_Down) && m_rules.step) {
+        m_rules.step(k == Qt::Key_Up ? 1 : -1);
+        return true;
+    }
+    // Printable characters only; Backspace, Delete, the arrows and the
+    // Ctrl shortcuts (pasting included) bring no printable text.
+    const QString text = key->text();
+    if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;
+        if (c != QLatin1Char('.') && !m_rules.allowed.contains(c))
+            return true;
+    }
+    return false;
+}
+
+bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_box)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return typedKey(static_cast<QKeyEvent *>(event));
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            keepAndSelect();
+        break;
+    case QEvent::FocusOut: {
+        // Leaving for another control of the dialog, not a switch of windows
+        // or a drop-down list; a dialog being hidden or destroyed validates
+        // nothing.
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_box->window()->isVisible()
+            && m_rules.validate)
+            m_rules.validate();
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QLineEdit;
+class QWidget;
+
+// The keyboard of the setup dialogs' one-value text boxes. Taking the focus
+// keeps the text (the box's Tag) and selects it; Esc brings the Tag text
+// back; Enter runs the box's Enter action (validate, or press OK); of the
+// printable characters only the allowed ones, "." and Backspace can be typed
+// (editing keys, shortcuts and pasting pass); Up and Down step the value;
+// leaving the box for another control of its dialog validates it. Each of
+// these keys is swallowed, so the dialog never sees Esc or Enter from a box.
+class DialogKeys : public QObject {
+    Q_OBJECT
+public:
+    struct Rules {
+        QString allowed;                 // typed characters allowed besides "." and Backspace
+        std::function<void()> enter;     // Enter (Return or the keypad's Enter)
+        std::function<void(int)> step;   // Up +1, Down -1; empty: the keys keep their own meaning
+        std::function<void()> validate;  // leaving the box
+    };
+
+    // Puts the rules on a box: `box` takes the focus and the keys (a line
+    // edit, or an editable combo box), `edit` holds its text. The rules live
+    // as long as the box.
+    static DialogKeys *attach(QWidget *box, QLineEdit *edit, Rules rules);
+
+    QString tag() const { return m_tag; }
+    // What taking the focus does: Tag = the text, and the text selected.
+    void keepAndSelect();
+    // The end of a validation that has written the normalised text: the
+    // caret goes to the end and Tag takes the text.
+    void settle();
+    // Esc: the Tag text comes back.
+    void restore();
+
+    // Esc and Enter outside the boxes: Esc does not close the dialog, Enter
+    // presses no default button, only the button that has the focus.
+    static void plainDialog(QDialog *dialog);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    DialogKeys(QWidget *box, QLineEdit *edit, Rules rules);
+    bool typedKey(class QKeyEvent *key);
+
+    QWidget *m_box;
+    QLineEdit *m_edit;
+    Rules m_rules;
+    QString m_tag;
+};
