@@ -8,6 +8,7 @@
 #include "ui/main/ProgramBoundary.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
+#include "ui/setup/SetupMenus.h"
 
 #include <QSessionManager>
 
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
     }
 
     auto *main = new frmZelvane;
+    // The start-up already fills some dialogs (the offset, the capture
+    // devices), so they are attached before the load.
+    AttachSetupDialogs(*main);
     // A stop request from the system or the end of the desktop session goes
     // the way of the window's close: the shutdown saves the receiver presets
     // and switches the receiver off, then ends the program.

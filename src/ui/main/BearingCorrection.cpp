@@ -42,3 +42,8 @@ float BearingCorrection::Offset(double offsetTenths, float bearing)
     return oneDecimal(b);
 }
 
+int BearingCorrection::OneTurn(qint64 offsetTenths)
+{
+    const qint64 turn = 3600;
+    return int(((offsetTenths + 1799) % turn + turn) % turn - 1799);
+}

@@ -11,4 +11,8 @@ public:
     // plus 360; and brought to one decimal place again. So 359.96 becomes
     // 0.0.
     static float Offset(double offsetTenths, float bearing);
+    // An operator's offset in tenths of a degree brought by whole turns into
+    // one turn, -1799 .. 1800 (-179.9 to +180.0 degrees): 2700 becomes -900,
+    // -5000 becomes -1400, 1801 becomes -1799.
+    static int OneTurn(qint64 offsetTenths);
 };

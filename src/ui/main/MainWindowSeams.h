@@ -6,7 +6,7 @@
 
 // What the main window calls in parts of the program that plug in beside it:
 // the receiver engine, the network station link, the application modes, the
-// splash, the demo display and the setup dialogs. Each part
+// splash and the demo display. Each part
 // installs its entries when it is built into the program; an empty entry
 // does nothing, and where the window needs an answer the entry's comment
 // says what an empty one gives.
@@ -57,9 +57,6 @@ struct MainWindowSeams {
     std::function<void()> AttCombo_Click;
     std::function<void()> RadioOpMode_Click;
     std::function<void()> TuneIncCombo_Click;
-
-    // ---- bearing offset dialog: its up-down control (tenths of a degree)
-    std::function<void(int)> SetBearingOffsetUpDown;
 };
 
 MainWindowSeams &MainSeams();

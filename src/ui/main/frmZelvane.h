@@ -377,6 +377,11 @@ public:
     // The window's frame, without the part a narrow window cuts off.
     QWidget *content() const { return m_content; }
 
+signals:
+    // The start-up found the operator's bearing offset (tenths of a degree,
+    // within one turn); the offset dialog takes it into its up-down.
+    void BearingOffsetLoaded(int tenths);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;

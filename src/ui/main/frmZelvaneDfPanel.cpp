@@ -300,6 +300,10 @@ void frmZelvane::optAntOrient_Click(int Index)
 
 void frmZelvane::NewAveTime(int &new_ave_time)
 {
+    // 0.1 to 0.4 s are no averaging time: nothing takes them, so nothing
+    // keeps them either.
+    if (new_ave_time > 0 && new_ave_time < 5)
+        return;
     m_intAveTime = new_ave_time;
     SendAveraging();
 }
@@ -328,7 +332,9 @@ void frmZelvane::BrgOffsetChange(int &new_up_down_value)
 void frmZelvane::SendBearingOffset()
 {
     lblBearingOffset->setText(offsetCaption(m_intBrgOffset));
-    m_clsVYRState->setBrgOffset(m_intBrgOffset <= 1800 ? m_intBrgOffset : m_intBrgOffset - 3600);
+    // The offset as typed may be several turns either way; the bearing path
+    // takes it within one turn.
+    m_clsVYRState->setBrgOffset(BearingCorrection::OneTurn(m_intBrgOffset));
 }
 
 void frmZelvane::CorrectBearingOffset(float bearing, float &result)

@@ -340,7 +340,7 @@ void frmZelvane::InitControls()
             o -= 3600;
         m_intBrgOffset = o;
         lblBearingOffset->setText(offsetCaption(o));
-        call(MainSeams().SetBearingOffsetUpDown, o);
+        emit BearingOffsetLoaded(o);
     });
 
     // 12. Antenna orientation.

@@ -36,5 +36,6 @@ void AttachSetupDialogs(frmZelvane &w)
     seams.SelectCaptureDevice = [](int index) { frmConfigSensors::Instance().selectCaptureDevice(index); };
     // The start-up puts the offset it found into the offset dialog's up-down,
     // which loads the dialog hidden.
-    seams.SetBearingOffsetUpDown = [&w](int tenths) { frmBearingOffset::Instance(w).updnBrgOffset->setValue(tenths); };
+    QObject::connect(&w, &frmZelvane::BearingOffsetLoaded, &w,
+                     [&w](int tenths) { frmBearingOffset::Instance(w).updnBrgOffset->setValue(tenths); });
 }

@@ -3,6 +3,7 @@
 #include "platform/UpDown.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
+#include "ui/main/BearingCorrection.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/frmZelvane.h"
 #include "ui/setup/BoxNumber.h"
@@ -16,15 +17,6 @@
 namespace {
 QString degrees(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
 } // namespace
-
-int frmBearingOffset::RangeRule(int tenths)
-{
-    while (tenths < -1799)
-        tenths += 3600;
-    while (tenths > 1800)
-        tenths -= 3600;
-    return tenths;
-}
 
 frmBearingOffset::frmBearingOffset(frmZelvane &main) : MainWindowDialog(&main), m_main(main)
 {
@@ -59,7 +51,7 @@ void frmBearingOffset::Form_Load()
     const int offset = m_main.GetBearingOffset();
     // The arrows step from the offset shown, not from wherever the up-down
     // stood before the dialog was loaded.
-    updnBrgOffset->setValue(RangeRule(offset));
+    updnBrgOffset->setValue(BearingCorrection::OneTurn(offset));
     txtBrgOffset->setText(degrees(offset));
     m_keys->keepAndSelect();
 }
@@ -77,7 +69,7 @@ void frmBearingOffset::txtBrgOffset_Step(int step)
         m_keys->restore();
         return;
     }
-    updnBrgOffset->setValue(RangeRule(*t));
+    updnBrgOffset->setValue(BearingCorrection::OneTurn(*t));
 }
 
 void frmBearingOffset::txtBrgOffset_Validate()
@@ -87,7 +79,7 @@ void frmBearingOffset::txtBrgOffset_Validate()
         m_keys->restore();
         return;
     }
-    const int v = RangeRule(*t);
+    const int v = BearingCorrection::OneTurn(*t);
     updnBrgOffset->setValue(v);
     showTenths(v);
     m_keys->settle();

@@ -17,10 +17,6 @@ class UpDown;
 class frmBearingOffset : public MainWindowDialog<frmBearingOffset> {
     Q_OBJECT
 public:
-    // Wrap of a value in tenths into Min..Max by whole turns: 2700 becomes
-    // -900, one tenth below Min becomes Max.
-    static int RangeRule(int tenths);
-
     QGroupBox *Frame1;
     QLineEdit *txtBrgOffset;
     platform::UpDown *updnBrgOffset; // tenths of a degree, Min -1799, Max 1800

@@ -130,4 +130,22 @@ TEST(BearingCorrection, CommaLocaleChangesNothing)
     QLocale::setDefault(before);
 }
 
+// An offset any number of turns either way lands in -1799..1800 and gives
+// the bearing the offset as typed gives.
+TEST(BearingCorrection, OffsetBroughtIntoOneTurn)
+{
+    const struct {
+        qint64 typed;
+        int oneTurn;
+    } rows[] = {{1800, 1800},  {1801, -1799}, {-1799, -1799}, {-1800, 1800},   {2700, -900},  {-5000, -1400},
+                {7200, 0},     {7300, 100},   {-3601, -1},     {32767, 367},    {-32768, -368}, {0, 0}};
+    for (const auto &r : rows) {
+        EXPECT_EQ(BearingCorrection::OneTurn(r.typed), r.oneTurn) << r.typed;
+        double bearing = std::fmod(double(r.typed) / 10.0 + 10.0, 360.0);
+        if (bearing < 0)
+            bearing += 360.0;
+        EXPECT_NEAR(BearingCorrection::Offset(r.oneTurn, 10.0f), bearing, 1e-4) << r.typed;
+    }
+}
+
 } // namespace

@@ -49,7 +49,7 @@ TEST_F(AveragingDialog, KeySequencesInTheBox)
         {0, "99999{Tab}", "2.0", "Avg 0.0", 0, ""},    // too large for the tenths: as above 10 s
         {0, "1.5{Esc}", "0.0", "Avg 0.0", 0, ""},
         {0, "2{Enter}", nullptr, "Avg 2.0", 20, "BINT=07"}, // Enter is OK
-        {20, "0.3{Enter}", nullptr, "Avg 2.0", 20, ""},     // 1..4 tenths change nothing
+        {20, "0.3{Enter}", nullptr, "Avg 2.0", 20, ""},     // 1..4 tenths change nothing, and are not kept
         {20, "1.5{Enter}", nullptr, "Avg 1.5", 15, ""},     // still on: nothing to send
         {100, "{Enter}", nullptr, "Avg 10.0", 100, ""},     // opens as 10.0 and stays 10.0
         {20, "0{Enter}", nullptr, "Avg 0.0", 0, "BINT="},   // off: the mode's integration time
@@ -69,6 +69,7 @@ TEST_F(AveragingDialog, KeySequencesInTheBox)
         }
         EXPECT_EQ(w.lblAvg->text(), r.label);
         EXPECT_EQ(w.m_clsBrgDisplay->Interval(), r.interval);
+        EXPECT_EQ(w.AveTime(), r.interval);
         settle();
         const QString command = QString::fromLatin1(r.command);
         if (command.isEmpty()) {

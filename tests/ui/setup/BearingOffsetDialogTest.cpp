@@ -52,6 +52,8 @@ TEST_F(BearingOffsetDialog, KeySequencesInTheBox)
         {0, "3300{Tab}", "0.0", "Ofs 0.0", 0},             // 33000 tenths do not fit: the text comes back
         {0, "270{Enter}", nullptr, "Ofs +270.0", -900},    // Enter is OK without validating
         {25, "{Down}{Enter}", nullptr, "Ofs +2.4", 24},
+        {0, "-500{Enter}", nullptr, "Ofs -500.0", -1400},  // whole turns off, into -179.9 .. +180.0
+        {0, "730{Enter}", nullptr, "Ofs +730.0", 100},
     };
     for (const auto &r : rows) {
         SCOPED_TRACE(r.keys);

@@ -4,6 +4,7 @@
 // station fills, and a screenshot.
 #include "SetupFixture.h"
 
+#include "net/Net.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "ui/setup/frmConfigSensors.h"
@@ -86,7 +87,14 @@ TEST_F(ConfigSensors, OkWritesThePositionAndReloadsIt)
     EXPECT_EQ(sensorLines("Tarvix2.bak"), expected);
     EXPECT_DOUBLE_EQ(FixedLat, 5.25);
     EXPECT_DOUBLE_EQ(FixedLon, -3.5);
-    EXPECT_TRUE(w.UDP_StayAlive->isActive()); // no GPS: the fixed position is sent
+    // No GPS: the stay-alive line carries the new fixed position.
+    EXPECT_TRUE(w.UDP_StayAlive->isActive());
+    QStringList packets;
+    Net::SetPacketSink([&](const QString &line) { packets << line; });
+    w.UDP_StayAlive_Timer();
+    Net::SetPacketSink({});
+    EXPECT_EQ(packets, QStringList{frmZelvane::StayAliveLine(5.25, -3.5)});
+    EXPECT_TRUE(packets.value(0).startsWith("D+05150000-003300000G")) << packets.value(0).toStdString();
     ASSERT_NE(frmConfigSensors::Loaded(), nullptr);
     EXPECT_FALSE(frmConfigSensors::Loaded()->isVisible());
     EXPECT_TRUE(boxes.calls.isEmpty());
