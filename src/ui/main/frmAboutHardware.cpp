@@ -7,6 +7,7 @@
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
+#include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmSplash.h"
@@ -25,19 +26,9 @@
 
 namespace {
 
-QPointer<frmAboutHardware> g_window;
-
 // How often a model question that has to wait looks again whether the DF
 // command path is free.
 constexpr int IdleRecheckMs = 100;
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText);
-    return l;
-}
 
 // A caption in which "&&" stands for one ampersand and a single "&" marks
 // an access key, as the text it is shown from.
@@ -65,17 +56,6 @@ bool dfPathIdle()
 
 } // namespace
 
-frmAboutHardware &frmAboutHardware::instance()
-{
-    if (!g_window)
-        g_window = new frmAboutHardware;
-    return *g_window;
-}
-
-bool frmAboutHardware::isLoaded() { return !g_window.isNull(); }
-
-void frmAboutHardware::Unload() { delete g_window.data(); }
-
 void frmAboutHardware::ShowHardware()
 {
     frmAboutHardware &w = instance();
@@ -86,8 +66,8 @@ void frmAboutHardware::ShowHardware()
 
 void frmAboutHardware::SetRadioVersionData(const QString &caption)
 {
-    if (g_window && g_window->isVisible())
-        g_window->RadioVersionData->setText(shownText(caption));
+    if (isLoaded() && instance().isVisible())
+        instance().RadioVersionData->setText(shownText(caption));
 }
 
 frmAboutHardware::frmAboutHardware() : QDialog(nullptr)
@@ -95,25 +75,22 @@ frmAboutHardware::frmAboutHardware() : QDialog(nullptr)
     setObjectName(QStringLiteral("frmAboutHardware"));
     setWindowTitle(QStringLiteral("About Current Hardware"));
 
-    picIcon = label(this, QStringLiteral("picIcon"), QString());
+    picIcon = ControlFactory::plainLabel(this, QStringLiteral("picIcon"), QString());
     picIcon->setPixmap(InstrumentStyle::compassPicture(48));
-    lblTitle = label(this, QStringLiteral("lblTitle"), QStringLiteral("Radio Direction Finding System Information"));
+    lblTitle = ControlFactory::plainLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Radio Direction Finding System Information"));
     QFont big = lblTitle->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.3);
     lblTitle->setFont(big);
-    SoftVersion = label(this, QStringLiteral("SoftVersion"), QStringLiteral("Tarvix2b Version:"));
-    VYRVersion = label(this, QStringLiteral("VYRVersion"), QStringLiteral("VYR Version:"));
-    RadioVersion = label(this, QStringLiteral("RadioVersion"), QStringLiteral("Host Radio Receiver:"));
-    SoftVersionData = label(this, QStringLiteral("SoftVersionData"), QString());
-    VYRVersionData = label(this, QStringLiteral("VYRVersionData"), QString());
-    RadioVersionData = label(this, QStringLiteral("RadioVersionData"), QString());
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    SoftVersion = ControlFactory::plainLabel(this, QStringLiteral("SoftVersion"), QStringLiteral("Tarvix2b Version:"));
+    VYRVersion = ControlFactory::plainLabel(this, QStringLiteral("VYRVersion"), QStringLiteral("VYR Version:"));
+    RadioVersion = ControlFactory::plainLabel(this, QStringLiteral("RadioVersion"), QStringLiteral("Host Radio Receiver:"));
+    SoftVersionData = ControlFactory::plainLabel(this, QStringLiteral("SoftVersionData"), QString());
+    VYRVersionData = ControlFactory::plainLabel(this, QStringLiteral("VYRVersionData"), QString());
+    RadioVersionData = ControlFactory::plainLabel(this, QStringLiteral("RadioVersionData"), QString());
+    cmdOK = ControlFactory::button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("&System Info..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
+    cmdSysInfo = ControlFactory::button(this, QStringLiteral("cmdSysInfo"), QStringLiteral("&System Info..."));
     for (QPushButton *b : {cmdOK, cmdSysInfo})
         b->setMinimumWidth(110);
 

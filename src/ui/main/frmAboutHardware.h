@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/main/LoadedOnFirstUse.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -15,13 +17,9 @@ class QTimer;
 // DF command path held busy while the answer is awaited. Then a receiver
 // status query is queued, whose reply fills the receiver line while the
 // window shows.
-class frmAboutHardware : public QDialog {
+class frmAboutHardware : public QDialog, public LoadedOnFirstUse<frmAboutHardware> {
     Q_OBJECT
 public:
-    static frmAboutHardware &instance();
-    static bool isLoaded();
-    static void Unload();
-
     // Help, About Hardware: shown without blocking.
     static void ShowHardware();
     // The receiver's status reply, as the caption of the receiver line; only
@@ -60,6 +58,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    friend class LoadedOnFirstUse<frmAboutHardware>;
     frmAboutHardware();
     void Form_Load();
     void askModelWhenIdle();

@@ -1,28 +1,13 @@
 #include "ui/main/frmMsgBoxNonModal.h"
 
 #include "settings/AlwaysOnTopModule.h"
+#include "ui/main/ControlFactory.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-QPointer<frmMsgBoxNonModal> g_box;
-}
-
-frmMsgBoxNonModal &frmMsgBoxNonModal::instance()
-{
-    if (!g_box)
-        g_box = new frmMsgBoxNonModal;
-    return *g_box;
-}
-
-bool frmMsgBoxNonModal::isLoaded() { return !g_box.isNull(); }
-
-void frmMsgBoxNonModal::Unload() { delete g_box.data(); }
 
 frmMsgBoxNonModal::frmMsgBoxNonModal() : QDialog(nullptr)
 {
@@ -31,17 +16,11 @@ frmMsgBoxNonModal::frmMsgBoxNonModal() : QDialog(nullptr)
     setModal(false);
     setMinimumWidth(400);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1 = ControlFactory::plainLabel(this, QStringLiteral("Picture1"), QString());
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
-    Label_Txt = new QLabel(this);
-    Label_Txt->setObjectName(QStringLiteral("Label_Txt"));
-    Label_Txt->setTextFormat(Qt::PlainText);
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
+    Label_Txt = ControlFactory::plainLabel(this, QStringLiteral("Label_Txt"), QString());
+    Label1 = ControlFactory::plainLabel(this, QStringLiteral("Label1"), QString());
+    OKButton = ControlFactory::button(this, QStringLiteral("OKButton"), QStringLiteral("OK"));
     OKButton->setDefault(true);
     OKButton->setMinimumWidth(90);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/main/LoadedOnFirstUse.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -7,13 +9,9 @@ class QPushButton;
 // A message box that does not block: the program goes on while it shows. One
 // instance, loaded on first use; OK hides it, and the next message shows in
 // the same window.
-class frmMsgBoxNonModal : public QDialog {
+class frmMsgBoxNonModal : public QDialog, public LoadedOnFirstUse<frmMsgBoxNonModal> {
     Q_OBJECT
 public:
-    static frmMsgBoxNonModal &instance();
-    static bool isLoaded();
-    static void Unload();
-
     // Shows the text under the title, kept above other windows, and returns
     // at once. A message that arrives while one shows replaces it.
     static void ShowMessage(const QString &title, const QString &text);
@@ -26,5 +24,6 @@ public:
     void OKButton_Click();
 
 private:
+    friend class LoadedOnFirstUse<frmMsgBoxNonModal>;
     frmMsgBoxNonModal();
 };

@@ -4,22 +4,6 @@
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QEvent>
-#include <QPointer>
-
-namespace {
-QPointer<frmShowTaskbarBut> g_window;
-}
-
-frmShowTaskbarBut &frmShowTaskbarBut::instance()
-{
-    if (!g_window)
-        g_window = new frmShowTaskbarBut;
-    return *g_window;
-}
-
-bool frmShowTaskbarBut::isLoaded() { return !g_window.isNull(); }
-
-void frmShowTaskbarBut::Unload() { delete g_window.data(); }
 
 frmShowTaskbarBut::frmShowTaskbarBut() : QWidget(nullptr, Qt::Window)
 {
@@ -42,8 +26,8 @@ void frmShowTaskbarBut::ShowParked()
 
 void frmShowTaskbarBut::HideWindow()
 {
-    if (g_window)
-        g_window->hide();
+    if (isLoaded())
+        instance().hide();
 }
 
 void frmShowTaskbarBut::Form_GotFocus()

@@ -1,17 +1,15 @@
 #pragma once
+#include "ui/main/LoadedOnFirstUse.h"
+
 #include <QWidget>
 
 // An almost empty window that gives a network station, whose main window is
 // parked beyond the screen's work area, a button in the taskbar: taking the
 // focus through that button brings the main window back. One instance,
 // loaded on first use.
-class frmShowTaskbarBut : public QWidget {
+class frmShowTaskbarBut : public QWidget, public LoadedOnFirstUse<frmShowTaskbarBut> {
     Q_OBJECT
 public:
-    static frmShowTaskbarBut &instance();
-    static bool isLoaded();
-    static void Unload();
-
     // Shown without blocking and without taking the focus, in its normal
     // state, with its left edge at the right end of the work area (a remote
     // master has paired).
@@ -26,5 +24,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class LoadedOnFirstUse<frmShowTaskbarBut>;
     frmShowTaskbarBut();
 };

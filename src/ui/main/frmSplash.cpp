@@ -3,29 +3,19 @@
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "settings/CaptureKey.h"
+#include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
 namespace {
-
-QPointer<frmSplash> g_splash;
-
-QLabel *label(QWidget *parent, const QString &name, const QString &text)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(name);
-    l->setTextFormat(Qt::PlainText); // "<Esc>" is text, not markup
-    return l;
-}
 
 // Keeps its place in the layout while hidden, so the window has one size in
 // both of its uses.
@@ -37,17 +27,6 @@ void keepPlaceWhenHidden(QWidget *w)
 }
 
 } // namespace
-
-frmSplash &frmSplash::instance()
-{
-    if (!g_splash)
-        g_splash = new frmSplash;
-    return *g_splash;
-}
-
-bool frmSplash::isLoaded() { return !g_splash.isNull(); }
-
-void frmSplash::Unload() { delete g_splash.data(); }
 
 QString frmSplash::VersionText()
 {
@@ -66,28 +45,27 @@ frmSplash::frmSplash() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     fraAbout->setFrameShadow(QFrame::Raised);
     fraAbout->setLineWidth(2);
 
-    imgLogo = label(fraAbout, QStringLiteral("imgLogo"), QString());
+    imgLogo = ControlFactory::plainLabel(fraAbout, QStringLiteral("imgLogo"), QString());
     imgLogo->setPixmap(InstrumentStyle::compassPicture(96));
-    lblProductName = label(fraAbout, QStringLiteral("lblProductName"), QStringLiteral("Tarvix2b"));
+    lblProductName = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblProductName"), QStringLiteral("Tarvix2b"));
     QFont big = lblProductName->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 2.4);
     lblProductName->setFont(big);
-    lblVersion = label(fraAbout, QStringLiteral("lblVersion"), QStringLiteral("Version 1.0.0"));
+    lblVersion = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblVersion"), QStringLiteral("Version 1.0.0"));
     QFont bold = lblVersion->font();
     bold.setBold(true);
     lblVersion->setFont(bold);
-    lblProductDescr = label(fraAbout, QStringLiteral("lblProductDescr"),
+    lblProductDescr = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblProductDescr"),
                             QStringLiteral("Interface Program for the Marvetta VYR-7000B / VYR-7070B DF Processor and Host Radio "
                                            "Receiver."));
     lblProductDescr->setWordWrap(true);
-    lblPlatform = label(fraAbout, QStringLiteral("lblPlatform"), QStringLiteral("Runs under Linux with Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral("."));
-    lblCompany = label(fraAbout, QStringLiteral("lblCompany"), QStringLiteral("Quendrik: control software for radio direction-finding stations."));
-    lblInitializing = label(fraAbout, QStringLiteral("lblInitializing"), QStringLiteral("Initializing; please wait...   press <Esc> to abort"));
+    lblPlatform = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblPlatform"), QStringLiteral("Runs under Linux with Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral("."));
+    lblCompany = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblCompany"), QStringLiteral("Quendrik: control software for radio direction-finding stations."));
+    lblInitializing = ControlFactory::plainLabel(fraAbout, QStringLiteral("lblInitializing"), QStringLiteral("Initializing; please wait...   press <Esc> to abort"));
     lblInitializing->hide();
     keepPlaceWhenHidden(lblInitializing);
-    cmdOK = new QPushButton(QStringLiteral("OK"), fraAbout);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = ControlFactory::button(fraAbout, QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdOK->setMinimumWidth(90);
     cmdOK->hide();
     keepPlaceWhenHidden(cmdOK);

@@ -1,4 +1,6 @@
 #pragma once
+#include "ui/main/LoadedOnFirstUse.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -11,15 +13,9 @@ class QTimer;
 //
 // While it shows during the start-up, Esc ends the program at once (checked
 // every 20 ms); as the About box it waits for OK and Esc does nothing.
-class frmSplash : public QDialog {
+class frmSplash : public QDialog, public LoadedOnFirstUse<frmSplash> {
     Q_OBJECT
 public:
-    // The instance, loaded (not shown) when there is none.
-    static frmSplash &instance();
-    static bool isLoaded();
-    // Unloads the instance (nothing when none is loaded).
-    static void Unload();
-
     // Shown without blocking while the program comes up, with the wait
     // notice, the hourglass and the Esc check.
     static void ShowWait();
@@ -47,6 +43,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend class LoadedOnFirstUse<frmSplash>;
     frmSplash();
     void Form_Load();
 };
