@@ -163,11 +163,12 @@ void frmAboutHardware::hideEvent(QHideEvent *event)
 
 void frmAboutHardware::askModelWhenIdle()
 {
-    if (!m_queryDue || m_asking || !isVisible())
+    if (!m_queryDue || !isVisible())
         return;
-    if (!dfPathIdle()) {
-        // Inside a DF command, or while the receiver is relayed: ask when
-        // the processor is free again.
+    if (m_asking || !dfPathIdle()) {
+        // Inside a DF command (this window's own question of an earlier
+        // showing included), or while the receiver is relayed: ask when the
+        // processor is free again.
         m_queryTimer->start(IdleRecheckMs);
         return;
     }
@@ -177,16 +178,20 @@ void frmAboutHardware::askModelWhenIdle()
 void frmAboutHardware::askModel()
 {
     m_queryDue = false;
-    m_asking = true;
     QPointer<frmAboutHardware> self(this);
-    bool &busy = MainState().m_blnCommandInProgress;
     // The question is a DF command of its own: other DF actions wait in the
     // main window's queue until it is answered (or given up after 3 s).
-    struct Busy {
-        bool &flag;
-        ~Busy() { flag = false; }
-    } hold{busy};
-    busy = true;
+    struct Asking {
+        QPointer<frmAboutHardware> window;
+        ~Asking()
+        {
+            MainState().m_blnCommandInProgress = false;
+            if (window)
+                window->m_asking = false;
+        }
+    } asking{self};
+    m_asking = true;
+    MainState().m_blnCommandInProgress = true;
 
     QString model;
     bool success = false;
@@ -196,7 +201,6 @@ void frmAboutHardware::askModel()
     }
     if (!self)
         return;
-    m_asking = false;
     VYRVersionData->setText(model);
     if (isVisible() && MainSeams().StatusQuery)
         MainSeams().StatusQuery();

@@ -219,6 +219,27 @@ TEST_F(HardwareWindowTest, DfSettingsWaitForTheModelQuestion)
     EXPECT_EQ(c.mid(0, 4), (QStringList{"MODEL", "MODEL", "MODEL", "THLD=01"}));
 }
 
+// Closed and shown again while its question still waits: the new showing
+// asks once more, after the first question has ended.
+TEST_F(HardwareWindowTest, ShowingAgainDuringTheQuestionAsksAfterIt)
+{
+    start();
+    sim.setUnanswered({QStringLiteral("MODEL")});
+    sim.clearCommands();
+    bool reopened = false;
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [&](const QString &c) {
+        if (c == QLatin1String("MODEL") && !reopened) {
+            reopened = true;
+            hw().cmdOK->click();
+            frmAboutHardware::ShowHardware();
+        }
+    });
+    frmAboutHardware::ShowHardware();
+    ASSERT_TRUE(pumpUntil([&] { return count(QStringLiteral("MODEL")) == 6 && answered(); }));
+    EXPECT_TRUE(reopened);
+    EXPECT_FALSE(hw().modelQueryDue());
+}
+
 struct RegistryCase {
     const char *name;
     QVariant stored; // invalid: no value
