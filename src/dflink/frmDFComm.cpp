@@ -1,9 +1,9 @@
 #include "dflink/frmDFComm.h"
 
 #include "net/Net.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPortMap.h"
+#include "settings/DebugTrace.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -51,8 +51,6 @@ QString readIni(const QString &file, const QString &key, bool showError)
         return g_iniReader(file, key, showError);
     return Store::ReadINI(file, key, showError);
 }
-
-QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
 
 } // namespace
 
@@ -313,10 +311,7 @@ void frmDFComm::onErrorOccurred(int error)
 {
     if (error == QSerialPort::NoError)
         return;
-    if (TraceOn()) {
-        Trace(QStringLiteral("VYR_CommEvent-") + traceTime() + QStringLiteral(":") + QString::number(error) + CrLf);
-        Trace(QStringLiteral("VYR_OutBufferCount-") + traceTime() + QStringLiteral(":") + QString::number(m_port->bytesToWrite()) + CrLf);
-    }
+    DebugTrace::VyrCommEvent(error, m_port->bytesToWrite());
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError) {
         // A serial device fails a read only when it has gone away (unplugged,
         // or the other end of a pseudo-terminal hung up), and then reports it
@@ -360,8 +355,7 @@ void frmDFComm::takeByte(unsigned char c)
             return;
         const QString line = vb::Trim(m_line);
         m_line.clear();
-        if (TraceOn())
-            Trace(QStringLiteral("VYR_RX-") + traceTime() + QStringLiteral(":") + line + CrLf);
+        DebugTrace::VyrRx(line);
         classifyLine(line);
         return;
     }

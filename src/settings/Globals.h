@@ -44,7 +44,7 @@ struct MainWindowState {
 MainWindowState &MainState();
 
 // Debug trace: while a sink is installed, completed lines and events are
-// written to it (the trace window installs it while tracing is on).
+// written to it (DebugTrace installs it while tracing is on).
 using TraceSink = std::function<void(const QString &)>;
 void SetTraceSink(TraceSink sink);
 bool TraceOn();

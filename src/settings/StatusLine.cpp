@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
+#include "settings/DebugTrace.h"
 #include "settings/Globals.h"
 #include "settings/Utilities.h"
 
@@ -210,11 +211,7 @@ void ShowStatusMsg(int code, const QString &errorDescription)
             s.antRangeHold();
     }
 
-    if (TraceOn()) {
-        const QString what = code >= 100 ? errorDescription : s.text;
-        Trace(FormatDot(platform::clock().now(), QStringLiteral("MM/DD/YYYY HH:mm:ss")) + QStringLiteral("----ERROR----,")
-              + QString::number(code) + QLatin1Char(',') + what + QStringLiteral("\r\n"));
-    }
+    DebugTrace::StatusMessage(code, code >= 100 ? errorDescription : s.text);
     if (DemoMode)
         DrawRXStatusLight(LightGreen);
     ++s.restarts;

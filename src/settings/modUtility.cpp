@@ -24,16 +24,21 @@ void Wait(double seconds)
 namespace {
 QString rootName(qint32 root)
 {
-    return root == HKEY_CURRENT_USER ? QStringLiteral("HKEY_CURRENT_USER") : QStringLiteral("HKEY_%1").arg(quint32(root), 8, 16, QLatin1Char('0'));
+    if (root == HKEY_CURRENT_USER)
+        return QStringLiteral("HKEY_CURRENT_USER");
+    if (root == HKEY_LOCAL_MACHINE)
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    return QStringLiteral("HKEY_%1").arg(quint32(root), 8, 16, QLatin1Char('0'));
 }
-QString path(qint32 root, const QString &subKey) { return rootName(root) + QLatin1Char('\\') + subKey; }
 } // namespace
+
+QString KeyPath(qint32 root, const QString &subKey) { return rootName(root) + QLatin1Char('\\') + subKey; }
 
 qint32 GetRegString(qint32 root, const QString &subKey, const QString &name, QString &value)
 {
     value.clear();
     QVariant v;
-    if (!platform::RegistryStore::read(path(root, subKey), name, v))
+    if (!platform::RegistryStore::read(KeyPath(root, subKey), name, v))
         return ERROR_FILE_NOT_FOUND;
     const QString s = v.toString();
     // The value must fit the 256-character buffer with its terminator.
@@ -45,14 +50,14 @@ qint32 GetRegString(qint32 root, const QString &subKey, const QString &name, QSt
 
 qint32 SaveRegString(qint32 root, const QString &subKey, const QString &name, const QString &value)
 {
-    return platform::RegistryStore::write(path(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    return platform::RegistryStore::write(KeyPath(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 qint32 GetRegLong(qint32 root, const QString &subKey, const QString &name, qint32 &value)
 {
     value = -9999;
     QVariant v;
-    if (!platform::RegistryStore::read(path(root, subKey), name, v))
+    if (!platform::RegistryStore::read(KeyPath(root, subKey), name, v))
         return ERROR_FILE_NOT_FOUND;
     bool ok = false;
     const qint64 n = v.toString().trimmed().toLongLong(&ok);
@@ -64,7 +69,7 @@ qint32 GetRegLong(qint32 root, const QString &subKey, const QString &name, qint3
 
 qint32 SaveRegLong(qint32 root, const QString &subKey, const QString &name, qint32 value)
 {
-    return platform::RegistryStore::write(path(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
+    return platform::RegistryStore::write(KeyPath(root, subKey), name, value) ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
 }
 
 int GetOptionIndex(const QMap<int, QAbstractButton *> &options)

@@ -6,8 +6,9 @@ class QAbstractButton;
 
 namespace modUtility {
 
-// Root key handle of the per-user registry branch.
+// Root key handles of the per-user and the machine registry branches.
 constexpr qint32 HKEY_CURRENT_USER = qint32(0x80000001u);
+constexpr qint32 HKEY_LOCAL_MACHINE = qint32(0x80000002u);
 // The program's key paths.
 inline const QString SettingsKey = QStringLiteral("Software\\Quendrik\\Tarvix2b\\Settings");
 inline const QString OperatingModesKey = QStringLiteral("Software\\Quendrik\\Tarvix2b\\Operating Modes");
@@ -22,6 +23,9 @@ constexpr qint32 ERROR_WRITE_FAULT = 29;
 // Pumps events in 10 ms sleeps until the time has passed; always sleeps at
 // least once. Anything an event can do may happen inside.
 void Wait(double seconds);
+
+// Where a key of a root lives in the registry store.
+QString KeyPath(qint32 root, const QString &subKey);
 
 // Registry accessors: 0 on success, else the error code. A missing string
 // gives ""; a missing number gives -9999.

@@ -75,6 +75,13 @@ void ProgramProcess::setMainSetting(const QString &key, const QString &value)
     }
 }
 
+void ProgramProcess::setEnvironment(const QString &name, const QString &value)
+{
+    QProcessEnvironment env = m_process.processEnvironment();
+    env.insert(name, value);
+    m_process.setProcessEnvironment(env);
+}
+
 void ProgramProcess::start(const QStringList &arguments)
 {
     m_process.setArguments(arguments);

@@ -22,6 +22,8 @@ public:
     // Replaces the line of a key in the main settings file and its shadow.
     void setMainSetting(const QString &key, const QString &value);
 
+    // Sets a variable of the program's environment (before start).
+    void setEnvironment(const QString &name, const QString &value);
     void start(const QStringList &arguments = {});
     // Lets the test's own event loop run (a simulator in the test process
     // must answer) until the predicate holds or the real-time limit passes.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -41,6 +42,14 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
         b->setToolTip(tip);
     b->setAutoDefault(false);
     return b;
+}
+
+QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
 QComboBox *combo(QWidget *parent, const QString &name, const QString &tip)

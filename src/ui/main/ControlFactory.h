@@ -7,6 +7,7 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QHBoxLayout;
+class QLabel;
 class QMargins;
 class QMenu;
 class QMenuBar;
@@ -35,6 +36,8 @@ QGroupBox *group(QWidget *parent, const QString &name, const QString &title);
 QRadioButton *option(QWidget *parent, QMap<int, QRadioButton *> &array, const QString &name, int index,
                      const QString &text);
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip = QString());
+// A label that shows its text as it is (no markup).
+QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text);
 QComboBox *combo(QWidget *parent, const QString &name, const QString &tip = QString());
 // A horizontal 0..100 slider with tick marks.
 QSlider *slider(QWidget *parent, const QString &name, const QString &tip);

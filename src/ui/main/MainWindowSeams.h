@@ -5,9 +5,8 @@
 #include <functional>
 
 // What the main window calls in parts of the program that plug in beside it:
-// the receiver engine, the network station link, the application modes, the
-// splash and the demo display. Each part
-// installs its entries when it is built into the program; an empty entry
+// the receiver engine and the network station link. Each part installs its
+// entries when it is built into the program; an empty entry
 // does nothing, and where the window needs an answer the entry's comment
 // says what an empty one gives.
 struct MainWindowSeams {
@@ -16,9 +15,8 @@ struct MainWindowSeams {
     std::function<void()> LoadIniVoskNET_SLAVE;   // the station file
     std::function<void()> InitializeIP_Remote;    // starts the link (last step of the start-up)
     std::function<void(const QString &controlName)> UpdateComboBoxListIndex;
-    std::function<void(const QString &caption)> SetTaskbarButtonCaption; // network station's taskbar window
-    std::function<void()> HideStreamEncoder;                             // the audio stream window
-    std::function<void()> EndCryptoSession;                              // the link's crypto session, if any
+    std::function<void()> HideStreamEncoder;                      // the audio stream window
+    std::function<void()> EndCryptoSession;                       // the link's crypto session, if any
     // Audio capture devices of the stream window and the sensors dialog's
     // list of them. Empty: no device.
     std::function<QStringList()> CaptureDeviceNames;
@@ -26,12 +24,10 @@ struct MainWindowSeams {
     std::function<void(int)> SelectCaptureDevice;
     std::function<void()> HandCaptureDeviceToWaveIn;
 
-    // ---- start-up splash
-    std::function<void()> ShowSplash;   // shown modeless while the program comes up
-    std::function<void()> UnloadSplash;
-
     // ---- receiver engine
     std::function<void()> InitRadio;
+    // Queues a receiver status query (the hardware window shows the reply).
+    std::function<void()> StatusQuery;
     // Stores the receiver frequency (MHz). Empty: CurF takes the value.
     std::function<void(double)> SetCurrentFreq;
     std::function<void(double mhz, bool doSet)> FreqCmd;

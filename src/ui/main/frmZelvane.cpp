@@ -9,6 +9,7 @@
 #include "dflink/OpModeData.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "dflink/frmDFComm.h"
 #include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
@@ -24,6 +25,10 @@
 #include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmLogger.h"
+#include "ui/main/frmAboutHardware.h"
+#include "ui/main/frmMsgBoxNonModal.h"
+#include "ui/main/frmShowTaskbarBut.h"
+#include "ui/main/frmSplash.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
@@ -121,6 +126,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     // go through the program-wide message box.
     Store::SetLoadTarget(this);
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
+    frmDFComm::setNonModalMessage(frmMsgBoxNonModal::ShowMessage);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
     StatusLine::SetAntRangeCheckHoldHook([] {
         if (g_current)
@@ -142,6 +148,12 @@ frmZelvane::~frmZelvane()
     m_clsBrgDisplay.reset();
     m_atc.reset();
     m_logger.reset();
+    // The program's small windows end with it.
+    frmDFComm::setNonModalMessage(nullptr);
+    frmSplash::Unload();
+    frmAboutHardware::Unload();
+    frmMsgBoxNonModal::Unload();
+    frmShowTaskbarBut::Unload();
 }
 
 // ---------------------------------------------------------------- wiring
@@ -191,6 +203,7 @@ void frmZelvane::connectControls()
     connect(butServiceModeShow, &QPushButton::clicked, this,
             [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
     connect(cmdLogger, &QPushButton::clicked, this, [this] { skipOnError("cmdLogger_Click", [this] { cmdLogger_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { skipOnError("Command2_Click", [this] { Command2_Click(); }); });
 
     cboAntBand->installEventFilter(this);
     cboOpMode->installEventFilter(this);

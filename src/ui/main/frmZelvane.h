@@ -129,6 +129,9 @@ public:
     void cmdGetStatus_Click();
     void cmdFineTune();
 
+    // ---- debug trace switch (the caption tells whether tracing is on)
+    void Command2_Click();
+
     // ---- DF panel option groups, video gain, averaging and offsets
     void optBandwidth_Click(int Index);
     void optTrackHold_Click(int Index);

@@ -24,6 +24,8 @@
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmLogger.h"
+#include "ui/main/frmShowTaskbarBut.h"
+#include "ui/main/frmSplash.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QAction>
@@ -110,7 +112,7 @@ void frmZelvane::Form_Load()
 
     // 3. Splash.
     if (AppMode != 2)
-        call(seams.ShowSplash);
+        frmSplash::ShowWait();
 
     // 4. The DF processor's serial link finds and opens its port.
     frmDFComm::instance();
@@ -164,7 +166,7 @@ void frmZelvane::Form_Load()
     HandleDemoMode();
     ApplicationMode::SetApplicationMode(AppMode);
     if (AppMode != 2)
-        call(seams.UnloadSplash);
+        frmSplash::Unload();
 
     // 15. Running; the first status read is due at once.
     pumpOnce();
@@ -258,7 +260,7 @@ void frmZelvane::InitControls()
         const QString title = QStringLiteral("REZurodedu - Site: ") + MyStationName + QStringLiteral(" (")
             + vb::Format(MyStationID, QStringLiteral("000")) + QStringLiteral(")");
         setWindowTitle(title);
-        call(MainSeams().SetTaskbarButtonCaption, title);
+        frmShowTaskbarBut::instance().setWindowTitle(title);
     }
 
     // 4. Bearing output stopped in mode 0 until the settings follow; the

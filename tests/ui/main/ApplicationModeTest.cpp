@@ -6,6 +6,7 @@
 #include "platform/InputBox.h"
 #include "platform/WindowSearch.h"
 #include "support/Screenshots.h"
+#include "support/VirtualDisplay.h"
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/frmATC_Zelvane.h"
 
@@ -191,14 +192,11 @@ TEST_F(ApplicationModeTest, MissingPictureStartsNormally)
 // Needs an X server of its own: a virtual display, when one is installed.
 TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
 {
-    QProcess xvfb;
-    xvfb.setProgram(QStringLiteral("Xvfb"));
-    xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    xvfb.start();
-    if (!xvfb.waitForStarted(5000))
+    if (!VirtualDisplay::available())
         GTEST_SKIP() << "no virtual display server";
-    ASSERT_TRUE(xvfb.waitForReadyRead(10000));
-    const QByteArray display = ":" + xvfb.readAllStandardOutput().trimmed();
+    VirtualDisplay xvfb;
+    ASSERT_TRUE(xvfb.isValid());
+    const QByteArray display = xvfb.name().toLatin1();
     const QByteArray saved = qgetenv("DISPLAY");
     qputenv("DISPLAY", display);
 
@@ -228,8 +226,6 @@ TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
         QThread::msleep(20);
     EXPECT_FALSE(ApplicationMode::IsWindowOpen(title));
 
-    xvfb.terminate();
-    xvfb.waitForFinished(5000);
     if (saved.isEmpty())
         qunsetenv("DISPLAY");
     else

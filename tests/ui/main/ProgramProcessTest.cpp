@@ -1,7 +1,9 @@
 // The real program as a process: how it ends when its settings cannot be
-// used, and how it closes on a stop request from the system.
+// used, how it closes on a stop request from the system, and Esc at the
+// splash.
 #include "dfsim/DfSimulator.h"
 #include "support/ProgramProcess.h"
+#include "support/VirtualDisplay.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -99,6 +101,39 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     EXPECT_EQ(QDir(p.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
     // The shutdown sends nothing to the DF processor.
     EXPECT_EQ(sim.commands(), QStringList());
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+}
+
+// Esc while the splash shows ends the program at once: no shutdown (the
+// settings file stays as it was), no further start-up step.
+TEST(ProgramProcess, EscAtTheSplashEndsTheProgramAtOnce)
+{
+    if (!VirtualDisplay::available())
+        GTEST_SKIP() << "no X server program (Xvfb) installed";
+    VirtualDisplay display;
+    ASSERT_TRUE(display.isValid());
+    dfsim::DfSimulator sim;
+    // The antenna query goes unanswered: the start-up would wait three times
+    // eight seconds for it, all the while showing the splash.
+    sim.setUnanswered({QStringLiteral("BAND")});
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setEnvironment(QStringLiteral("DISPLAY"), display.name());
+    const QByteArray settings = p.readFile(QStringLiteral("Tarvix2.ini"));
+
+    p.start();
+    ASSERT_TRUE(p.pumpUntil([&] { return sim.commands().contains(QStringLiteral("BAND=00")); }, 60000));
+    ASSERT_EQ(display.windowTitles(), QStringList{QStringLiteral("Tarvix2")}); // the splash alone
+    ASSERT_TRUE(display.typeKey(QStringLiteral("Tarvix2"), "Escape"));
+    ASSERT_TRUE(p.waitForExit(10000)) << "Esc did not end the program";
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    EXPECT_EQ(p.readFile(QStringLiteral("Tarvix2.ini")), settings);
+    EXPECT_FALSE(sim.commands().contains(QStringLiteral("STATUS")));
     EXPECT_EQ(p.messageBoxes(), QStringList());
 }
 

@@ -13,6 +13,8 @@
 #include "settings/modUtility.h"
 #include "platform/ClickableLabel.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmShowTaskbarBut.h"
+#include "ui/main/frmSplash.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -73,29 +75,33 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
     EXPECT_EQ(programEnds, 0);
 }
 
+bool splashShown() { return frmSplash::isLoaded() && frmSplash::instance().isVisible(); }
+
+// The splash shows from after the network lists until before the logger is
+// set up.
 TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
 {
     QStringList calls;
     frmZelvane &w = makeWindow();
     MainWindowSeams &s = MainSeams();
-    const auto rec = [&](const char *n) { return [&calls, n] { calls << QString::fromLatin1(n); }; };
+    const auto note = [&](const QString &n) { calls << n + (splashShown() ? QStringLiteral(" (splash)") : QString()); };
+    const auto rec = [&](const char *n) { return [note, n] { note(QString::fromLatin1(n)); }; };
     s.InitControlsList_SLAVE = rec("InitControlsList_SLAVE");
     s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
-    s.ShowSplash = rec("ShowSplash");
     s.InitRadio = rec("InitRadio");
-    s.UnloadSplash = rec("UnloadSplash");
     // The shipped logger settings switch the logger off: once set up, its
     // button is hidden.
     const auto loggerSetUp = [&] { return w.logger() && !w.cmdLogger->isVisibleTo(&w); };
     s.InitializeIP_Remote = [&] {
         if (loggerSetUp())
-            calls << QStringLiteral("InitializeLogger");
-        calls << QStringLiteral("InitializeIP_Remote");
+            note(QStringLiteral("InitializeLogger"));
+        note(QStringLiteral("InitializeIP_Remote"));
     };
 
     w.Form_Load();
-    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "ShowSplash", "InitRadio",
-                                  "UnloadSplash", "InitializeLogger", "InitializeIP_Remote"}));
+    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "InitRadio (splash)", "InitializeLogger",
+                                  "InitializeIP_Remote"}));
+    EXPECT_FALSE(frmSplash::isLoaded()); // unloaded, not just hidden
     // The arrangement of application mode 0.
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.atc()->isVisible());
@@ -135,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest,
 TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
 {
     int splashes = 0;
-    MainSeams().ShowSplash = [&] { ++splashes; };
+    MainSeams().InitRadio = [&] { splashes += splashShown(); };
     {
         QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
         ini.replace("ATCMODE_Startup=0", "ATCMODE_Startup=1");
@@ -156,6 +162,8 @@ TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
     EXPECT_EQ(InstanceNumber, 7);
     EXPECT_EQ(splashes, 1);
     EXPECT_EQ(w.windowTitle(), "REZurodedu - Site: North (007)");
+    EXPECT_EQ(frmShowTaskbarBut::instance().windowTitle(), "REZurodedu - Site: North (007)");
+    EXPECT_FALSE(frmShowTaskbarBut::instance().isVisible()); // shown only when a remote master pairs
 }
 
 struct ModelReplyCase {

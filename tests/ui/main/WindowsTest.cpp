@@ -8,6 +8,9 @@
 #include "support/Screenshots.h"
 #include "support/TestEnv.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmAboutHardware.h"
+#include "ui/main/frmMsgBoxNonModal.h"
+#include "ui/main/frmSplash.h"
 #include "ui/main/frmZelvane.h"
 
 #include <QAction>
@@ -248,6 +251,34 @@ TEST_F(WindowsTest, ScreenshotsOfBothWindows)
     atc.resize(atc.minimumSizeHint().expandedTo(atc.centralWidget()->minimumSize()));
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_nosignal.png"))));
     EXPECT_TRUE(atc.grab().save(screenshotPath(QStringLiteral("frmATC_Zelvane_qdm_small.png"))));
+}
+
+// The splash as the program comes up and as the About box, the hardware
+// window with its answers, and the non-modal message window.
+TEST_F(WindowsTest, ScreenshotsOfTheSmallWindows)
+{
+    frmSplash &splash = frmSplash::instance();
+    splash.lblInitializing->show();
+    EXPECT_TRUE(splash.grab().save(screenshotPath(QStringLiteral("frmSplash.png"))));
+    splash.lblInitializing->hide();
+    splash.cmdOK->show();
+    EXPECT_TRUE(splash.grab().save(screenshotPath(QStringLiteral("frmSplash_about.png"))));
+    frmSplash::Unload();
+
+    frmAboutHardware &hw = frmAboutHardware::instance();
+    hw.show(); // (unloaded below, before its model question could run)
+    hw.VYRVersionData->setText(QStringLiteral("VYR-7070B DF PROCESSOR FIRMWARE REV. B.03.08"));
+    frmAboutHardware::SetRadioVersionData(QStringLiteral("AR-ONE / V1.2"));
+    QCoreApplication::sendPostedEvents(&hw, QEvent::LayoutRequest); // the window grows to its texts
+    EXPECT_TRUE(hw.grab().save(screenshotPath(QStringLiteral("frmAboutHardware.png"))));
+    frmAboutHardware::Unload();
+
+    frmMsgBoxNonModal &box = frmMsgBoxNonModal::instance();
+    box.setWindowTitle(QStringLiteral("REZurodedu - Site: North (007)"));
+    box.Label_Txt->setText(QStringLiteral("WARNING\n\nThe previously selected serial port (COM3)\nis not currently available.\n\nUsing COM1 "
+                                          "instead."));
+    EXPECT_TRUE(box.grab().save(screenshotPath(QStringLiteral("frmMsgBoxNonModal.png"))));
+    frmMsgBoxNonModal::Unload();
 }
 
 } // namespace

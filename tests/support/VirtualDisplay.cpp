@@ -1,0 +1,117 @@
+#include "support/VirtualDisplay.h"
+
+#include <QStandardPaths>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <functional>
+
+namespace {
+
+const QString ServerProgram = QStringLiteral("Xvfb");
+
+// Visits the shown children of the root window with their titles; the
+// visitor returns true to stop.
+void forEachShownWindow(Display *d, const std::function<bool(Window, const QString &)> &visit)
+{
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
+            continue;
+        char *name = nullptr;
+        QString title;
+        if (XFetchName(d, children[i], &name) && name) {
+            title = QString::fromLocal8Bit(name);
+            XFree(name);
+        }
+        if (visit(children[i], title))
+            break;
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+bool VirtualDisplay::available() { return !QStandardPaths::findExecutable(ServerProgram).isEmpty(); }
+
+VirtualDisplay::VirtualDisplay()
+{
+    if (!available())
+        return;
+    // The server picks a free display number and writes it to its output
+    // once it accepts clients.
+    m_server.start(ServerProgram, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!m_server.waitForStarted(10000))
+        return;
+    QByteArray out;
+    while (!out.contains('\n') && m_server.waitForReadyRead(10000))
+        out += m_server.readAllStandardOutput();
+    bool ok = false;
+    const int number = out.trimmed().toInt(&ok);
+    if (ok)
+        m_name = QStringLiteral(":%1").arg(number);
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+}
+
+QStringList VirtualDisplay::windowTitles() const
+{
+    QStringList titles;
+    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    if (!d)
+        return titles;
+    forEachShownWindow(d, [&](Window, const QString &title) {
+        titles << title;
+        return false;
+    });
+    XCloseDisplay(d);
+    return titles;
+}
+
+bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) const
+{
+    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    if (!d)
+        return false;
+    Window target = 0;
+    forEachShownWindow(d, [&](Window w, const QString &title) {
+        if (title != windowTitle)
+            return false;
+        target = w;
+        return true;
+    });
+    if (target) {
+        XKeyEvent key{};
+        key.display = d;
+        key.window = target;
+        key.root = DefaultRootWindow(d);
+        key.time = CurrentTime;
+        key.x = key.y = key.x_root = key.y_root = 1;
+        key.same_screen = True;
+        key.keycode = XKeysymToKeycode(d, XStringToKeysym(keyName));
+        key.type = KeyPress;
+        XSendEvent(d, target, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+        key.type = KeyRelease;
+        XSendEvent(d, target, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
+        XFlush(d);
+    }
+    XCloseDisplay(d);
+    return target != 0;
+}

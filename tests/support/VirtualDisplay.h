@@ -1,0 +1,33 @@
+#pragma once
+// A private X display (Xvfb) for tests that need a real window system: a
+// program started on it shows its windows there, and the test can find them
+// by title and type keys into them.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+class VirtualDisplay {
+public:
+    // Starts the server; isValid() tells whether it runs.
+    VirtualDisplay();
+    ~VirtualDisplay();
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // Whether an X server program is installed at all.
+    static bool available();
+    bool isValid() const { return !m_name.isEmpty(); }
+    // The display name for DISPLAY (":N").
+    QString name() const { return m_name; }
+
+    // Titles of the top-level windows that are on the screen.
+    QStringList windowTitles() const;
+    // Presses and releases a key (an X key name such as "Escape") in the
+    // shown top-level window of that title, as the window system delivers a
+    // typed key. False when no such window shows.
+    bool typeKey(const QString &windowTitle, const char *keyName) const;
+
+private:
+    QProcess m_server;
+    QString m_name;
+};
