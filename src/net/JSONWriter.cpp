@@ -39,7 +39,7 @@ void writeReal(cStringBuilder &out, Real v)
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     const std::string_view text(buf, size_t(r.ptr - buf));
     if (text.find_first_of(".eE") == std::string_view::npos
-        && (v > std::numeric_limits<qint32>::max() || v < std::numeric_limits<qint32>::min()))
+        && (double(v) > std::numeric_limits<qint32>::max() || double(v) < std::numeric_limits<qint32>::min()))
         r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
     appendAscii(out, buf, r.ptr);
 }
