@@ -123,6 +123,9 @@ private:
 
 void Reader::skip()
 {
+    // Mostly there is nothing to skip.
+    if (p < n && s[p] > u')' && s[p] != u'/' && s[p] != u'*')
+        return;
     bool slashSeen = false, inComment = false, inBlockComment = false;
     for (; p < n; ++p) {
         switch (s[p]) {
@@ -459,6 +462,18 @@ Value Reader::null()
 QString Reader::key()
 {
     skip();
+    // The usual keys, "Name": and Name:, with nothing dropped: one copy of
+    // the span. Anything else takes the character-by-character way below.
+    const bool quoted = at(u'"');
+    qsizetype q = quoted ? p + 1 : p;
+    while (q < n && s[q] != u'"' && s[q] != u'\'' && s[q] != u' ' && s[q] != u'\t' && s[q] != u'\r' && s[q] != u'\n'
+           && (quoted || s[q] != u':'))
+        ++q;
+    if (quoted ? q + 1 < n && s[q] == u'"' && s[q + 1] == u':' : q < n && s[q] == u':') {
+        const qsizetype first = quoted ? p + 1 : p;
+        p = quoted ? q + 2 : q + 1;
+        return QString(reinterpret_cast<const QChar *>(s + first), q - first);
+    }
     bool inDouble = false, inSingle = false;
     QVarLengthArray<char16_t, 64> k;
     while (p < n) {

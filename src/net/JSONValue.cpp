@@ -17,6 +17,9 @@ const Value &emptyValue()
 
 // A map is searched in place up to this many keys.
 constexpr int IndexFrom = 16;
+// Room made at the first entry or item: a whole packet's members, so that
+// reading one moves no entry.
+constexpr size_t FirstRoom = 12;
 
 } // namespace
 
@@ -137,6 +140,8 @@ bool Object::tryAdd(QString key, Value value)
             m_index.insert(m_entries[size_t(i)].first, i);
         m_index.insert(key, at);
     }
+    if (m_entries.empty())
+        m_entries.reserve(FirstRoom);
     m_entries.emplace_back(std::move(key), std::move(value));
     return true;
 }
@@ -164,6 +169,13 @@ QStringList Object::keys() const
     for (const Entry &e : m_entries)
         out.append(e.first);
     return out;
+}
+
+void List::Add(Value value)
+{
+    if (m_items.empty())
+        m_items.reserve(FirstRoom);
+    m_items.push_back(std::move(value));
 }
 
 const Value &List::Item(int i) const

@@ -111,7 +111,7 @@ private:
 // List: items in order, numbered from 1 for callers.
 class List {
 public:
-    void Add(Value value) { m_items.push_back(std::move(value)); }
+    void Add(Value value);
     int Count() const { return int(m_items.size()); }
     // i from 1 to Count; outside that, throws vb::VbError 9 (Subscript out
     // of range).
