@@ -42,6 +42,30 @@ bool isNumberChar(char16_t c)
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'e' || c == u'E';
 }
 
+// The character a one-letter escape stands for; 0 for any other letter.
+char16_t plainEscape(char16_t c)
+{
+    switch (c) {
+    case u'"':
+    case u'\\':
+    case u'/':
+    case u'\'':
+        return c;
+    case u'b':
+        return 8;
+    case u'f':
+        return 12;
+    case u'n':
+        return 10;
+    case u'r':
+        return 13;
+    case u't':
+        return 9;
+    default:
+        return 0;
+    }
+}
+
 int hexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -98,6 +122,12 @@ public:
     QString key();
 
 private:
+    // Opens a container at its bracket; false (a stopping fault) when that
+    // would nest too deep.
+    bool enter();
+    // Before each entry of a container: true at its closing character, moved
+    // past; otherwise one optional comma is passed.
+    bool closes(char16_t close);
     bool startsWith(const char *word) const;
     QStringView excerpt(qsizetype from, qsizetype length) const
     {
@@ -190,25 +220,37 @@ Value Reader::value()
     return number();
 }
 
-ObjectPtr Reader::object()
+bool Reader::enter()
 {
     if (depth >= MaxDepth) {
         stopWith(TooDeep);
-        return nullptr;
+        return false;
     }
     ++depth;
-    auto map = std::make_shared<Object>();
     ++p;
-    for (;;) {
+    return true;
+}
+
+bool Reader::closes(char16_t close)
+{
+    skip();
+    if (at(close)) {
+        ++p;
+        return true;
+    }
+    if (at(u',')) {
+        ++p;
         skip();
-        if (at(u'}')) {
-            ++p;
-            break;
-        }
-        if (at(u',')) {
-            ++p;
-            skip();
-        }
+    }
+    return false;
+}
+
+ObjectPtr Reader::object()
+{
+    if (!enter())
+        return nullptr;
+    auto map = std::make_shared<Object>();
+    while (!closes(u'}')) {
         QString k = key();
         Value v = value();
         // A value that failed is not added; a container that stopped early
@@ -226,23 +268,10 @@ ObjectPtr Reader::object()
 
 ListPtr Reader::array()
 {
-    if (depth >= MaxDepth) {
-        stopWith(TooDeep);
+    if (!enter())
         return nullptr;
-    }
-    ++depth;
     auto list = std::make_shared<List>();
-    ++p;
-    for (;;) {
-        skip();
-        if (at(u']')) {
-            ++p;
-            break;
-        }
-        if (at(u',')) {
-            ++p;
-            skip();
-        }
+    while (!closes(u']')) {
         const qsizetype itemStart = p;
         Value v = value();
         if (!stop && p == itemStart) {
@@ -289,58 +318,31 @@ QString Reader::string()
         if (p >= n)
             break;
         c = s[p];
-        switch (c) {
-        case u'"':
-        case u'\\':
-        case u'/':
-        case u'\'':
-            out.append(QChar(c));
+        if (const char16_t plain = plainEscape(c)) {
+            out.append(QChar(plain));
             ++p;
-            break;
-        case u'b':
-            out.append(QChar(8));
-            ++p;
-            break;
-        case u'f':
-            out.append(QChar(12));
-            ++p;
-            break;
-        case u'n':
-            out.append(QChar(10));
-            ++p;
-            break;
-        case u'r':
-            out.append(QChar(13));
-            ++p;
-            break;
-        case u't':
-            out.append(QChar(9));
-            ++p;
-            break;
-        case u'u': {
-            // Exactly four hexadecimal digits; anything less is a fault, and
-            // nothing past the end of the text is read.
-            char16_t unit = 0;
-            bool ok = n - (p + 1) >= 4;
-            for (qsizetype i = p + 1; ok && i < p + 5; ++i) {
-                const int d = hexDigit(s[i]);
-                ok = d >= 0;
-                unit = char16_t(unit * 16 + d);
-            }
-            if (!ok) {
-                stopWith(InvalidEscape);
-                p = backslash;
-                return QString();
-            }
-            out.append(QChar(unit));
-            p += 5;
-            break;
+            continue;
         }
-        default:
-            // An unknown escape: the backslash is dropped and the character
-            // read again as it stands, so it may still close the string.
-            break;
+        // An unknown escape: the backslash is dropped and the character read
+        // again as it stands, so it may still close the string.
+        if (c != u'u')
+            continue;
+        // Exactly four hexadecimal digits; anything less is a fault, and
+        // nothing past the end of the text is read.
+        char16_t unit = 0;
+        bool ok = n - (p + 1) >= 4;
+        for (qsizetype i = p + 1; ok && i < p + 5; ++i) {
+            const int d = hexDigit(s[i]);
+            ok = d >= 0;
+            unit = char16_t(unit * 16 + d);
         }
+        if (!ok) {
+            stopWith(InvalidEscape);
+            p = backslash;
+            return QString();
+        }
+        out.append(QChar(unit));
+        p += 5;
     }
     return out;
 }
