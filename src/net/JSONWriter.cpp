@@ -35,6 +35,9 @@ void writeReal(cStringBuilder &out, Real v)
         out.Append(QLatin1String("null"));
         return;
     }
+    // Zero has one text: "-0" would read back as the integer 0.
+    if (v == 0)
+        v = 0;
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, v);
     const std::string_view text(buf, size_t(r.ptr - buf));

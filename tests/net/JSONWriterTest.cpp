@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberText,
     ::testing::Values(NumberCase{qint32(0), "0"}, NumberCase{qint32(-2147483647 - 1), "-2147483648"},
                       NumberCase{quint8(255), "255"}, NumberCase{qint16(-32768), "-32768"}, NumberCase{2.5, "2.5"},
-                      NumberCase{0.1, "0.1"}, NumberCase{-0.5, "-0.5"}, NumberCase{2.0, "2"}, NumberCase{1e-7, "1e-07"},
+                      NumberCase{0.1, "0.1"}, NumberCase{-0.5, "-0.5"}, NumberCase{2.0, "2"}, NumberCase{-0.0, "0"}, NumberCase{-0.0f, "0"}, NumberCase{1e-7, "1e-07"},
                       NumberCase{1e300, "1e+300"}, NumberCase{0.1f, "0.1"}, NumberCase{144.125f, "144.125"},
                       // A whole number too large for 32 bits keeps an exponent, so
                       // that it reads back as a floating value, not an overflow.
