@@ -1,9 +1,10 @@
 #include "platform/Help.h"
 
+#include "platform/MessageBox.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/ProgramFolder.h"
 
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace platform {
@@ -14,13 +15,18 @@ HelpService *g_service = nullptr;
 void openWithViewer(const QString &file, int)
 {
     const QString path = programFile(file);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        MsgBox(QStringLiteral("The help file '") + path + QStringLiteral("' was not found."), vbExclamation);
         return;
+    }
     for (const char *viewer : {"xdg-open", "xchm", "kchmviewer"}) {
         const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(viewer));
-        if (!exe.isEmpty() && QProcess::startDetached(exe, {path}))
+        if (!exe.isEmpty() && StartProgram(exe, {path}))
             return;
     }
+    MsgBox(QStringLiteral("No program to show the help file '") + path
+            + QStringLiteral("' was found. Install the desktop's file opener (xdg-utils) or a CHM viewer such as xchm."),
+        vbExclamation);
 }
 } // namespace
 

@@ -18,7 +18,8 @@ public:
 
 // Opens the program's help file at a context (0: its default topic). The
 // real service hands the file to the desktop's opener, else to a CHM viewer
-// found on the PATH; a missing file or viewer opens nothing.
+// found on the PATH; a missing file or the lack of any viewer is said in a
+// box.
 void ShowHelp(int context = 0);
 
 // nullptr restores the real service.

@@ -199,7 +199,7 @@ void frmZelvane::connectControls()
     on(tmrFFTupdate, &QTimer::timeout, "tmrFFTupdate_Timer", [this] { tmrFFTupdate_Timer(); });
     on(UDP_StayAlive, &QTimer::timeout, "UDP_StayAlive_Timer", [this] { UDP_StayAlive_Timer(); });
     connect(mnuFileExit, &QAction::triggered, this, [this] { skipOnError("mnuFileExit_Click", [this] { mnuFileExit_Click(); }); });
-    connect(mnuATC_Mode, &QAction::triggered, this, [] { ApplicationMode::SetApplicationMode(1); });
+    connectMenus();
     connect(butServiceModeShow, &QPushButton::clicked, this,
             [this] { skipOnError("butServiceModeShow_Click", [this] { butServiceModeShow_Click(); }); });
     connect(cmdLogger, &QPushButton::clicked, this, [this] { skipOnError("cmdLogger_Click", [this] { cmdLogger_Click(); }); });
@@ -223,6 +223,8 @@ bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
             cboAntBand_GotFocus();
         else if (watched == cboOpMode)
             cboOpMode_GotFocus();
+        else if (watched == RadioOpMode)
+            RadioOpMode_GotFocus();
         else if (optBandwidth.values().contains(static_cast<QRadioButton *>(watched)))
             RadioOpModeChg->setText(QStringLiteral("0")); // the DF side was chosen last
     }

@@ -96,6 +96,15 @@ public:
     // also where the close box only parks the window. Harmless while the
     // shutdown already runs.
     void EndSession();
+
+    // ---- menus and small events (the Configure menu's dialogs are
+    // attached by the setup dialogs themselves)
+    void mnuATC_Mode_Click();
+    void mnuStreamingMonitor_Click();
+    void mnuHelpHelp_Click();
+    void mnuHelpAbout_Click();
+    void mnuHelpHardware_Click();
+    void RadioOpMode_GotFocus();
     // The receiver presets the shutdown writes to the main settings file,
     // in writing order: key and text.
     QList<QPair<QString, QString>> ReceiverPresets() const;
@@ -392,6 +401,7 @@ protected:
 
 private:
     void connectControls();
+    void connectMenus();
     bool hasDeviceObjects() const;
     void fillBearingView();
     bool antRangeCheckHold() const;
