@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QByteArray>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -59,18 +61,50 @@ bool searchChildren(xcb_connection_t *c, xcb_window_t parent, int depth, xcb_ato
 
 } // namespace
 
+namespace {
+
+// One connection to the display, kept between searches (a network station
+// searches ten times a second) and made anew when it breaks or the display
+// changes.
+struct DisplayConnection {
+    QByteArray display;
+    xcb_connection_t *c = nullptr;
+    int screen = 0;
+
+    ~DisplayConnection() { close(); }
+    void close()
+    {
+        if (c)
+            xcb_disconnect(c);
+        c = nullptr;
+    }
+    xcb_connection_t *get(const QByteArray &name)
+    {
+        if (c && (name != display || xcb_connection_has_error(c)))
+            close();
+        if (!c) {
+            display = name;
+            c = xcb_connect(name.constData(), &screen);
+            if (xcb_connection_has_error(c))
+                close();
+        }
+        return c;
+    }
+};
+
+} // namespace
+
 WindowSearchResult FindWindowByTitle(const QString &title)
 {
-    const char *display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    static DisplayConnection connection;
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
         return WindowSearchResult::CannotSearch;
-    int screenNumber = 0;
-    xcb_connection_t *c = xcb_connect(display, &screenNumber);
-    const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t *)> owner(c, xcb_disconnect);
-    if (!c || xcb_connection_has_error(c))
+    xcb_connection_t *c = connection.get(display);
+    if (!c)
         return WindowSearchResult::CannotSearch;
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
+    for (int i = 0; i < connection.screen && it.rem; ++i)
         xcb_screen_next(&it);
     if (!it.rem)
         return WindowSearchResult::CannotSearch;
@@ -78,8 +112,13 @@ WindowSearchResult FindWindowByTitle(const QString &title)
     const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
     // Top-level windows and, under a window manager, the client windows
     // inside its frames.
-    return searchChildren(c, it.data->root, 2, netName, utf8, title) ? WindowSearchResult::Found
-                                                                      : WindowSearchResult::NotFound;
+    const bool found = searchChildren(c, it.data->root, 2, netName, utf8, title);
+    // A connection that broke during the search answers nothing certain.
+    if (xcb_connection_has_error(c)) {
+        connection.close();
+        return WindowSearchResult::CannotSearch;
+    }
+    return found ? WindowSearchResult::Found : WindowSearchResult::NotFound;
 }
 
 } // namespace platform

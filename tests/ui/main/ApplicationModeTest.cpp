@@ -224,7 +224,9 @@ TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
     t.restart();
     while (platform::FindWindowByTitle(title) == platform::WindowSearchResult::Found && t.elapsed() < 5000)
         QThread::msleep(20);
-    EXPECT_FALSE(ApplicationMode::IsWindowOpen(title));
+    EXPECT_FALSE(ApplicationMode::IsWindowOpen(title))
+        << "state " << int(master.state()) << " exit " << int(master.exitStatus()) << " code " << master.exitCode()
+        << " windows: " << xvfb.windowTitles().join(QLatin1Char('|')).toStdString();
 
     if (saved.isEmpty())
         qunsetenv("DISPLAY");
