@@ -6,10 +6,10 @@
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "settings/VbRules.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
 #include "ui/setup/frmAntData.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -394,9 +394,7 @@ TEST_F(AntDataEditor, Screenshot)
     frmAntData e;
     e.Form_Load();
     e.resize(640, 360);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(e.grab().save(folder + QStringLiteral("/frmAntData.png")));
+    EXPECT_TRUE(e.grab().save(screenshotPath(QStringLiteral("frmAntData.png"))));
 }
 
 } // namespace

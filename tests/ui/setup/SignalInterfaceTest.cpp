@@ -8,11 +8,11 @@
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
+#include "support/Screenshots.h"
 #include "ui/setup/InterfaceOpt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -222,9 +222,7 @@ TEST_F(SignalInterface, Screenshot)
     InterfaceOpt d(main);
     d.FillControls();
     tick(d, {1, 3});
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(folder);
-    EXPECT_TRUE(d.grab().save(folder + QStringLiteral("/InterfaceOpt.png")));
+    EXPECT_TRUE(d.grab().save(screenshotPath(QStringLiteral("InterfaceOpt.png"))));
 }
 
 } // namespace
