@@ -3,6 +3,7 @@
 #include "dflink/frmDFComm.h"
 #include "platform/MessageBox.h"
 #include "platform/SerialPortMap.h"
+#include "platform/TextLog.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
 
@@ -15,12 +16,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSerialPort>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -135,11 +133,9 @@ frmChatMode::frmChatMode(QWidget *parent) : QWidget(parent, Qt::Window), m_port(
 
     RXHexDecode = named(new QCheckBox(QStringLiteral("RX Hex Decode"), this), QStringLiteral("RXHexDecode"));
     ClearBuff = button(this, QStringLiteral("ClearBuff"), QStringLiteral("Clear RX Buffer"));
-    RXText = named(new QPlainTextEdit(this), QStringLiteral("RXText"));
+    RXText = named(new platform::TextLog(this), QStringLiteral("RXText"));
+    RXText->setMaximumLength(MaxReceiveChars);
     RXText->setMinimumSize(480, 200);
-    QFont mono(QStringLiteral("Monospace"));
-    mono.setStyleHint(QFont::TypeWriter);
-    RXText->setFont(mono);
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(2);
@@ -189,6 +185,8 @@ frmChatMode::~frmChatMode()
 }
 
 bool frmChatMode::PortOpen() const { return m_port->isOpen(); }
+
+QString frmChatMode::ReceivedText() const { return RXText->text(); }
 
 // ---------------------------------------------------------------- escapes
 
@@ -367,45 +365,19 @@ bool frmChatMode::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- receiving
 
-void frmChatMode::ClearBuff_Click()
-{
-    m_received.clear();
-    m_shownEndsWithCr = false;
-    RXText->clear();
-}
+void frmChatMode::ClearBuff_Click() { RXText->clear(); }
 
 void frmChatMode::Timer1_Timer()
 {
     if (!m_port->isOpen())
         return;
     const QByteArray bytes = m_port->readAll();
-    if (bytes.isEmpty())
-        return;
-    const QString text = vb::fromBytes(bytes);
-    appendReceived(RXHexDecode->isChecked() ? HexBCDtoASCII(text) : text);
+    if (!bytes.isEmpty())
+        ReceiveBytes(bytes);
 }
 
-void frmChatMode::appendReceived(const QString &text)
+void frmChatMode::ReceiveBytes(const QByteArray &bytes)
 {
-    m_received += text;
-    if (m_received.size() > MaxReceiveChars)
-        m_received.remove(0, m_received.size() - MaxReceiveChars);
-
-    // The box breaks lines at CR LF, CR and LF alike; a CR LF split between
-    // two reads is still one line end.
-    QString shown = text;
-    if (m_shownEndsWithCr && shown.startsWith(QLatin1Char('\n')))
-        shown.remove(0, 1);
-    m_shownEndsWithCr = text.endsWith(QLatin1Char('\r'));
-    QTextDocument *doc = RXText->document();
-    QTextCursor end(doc);
-    end.movePosition(QTextCursor::End);
-    end.insertText(shown);
-    if (const int excess = doc->characterCount() - 1 - MaxReceiveChars; excess > 0) {
-        QTextCursor head(doc);
-        head.setPosition(excess, QTextCursor::KeepAnchor);
-        head.removeSelectedText();
-    }
-    RXText->moveCursor(QTextCursor::End);
-    RXText->ensureCursorVisible();
+    const QString text = vb::fromBytes(bytes);
+    RXText->append(RXHexDecode->isChecked() ? HexBCDtoASCII(text) : text);
 }

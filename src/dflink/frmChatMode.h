@@ -11,11 +11,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QSerialPort;
 class QTimer;
+namespace platform {
+class TextLog;
+}
 
 // "ChatMode": a service terminal on any serial port at a chosen baud rate.
 // Four command lines are sent as typed ("&h" and two hexadecimal digits
@@ -66,7 +68,7 @@ public:
     QPushButton *btnSendPlusENT;
     QPushButton *ClearBuff;
     QCheckBox *RXHexDecode;
-    QPlainTextEdit *RXText;
+    platform::TextLog *RXText;
     QLabel *Label1;
     QLabel *Label2;
     QTimer *Timer1;
@@ -76,7 +78,7 @@ public:
     bool PortOpen() const;
     // The received text as it stands in the receive box, character for
     // character (line ends as they came).
-    QString ReceivedText() const { return m_received; }
+    QString ReceivedText() const;
 
     // Handlers, public for tests.
     void btnOpen_Click();
@@ -85,6 +87,9 @@ public:
     void btnSendPlusENT_Click();
     void ClearBuff_Click();
     void Timer1_Timer();
+    // What the tick does with the bytes it read: shown as text or as hex,
+    // the newest MaxReceiveChars characters kept, the caret at the end.
+    void ReceiveBytes(const QByteArray &bytes);
 
 protected:
     void closeEvent(class QCloseEvent *event) override;
@@ -100,10 +105,7 @@ private:
     // or closed to match, the receiver's port open when receiver control is
     // on.
     void releasePorts();
-    void appendReceived(const QString &text);
 
     std::unique_ptr<QSerialPort> m_port;
     bool m_holdsPorts = false; // demo mode set and the device ports closed by Open
-    QString m_received;
-    bool m_shownEndsWithCr = false;
 };
