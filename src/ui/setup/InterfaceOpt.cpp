@@ -1,5 +1,6 @@
 #include "ui/setup/InterfaceOpt.h"
 
+#include "platform/Help.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
 #include "settings/SettingsLoadTarget.h"
@@ -206,4 +207,4 @@ void InterfaceOpt::cmdOK_Click()
 
 void InterfaceOpt::cmdCancel_Click() { reject(); }
 
-void InterfaceOpt::cmdHelp_Click() {}
+void InterfaceOpt::cmdHelp_Click() { platform::ShowHelp(2); }

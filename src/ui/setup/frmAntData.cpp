@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/FileDialog.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Store.h"
@@ -393,7 +394,7 @@ void frmAntData::mnuFileExit_Click()
     close();
 }
 
-void frmAntData::mnuHelp_Click() {}
+void frmAntData::mnuHelp_Click() { platform::ShowHelp(4); }
 
 void frmAntData::closeEvent(QCloseEvent *event)
 {

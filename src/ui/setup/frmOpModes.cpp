@@ -1,0 +1,383 @@
+#include "ui/setup/frmOpModes.h"
+
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/UpDown.h"
+#include "settings/VbRules.h"
+#include "ui/main/ControlFactory.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QString NumberKeys = QStringLiteral("0123456789");
+
+// A box's number: its leading number rounded to a whole one, halves to the
+// even neighbour (a number too large for that counts as the largest).
+int boxNumber(const QString &text) { return vb::CInt(std::clamp(vb::Val(text), -32768.0, 32767.0)); }
+
+// An option group of a record field: option i sets the field to i.
+QGroupBox *settingGroup(QWidget *parent, const QString &name, const QString &title, QMap<int, QRadioButton *> &options,
+                        const QString &optionName, const QStringList &captions, int columns)
+{
+    QGroupBox *g = ControlFactory::group(parent, name, title);
+    auto *grid = new QGridLayout(g);
+    const int rows = int((captions.size() + columns - 1) / columns);
+    for (int i = 0; i < captions.size(); ++i)
+        grid->addWidget(ControlFactory::option(g, options, optionName, i, captions[i]), i % rows, i / rows);
+    return g;
+}
+
+} // namespace
+
+frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
+{
+    using namespace ControlFactory;
+    setObjectName(QStringLiteral("frmOpModes"));
+    setWindowTitle(QStringLiteral(" Define Operating Modes"));
+    setModal(true);
+
+    fraModeNumber = group(this, QStringLiteral("fraModeNumber"), QStringLiteral("Mode to Edit"));
+    txtModeNumber = named(new QLineEdit(fraModeNumber), QStringLiteral("txtModeNumber"));
+    txtModeNumber->setMaximumWidth(60);
+    updnModeNumber = named(new platform::UpDown(fraModeNumber), QStringLiteral("updnModeNumber"));
+    updnModeNumber->setRange(0, 60);
+    // Stepping past the last mode goes round to the first and back.
+    updnModeNumber->setWrap(true);
+    auto *number = new QHBoxLayout(fraModeNumber);
+    number->addWidget(txtModeNumber);
+    number->addWidget(updnModeNumber);
+    number->addStretch(1);
+
+    fraModeName = group(this, QStringLiteral("fraModeName"), QStringLiteral("Operating Mode Name"));
+    txtModeName = named(new QLineEdit(fraModeName), QStringLiteral("txtModeName"));
+    auto *name = new QHBoxLayout(fraModeName);
+    name->addWidget(txtModeName);
+
+    fraRecepMode = settingGroup(this, QStringLiteral("fraRecepMode"), QStringLiteral("Reception Mode"), optRecepMode, QStringLiteral("optRecepMode"),
+                                {QStringLiteral("FM"), QStringLiteral("AM"), QStringLiteral("CW"), QStringLiteral("SSB")}, 1);
+    fraBandwidth = settingGroup(this, QStringLiteral("fraBandwidth"), QStringLiteral("IF Bandwidth"), optBandwidth, QStringLiteral("optBandwidth"),
+                                {QStringLiteral("Narrow"), QStringLiteral("Wide"), QStringLiteral("Very W."), QStringLiteral("Ultra W.")}, 1);
+    fraIntegTime = settingGroup(this, QStringLiteral("fraIntegTime"), QStringLiteral("Bearing Integration Time"), optIntegTime,
+                                QStringLiteral("optIntegTime"),
+                                {QStringLiteral("35ms"), QStringLiteral("50ms"), QStringLiteral("80ms"), QStringLiteral("100ms"),
+                                 QStringLiteral("160ms"), QStringLiteral("200ms"), QStringLiteral("275ms"), QStringLiteral("400ms")},
+                                2);
+    fraAxisTones = settingGroup(this, QStringLiteral("fraAxisTones"), QStringLiteral("Axis Encoding Tones"), optAxisTones, QStringLiteral("optAxisTones"),
+                                {QStringLiteral("Low Tones"), QStringLiteral("Medium Tones"), QStringLiteral("High Tones"),
+                                 QStringLiteral("Super High Tones")},
+                                1);
+    fraAGCDecayTime = settingGroup(this, QStringLiteral("fraAGCDecayTime"), QStringLiteral("AGC Decay Time"), optAGCDecayTime,
+                                   QStringLiteral("optAGCDecayTime"),
+                                   {QStringLiteral("Slow"), QStringLiteral("Medium"), QStringLiteral("Fast"), QStringLiteral("Very F.")}, 1);
+
+    cmdOK = button(this, QStringLiteral("cmdOK"), QStringLiteral("OK"), QStringLiteral("Save your changes and return to main screen."));
+    cmdCancel = button(this, QStringLiteral("cmdCancel"), QStringLiteral("Cancel"),
+                       QStringLiteral("Return to main screen without saving any changes."));
+    cmdReset = button(this, QStringLiteral("cmdReset"), QStringLiteral("Reset to Defaults (this Mode only)"),
+                      QStringLiteral("Load the default settings for this operating mode."));
+    cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Display help for this screen."));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(fraModeNumber);
+    top->addWidget(fraModeName, 1);
+    auto *settings = new QGridLayout;
+    settings->addWidget(fraRecepMode, 0, 0);
+    settings->addWidget(fraBandwidth, 0, 1);
+    settings->addWidget(fraIntegTime, 0, 2);
+    settings->addWidget(fraAxisTones, 1, 0);
+    settings->addWidget(fraAGCDecayTime, 1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cmdReset);
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+    buttons->addWidget(cmdHelp);
+    auto *all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(settings);
+    all->addLayout(buttons);
+
+    // An option stores its index into the mode shown (also when code
+    // selects it, which stores the same value again).
+    const auto bind = [this](QMap<int, QRadioButton *> &options, int OpModeRecord::*field) {
+        for (auto it = options.cbegin(); it != options.cend(); ++it)
+            connect(it.value(), &QRadioButton::toggled, this, [this, field, index = it.key()](bool on) {
+                if (on && m_current >= 0 && m_current < int(m_records.size()))
+                    m_records[size_t(m_current)].*field = index;
+            });
+    };
+    bind(optRecepMode, &OpModeRecord::RecepMode);
+    bind(optBandwidth, &OpModeRecord::Bandwidth);
+    bind(optIntegTime, &OpModeRecord::IntegTime);
+    bind(optAxisTones, &OpModeRecord::AxisTones);
+    bind(optAGCDecayTime, &OpModeRecord::AGCDecayTime);
+
+    connect(updnModeNumber, &platform::UpDown::Change, this, [this] { updnModeNumber_Change(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    txtModeName->installEventFilter(this);
+    txtModeNumber->installEventFilter(this);
+}
+
+// ---------------------------------------------------------------- entry
+
+void frmOpModes::EditOpModes(OpModeData &OpModes, int CurIndex, bool &Modified, QWidget *parent)
+{
+    frmOpModes dlg(parent);
+    dlg.Begin(OpModes, CurIndex);
+    dlg.exec();
+    dlg.End(CurIndex, Modified);
+}
+
+void frmOpModes::Begin(OpModeData &OpModes, int CurIndex)
+{
+    m_catalogue = &OpModes;
+    const int n = OpModes.OpModeCount();
+    m_records.assign(size_t(n), OpModeRecord{});
+    for (int i = 0; i < n; ++i) {
+        OpModeRecord &r = m_records[size_t(i)];
+        r.Name = OpModes.OpModeName(i);
+        r.RecepMode = OpModes.RecepMode(i);
+        r.Bandwidth = OpModes.Bandwidth(i);
+        r.IntegTime = OpModes.IntegTime(i);
+        r.AxisTones = OpModes.AxisTones(i);
+        r.AGCDecayTime = OpModes.AGCDecayTime(i);
+    }
+    updnModeNumber->setRange(0, n - 1);
+    // The dialog opens on the selected mode, whatever the up-down stood at.
+    m_current = std::clamp(CurIndex, 0, std::max(0, n - 1));
+    {
+        const QSignalBlocker quiet(updnModeNumber);
+        updnModeNumber->setValue(m_current);
+    }
+    txtModeNumber->setText(QString::number(m_current));
+    ShowRecord();
+    m_ok = false;
+}
+
+void frmOpModes::End(int CurIndex, bool &Modified)
+{
+    Modified = false;
+    if (m_ok && m_catalogue) {
+        OpModeData &c = *m_catalogue;
+        if (CurIndex >= 0 && CurIndex < int(m_records.size())) {
+            const OpModeRecord &r = m_records[size_t(CurIndex)];
+            Modified = r.RecepMode != c.RecepMode(CurIndex) || r.Bandwidth != c.Bandwidth(CurIndex) || r.IntegTime != c.IntegTime(CurIndex)
+                || r.AxisTones != c.AxisTones(CurIndex) || r.AGCDecayTime != c.AGCDecayTime(CurIndex);
+        }
+        for (int i = 0; i < int(m_records.size()); ++i) {
+            const OpModeRecord &r = m_records[size_t(i)];
+            c.setOpModeName(i, r.Name);
+            c.setRecepMode(i, r.RecepMode);
+            c.setBandwidth(i, r.Bandwidth);
+            c.setIntegTime(i, r.IntegTime);
+            c.setAxisTones(i, r.AxisTones);
+            c.setAGCDecayTime(i, r.AGCDecayTime);
+        }
+        // Kept at once, not only when the program ends.
+        c.SaveModes();
+    }
+    m_records.clear();
+    m_catalogue = nullptr;
+}
+
+// ---------------------------------------------------------------- showing a mode
+
+void frmOpModes::ShowRecord()
+{
+    if (m_current < 0 || m_current >= int(m_records.size()))
+        return;
+    const OpModeRecord r = m_records[size_t(m_current)];
+    txtModeName->setText(r.Name);
+    const auto select = [](QMap<int, QRadioButton *> &options, int value) {
+        if (QRadioButton *b = options.value(value))
+            b->setChecked(true);
+    };
+    select(optRecepMode, r.RecepMode);
+    select(optBandwidth, r.Bandwidth);
+    select(optIntegTime, r.IntegTime);
+    select(optAxisTones, r.AxisTones);
+    select(optAGCDecayTime, r.AGCDecayTime);
+}
+
+void frmOpModes::keepTypedName()
+{
+    // A name typed for the mode shown stays with it, even when the arrows
+    // (which take no focus) or OK come before the box is left; an empty box
+    // keeps the mode's name.
+    if (const QString name = vb::Trim(txtModeName->text()); !name.isEmpty() && m_current >= 0 && m_current < int(m_records.size()))
+        m_records[size_t(m_current)].Name = name;
+}
+
+void frmOpModes::updnModeNumber_Change()
+{
+    keepTypedName();
+    const int v = updnModeNumber->Value();
+    txtModeNumber->setText(QString::number(v));
+    m_current = v;
+    ShowRecord();
+}
+
+// ---------------------------------------------------------------- boxes
+
+void frmOpModes::settle(QLineEdit *box)
+{
+    box->setCursorPosition(int(box->text().size()));
+    m_tag[box] = box->text();
+}
+
+bool frmOpModes::txtModeName_Validate()
+{
+    const QString name = vb::Trim(txtModeName->text());
+    txtModeName->setText(name);
+    if (name.isEmpty()) {
+        platform::MsgBox(QStringLiteral("An operating mode name must be supplied"), platform::vbOKOnly);
+        txtModeName->setFocus();
+        return false;
+    }
+    if (m_current >= 0 && m_current < int(m_records.size()))
+        m_records[size_t(m_current)].Name = name;
+    settle(txtModeName);
+    return true;
+}
+
+void frmOpModes::txtModeNumber_Validate()
+{
+    const int v = std::clamp(boxNumber(txtModeNumber->text()), updnModeNumber->Min(), updnModeNumber->Max());
+    if (v == updnModeNumber->Value())
+        txtModeNumber->setText(QString::number(v));
+    else
+        updnModeNumber->setValue(v);
+    settle(txtModeNumber);
+}
+
+void frmOpModes::txtModeNumber_Step(int delta)
+{
+    int v = boxNumber(txtModeNumber->text()) + delta;
+    if (v < updnModeNumber->Min())
+        v = updnModeNumber->Max();
+    else if (v > updnModeNumber->Max())
+        v = updnModeNumber->Min();
+    if (v != updnModeNumber->Value())
+        updnModeNumber->setValue(v);
+}
+
+bool frmOpModes::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *box = qobject_cast<QLineEdit *>(watched);
+    if (box != txtModeName && box != txtModeNumber)
+        return QDialog::eventFilter(watched, event);
+    const bool number = box == txtModeNumber;
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        // Tag keeps the text the box had; the whole text is selected (after
+        // the click that brought the focus has placed the caret).
+        m_tag[box] = box->text();
+        QTimer::singleShot(0, box, [box] {
+            if (box->hasFocus())
+                box->selectAll();
+        });
+        break;
+    case QEvent::FocusOut: {
+        // Leaving the box for another control validates it; Cancel and Help
+        // do not ask for a valid box.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *next = focusWidget();
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) && next != cmdCancel
+            && next != cmdHelp) {
+            if (number)
+                txtModeNumber_Validate();
+            else
+                txtModeName_Validate();
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            box->setText(m_tag.value(box));
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (number)
+                txtModeNumber_Validate();
+            else
+                txtModeName_Validate();
+            return true;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            if (number) {
+                txtModeNumber_Step(key->key() == Qt::Key_Up ? 1 : -1);
+                return true;
+            }
+            break;
+        default: {
+            const QString text = key->text();
+            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (number && !command && text.size() == 1 && text[0].isPrint() && !NumberKeys.contains(text[0]) && text[0] != QLatin1Char('.'))
+                return true; // not a character of a mode number
+            break;
+        }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmOpModes::keyPressEvent(QKeyEvent *event)
+{
+    // Esc and Enter outside the boxes close nothing and press no default
+    // button; a button with the focus still takes Space.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- buttons
+
+void frmOpModes::cmdOK_Click()
+{
+    keepTypedName();
+    m_ok = true;
+    accept();
+}
+
+void frmOpModes::cmdCancel_Click() { reject(); }
+
+void frmOpModes::cmdReset_Click()
+{
+    if (!m_catalogue || m_current < 0 || m_current >= int(m_records.size()))
+        return;
+    const OpModeData &c = *m_catalogue;
+    OpModeRecord &r = m_records[size_t(m_current)];
+    r.Name = c.DefaultOpModeName(m_current);
+    r.RecepMode = c.DefaultRecepMode(m_current);
+    r.Bandwidth = c.DefaultBandwidth(m_current);
+    r.IntegTime = c.DefaultIntegTime(m_current);
+    r.AxisTones = c.DefaultAxisTones(m_current);
+    r.AGCDecayTime = c.DefaultAGCDecayTime(m_current);
+    ShowRecord();
+}
+
+void frmOpModes::cmdHelp_Click() { platform::ShowHelp(3); }
