@@ -4,6 +4,7 @@
 // screenshot. The main window's reload after the editor is in
 // EditorMenusTest.
 #include "platform/FileDialog.h"
+#include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "settings/VbRules.h"
 #include "support/Screenshots.h"
@@ -25,9 +26,11 @@ protected:
     {
         TestEnv::SetUp();
         platform::setFileDialogService(&dialogs);
+        platform::setHelpService(&help);
     }
     void TearDown() override
     {
+        platform::setHelpService(nullptr);
         platform::setFileDialogService(nullptr);
         TestEnv::TearDown();
     }
@@ -47,6 +50,7 @@ protected:
     }
 
     platform::RecordingFileDialogs dialogs;
+    platform::RecordingHelp help;
 };
 
 // ---------------------------------------------------------------- normal form and sort
@@ -386,6 +390,14 @@ TEST_F(AntDataEditor, TypedCharactersGoInUpperCase)
     QTest::keyClicks(e.txtAntData, QStringLiteral("rem dfa-7,80-250"));
     EXPECT_EQ(text(e), QStringLiteral("REM DFA-7,80-250"));
     e.hide();
+}
+
+TEST_F(AntDataEditor, HelpOpensItsContext)
+{
+    frmAntData e;
+    e.mnuHelp->trigger();
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].context, 4);
 }
 
 TEST_F(AntDataEditor, Screenshot)

@@ -5,6 +5,7 @@
 // the reload of the receiver definitions, Cancel, and a screenshot.
 #include "ui/main/MainWindowFixture.h"
 
+#include "platform/Help.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -215,6 +216,16 @@ TEST_F(SignalInterface, CancelWritesNothing)
     EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), bak);
     EXPECT_EQ(IFSignalInterface, 1);
     EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST_F(SignalInterface, HelpOpensItsContext)
+{
+    platform::RecordingHelp help;
+    platform::ScopedHelpService scoped(&help);
+    InterfaceOpt d(main);
+    d.cmdHelp->click();
+    ASSERT_EQ(help.calls.size(), 1);
+    EXPECT_EQ(help.calls[0].context, 2);
 }
 
 TEST_F(SignalInterface, Screenshot)
