@@ -28,6 +28,19 @@ const QString NumberKeys = QStringLiteral("0123456789");
 // even neighbour (a number too large for that counts as the largest).
 int boxNumber(const QString &text) { return vb::CInt(std::clamp(vb::Val(text), -32768.0, 32767.0)); }
 
+// Mode i of the catalogue, as it stands or as it was built in.
+OpModeRecord modeOf(const OpModeData &c, int i, bool defaults)
+{
+    OpModeRecord r;
+    r.Name = defaults ? c.DefaultOpModeName(i) : c.OpModeName(i);
+    r.RecepMode = defaults ? c.DefaultRecepMode(i) : c.RecepMode(i);
+    r.Bandwidth = defaults ? c.DefaultBandwidth(i) : c.Bandwidth(i);
+    r.IntegTime = defaults ? c.DefaultIntegTime(i) : c.IntegTime(i);
+    r.AxisTones = defaults ? c.DefaultAxisTones(i) : c.AxisTones(i);
+    r.AGCDecayTime = defaults ? c.DefaultAGCDecayTime(i) : c.AGCDecayTime(i);
+    return r;
+}
+
 // An option group of a record field: option i sets the field to i.
 QGroupBox *settingGroup(QWidget *parent, const QString &name, const QString &title, QMap<int, QRadioButton *> &options,
                         const QString &optionName, const QStringList &captions, int columns)
@@ -149,15 +162,8 @@ void frmOpModes::Begin(OpModeData &OpModes, int CurIndex)
     m_catalogue = &OpModes;
     const int n = OpModes.OpModeCount();
     m_records.assign(size_t(n), OpModeRecord{});
-    for (int i = 0; i < n; ++i) {
-        OpModeRecord &r = m_records[size_t(i)];
-        r.Name = OpModes.OpModeName(i);
-        r.RecepMode = OpModes.RecepMode(i);
-        r.Bandwidth = OpModes.Bandwidth(i);
-        r.IntegTime = OpModes.IntegTime(i);
-        r.AxisTones = OpModes.AxisTones(i);
-        r.AGCDecayTime = OpModes.AGCDecayTime(i);
-    }
+    for (int i = 0; i < n; ++i)
+        m_records[size_t(i)] = modeOf(OpModes, i, false);
     updnModeNumber->setRange(0, n - 1);
     // The dialog opens on the selected mode, whatever the up-down stood at.
     m_current = std::clamp(CurIndex, 0, std::max(0, n - 1));
@@ -177,8 +183,9 @@ void frmOpModes::End(int CurIndex, bool &Modified)
         OpModeData &c = *m_catalogue;
         if (CurIndex >= 0 && CurIndex < int(m_records.size())) {
             const OpModeRecord &r = m_records[size_t(CurIndex)];
-            Modified = r.RecepMode != c.RecepMode(CurIndex) || r.Bandwidth != c.Bandwidth(CurIndex) || r.IntegTime != c.IntegTime(CurIndex)
-                || r.AxisTones != c.AxisTones(CurIndex) || r.AGCDecayTime != c.AGCDecayTime(CurIndex);
+            const OpModeRecord was = modeOf(c, CurIndex, false);
+            Modified = r.RecepMode != was.RecepMode || r.Bandwidth != was.Bandwidth || r.IntegTime != was.IntegTime
+                || r.AxisTones != was.AxisTones || r.AGCDecayTime != was.AGCDecayTime;
         }
         for (int i = 0; i < int(m_records.size()); ++i) {
             const OpModeRecord &r = m_records[size_t(i)];
@@ -369,14 +376,7 @@ void frmOpModes::cmdReset_Click()
 {
     if (!m_catalogue || m_current < 0 || m_current >= int(m_records.size()))
         return;
-    const OpModeData &c = *m_catalogue;
-    OpModeRecord &r = m_records[size_t(m_current)];
-    r.Name = c.DefaultOpModeName(m_current);
-    r.RecepMode = c.DefaultRecepMode(m_current);
-    r.Bandwidth = c.DefaultBandwidth(m_current);
-    r.IntegTime = c.DefaultIntegTime(m_current);
-    r.AxisTones = c.DefaultAxisTones(m_current);
-    r.AGCDecayTime = c.DefaultAGCDecayTime(m_current);
+    m_records[size_t(m_current)] = modeOf(*m_catalogue, m_current, true);
     ShowRecord();
 }
 

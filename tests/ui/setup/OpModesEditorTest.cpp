@@ -93,7 +93,8 @@ TEST_F(OpModesEditor, OpensOnTheSelectedMode)
 
 TEST_F(OpModesEditor, OkWritesEveryModeAndCancelNothing)
 {
-    {
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
         OpModeData modes;
         frmOpModes d;
         open(d, modes, 0);
@@ -101,36 +102,31 @@ TEST_F(OpModesEditor, OkWritesEveryModeAndCancelNothing)
         d.updnModeNumber->setValue(3);
         d.optIntegTime[5]->click();
         d.optAGCDecayTime[0]->click();
-        d.cmdCancel_Click();
+        if (ok)
+            d.cmdOK_Click();
+        else
+            d.cmdCancel_Click();
         bool modified = true;
         d.End(0, modified);
-        EXPECT_FALSE(modified);
-        EXPECT_EQ(modes.OpModeName(0), QStringLiteral("SSB/Medium"));
-        EXPECT_EQ(modes.IntegTime(3), 1);
-        EXPECT_FALSE(stored(QStringLiteral("Name1")));
-        EXPECT_FALSE(stored(QStringLiteral("Settings4")));
+        EXPECT_FALSE(modified); // the selected mode 0 was only renamed
+        if (!ok) {
+            EXPECT_EQ(modes.OpModeName(0), QStringLiteral("SSB/Medium"));
+            EXPECT_EQ(modes.IntegTime(3), 1);
+            EXPECT_FALSE(stored(QStringLiteral("Name1")));
+            EXPECT_FALSE(stored(QStringLiteral("Settings4")));
+            continue;
+        }
+        EXPECT_EQ(modes.OpModeName(0), QStringLiteral("Sideband medium"));
+        EXPECT_EQ(modes.IntegTime(3), 5);
+        EXPECT_EQ(modes.AGCDecayTime(3), 0);
+        // In the registry at once: names and "Bandwidth RecepMode AxisTones
+        // IntegTime AGCDecayTime" by mode number from 1.
+        EXPECT_EQ(stored(QStringLiteral("Name1")), QStringLiteral("Sideband medium"));
+        EXPECT_EQ(stored(QStringLiteral("Settings1")), QStringLiteral("0 3 1 6 0"));
+        EXPECT_EQ(stored(QStringLiteral("Name4")), QStringLiteral("CW/FAST2"));
+        EXPECT_EQ(stored(QStringLiteral("Settings4")), QStringLiteral("0 2 2 5 0"));
+        EXPECT_EQ(stored(QStringLiteral("Settings15")), QStringLiteral("1 1 1 1 1"));
     }
-    OpModeData modes;
-    frmOpModes d;
-    open(d, modes, 0);
-    d.txtModeName->setText(QStringLiteral("Sideband medium long name"));
-    d.updnModeNumber->setValue(3);
-    d.optIntegTime[5]->click();
-    d.optAGCDecayTime[0]->click();
-    d.cmdOK_Click();
-    bool modified = true;
-    d.End(0, modified);
-    EXPECT_FALSE(modified); // the selected mode 0 was only renamed
-    EXPECT_EQ(modes.OpModeName(0), QStringLiteral("Sideband medium"));
-    EXPECT_EQ(modes.IntegTime(3), 5);
-    EXPECT_EQ(modes.AGCDecayTime(3), 0);
-    // In the registry at once: names and "Bandwidth RecepMode AxisTones
-    // IntegTime AGCDecayTime" by mode number from 1.
-    EXPECT_EQ(stored(QStringLiteral("Name1")), QStringLiteral("Sideband medium"));
-    EXPECT_EQ(stored(QStringLiteral("Settings1")), QStringLiteral("0 3 1 6 0"));
-    EXPECT_EQ(stored(QStringLiteral("Name4")), QStringLiteral("CW/FAST2"));
-    EXPECT_EQ(stored(QStringLiteral("Settings4")), QStringLiteral("0 2 2 5 0"));
-    EXPECT_EQ(stored(QStringLiteral("Settings15")), QStringLiteral("1 1 1 1 1"));
 }
 
 // Modified: a setting of the selected mode differs after OK; names and
