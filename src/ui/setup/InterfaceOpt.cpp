@@ -7,6 +7,8 @@
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/setup/ButtonRow.h"
+#include "ui/setup/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -74,16 +76,12 @@ InterfaceOpt::InterfaceOpt(QWidget *parent) : QDialog(parent)
                        QStringLiteral("Return to main screen without making any changes."));
     cmdHelp = button(this, QStringLiteral("cmdHelp"), QStringLiteral("Help"), QStringLiteral("Display help for this screen."));
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
     auto *all = new QVBoxLayout(this);
     all->addWidget(fraSignalInterface);
     all->addWidget(fraIFFilters);
     all->addWidget(lblWarning);
-    all->addLayout(buttons);
+    all->addLayout(buttonRow({cmdOK, cmdCancel, cmdHelp}));
+    DialogKeys::plainDialog(this);
 
     // Every choice of a bandwidth or a tick checks the files again.
     for (int k = 0; k < FilterCount; ++k) {

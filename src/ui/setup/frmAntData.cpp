@@ -9,6 +9,7 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/setup/DialogKeys.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -98,6 +99,9 @@ frmAntData::frmAntData(QWidget *parent) : QDialog(parent)
     layout->setMenuBar(menuBar);
     layout->addWidget(txtAntData, 1);
     layout->addWidget(sbrStatus);
+
+    // The editor has no Cancel button: Esc closes nothing.
+    DialogKeys::plainDialog(this);
 
     connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
     connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });
@@ -409,16 +413,6 @@ void frmAntData::closeEvent(QCloseEvent *event)
     m_unloading = false;
     Form_Unload();
     QDialog::closeEvent(event);
-}
-
-void frmAntData::keyPressEvent(QKeyEvent *event)
-{
-    // The editor has no Cancel button: Esc closes nothing.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool frmAntData::eventFilter(QObject *watched, QEvent *event)

@@ -80,7 +80,6 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent *event) override;
-    void keyPressEvent(class QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -5,24 +5,21 @@
 #include "platform/UpDown.h"
 #include "settings/VbRules.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/setup/ButtonRow.h"
+#include "ui/setup/DialogKeys.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-
-const QString NumberKeys = QStringLiteral("0123456789");
 
 // A box's number: its leading number rounded to a whole one, halves to the
 // even neighbour (a number too large for that counts as the largest).
@@ -112,12 +109,8 @@ frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
     settings->addWidget(fraIntegTime, 0, 2);
     settings->addWidget(fraAxisTones, 1, 0);
     settings->addWidget(fraAGCDecayTime, 1, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cmdReset);
-    buttons->addStretch(1);
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
-    buttons->addWidget(cmdHelp);
+    QHBoxLayout *buttons = buttonRow({cmdOK, cmdCancel, cmdHelp});
+    buttons->insertWidget(0, cmdReset);
     auto *all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addLayout(settings);
@@ -143,8 +136,14 @@ frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdReset_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    txtModeName->installEventFilter(this);
-    txtModeNumber->installEventFilter(this);
+    // Enter and leaving validate either box; the number box takes digits
+    // and steps by Up and Down, the name box takes any character.
+    m_nameKeys = DialogKeys::attach(txtModeName, txtModeName,
+                                    {QString(), [this] { txtModeName_Validate(); }, {}, [this] { txtModeName_Validate(); }, true});
+    m_numberKeys = DialogKeys::attach(txtModeNumber, txtModeNumber,
+                                      {QStringLiteral("0123456789"), [this] { txtModeNumber_Validate(); },
+                                       [this](int step) { txtModeNumber_Step(step); }, [this] { txtModeNumber_Validate(); }});
+    DialogKeys::plainDialog(this);
 }
 
 // ---------------------------------------------------------------- entry
@@ -242,12 +241,6 @@ void frmOpModes::updnModeNumber_Change()
 
 // ---------------------------------------------------------------- boxes
 
-void frmOpModes::settle(QLineEdit *box)
-{
-    box->setCursorPosition(int(box->text().size()));
-    m_tag[box] = box->text();
-}
-
 bool frmOpModes::txtModeName_Validate()
 {
     const QString name = vb::Trim(txtModeName->text());
@@ -259,7 +252,7 @@ bool frmOpModes::txtModeName_Validate()
     }
     if (m_current >= 0 && m_current < int(m_records.size()))
         m_records[size_t(m_current)].Name = name;
-    settle(txtModeName);
+    m_nameKeys->settle();
     return true;
 }
 
@@ -270,7 +263,7 @@ void frmOpModes::txtModeNumber_Validate()
         txtModeNumber->setText(QString::number(v));
     else
         updnModeNumber->setValue(v);
-    settle(txtModeNumber);
+    m_numberKeys->settle();
 }
 
 void frmOpModes::txtModeNumber_Step(int delta)
@@ -282,83 +275,6 @@ void frmOpModes::txtModeNumber_Step(int delta)
         v = updnModeNumber->Min();
     if (v != updnModeNumber->Value())
         updnModeNumber->setValue(v);
-}
-
-bool frmOpModes::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *box = qobject_cast<QLineEdit *>(watched);
-    if (box != txtModeName && box != txtModeNumber)
-        return QDialog::eventFilter(watched, event);
-    const bool number = box == txtModeNumber;
-    switch (event->type()) {
-    case QEvent::FocusIn:
-        // Tag keeps the text the box had; the whole text is selected (after
-        // the click that brought the focus has placed the caret).
-        m_tag[box] = box->text();
-        QTimer::singleShot(0, box, [box] {
-            if (box->hasFocus())
-                box->selectAll();
-        });
-        break;
-    case QEvent::FocusOut: {
-        // Leaving the box for another control validates it; Cancel and Help
-        // do not ask for a valid box.
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        const QWidget *next = focusWidget();
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason) && next != cmdCancel
-            && next != cmdHelp) {
-            if (number)
-                txtModeNumber_Validate();
-            else
-                txtModeName_Validate();
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        switch (key->key()) {
-        case Qt::Key_Escape:
-            box->setText(m_tag.value(box));
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (number)
-                txtModeNumber_Validate();
-            else
-                txtModeName_Validate();
-            return true;
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            if (number) {
-                txtModeNumber_Step(key->key() == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-            break;
-        default: {
-            const QString text = key->text();
-            const bool command = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-            if (number && !command && text.size() == 1 && text[0].isPrint() && !NumberKeys.contains(text[0]) && text[0] != QLatin1Char('.'))
-                return true; // not a character of a mode number
-            break;
-        }
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmOpModes::keyPressEvent(QKeyEvent *event)
-{
-    // Esc and Enter outside the boxes close nothing and press no default
-    // button; a button with the focus still takes Space.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- buttons

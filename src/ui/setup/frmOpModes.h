@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class DialogKeys;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -74,16 +75,11 @@ public:
     // last round to the first and back.
     void txtModeNumber_Step(int delta);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(class QKeyEvent *event) override;
-
 private:
     void ShowRecord();
     void keepTypedName();
-    // The box's text as it was when it took the focus (its Tag).
-    QMap<QLineEdit *, QString> m_tag;
-    void settle(QLineEdit *box);
+    DialogKeys *m_nameKeys = nullptr;
+    DialogKeys *m_numberKeys = nullptr;
 
     OpModeData *m_catalogue = nullptr;
     std::vector<OpModeRecord> m_records;
