@@ -110,6 +110,12 @@ OpModeData::OpModeData()
 
 OpModeData::~OpModeData()
 {
+    SaveModes();
+    modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, kOperMode, m_selOpMode);
+}
+
+void OpModeData::SaveModes() const
+{
     for (int n = 1; n <= OpModeCount(); ++n) {
         const OpModeRecord &r = m_modes[size_t(n - 1)];
         modUtility::SaveRegString(modUtility::HKEY_CURRENT_USER, modUtility::OperatingModesKey, nameKey(n), r.Name);
@@ -121,7 +127,6 @@ OpModeData::~OpModeData()
                 .arg(r.IntegTime)
                 .arg(r.AGCDecayTime));
     }
-    modUtility::SaveRegLong(modUtility::HKEY_CURRENT_USER, modUtility::SettingsKey, kOperMode, m_selOpMode);
 }
 
 OpModeRecord *OpModeData::record(int index, const char *member)

@@ -56,6 +56,10 @@ public:
     int RecepMode(int index) const;
     void setRecepMode(int index, int value);
 
+    // Writes every mode's name and settings to the registry now (the
+    // destruction writes them too, with the selection).
+    void SaveModes() const;
+
     int SelOpMode() const { return m_selOpMode; }
     // Stored as given; the readers of the selection check it.
     void setSelOpMode(int index) { m_selOpMode = index; }

@@ -72,6 +72,7 @@ void frmDFComm::unloadInstance()
 }
 
 void frmDFComm::setReceiverPortAccess(ReceiverPortAccess access) { g_receiverPort = std::move(access); }
+const frmDFComm::ReceiverPortAccess &frmDFComm::receiverPortAccess() { return g_receiverPort; }
 void frmDFComm::setNonModalMessage(NonModalMessage sink) { g_nonModal = std::move(sink); }
 void frmDFComm::setIniReader(IniReader reader) { g_iniReader = std::move(reader); }
 

@@ -86,6 +86,9 @@ public:
         std::function<void(bool)> setOpen;
     };
     static void setReceiverPortAccess(ReceiverPortAccess access);
+    // What is installed (members may be empty): the terminal window closes
+    // and reopens the receiver port through it.
+    static const ReceiverPortAccess &receiverPortAccess();
 
     // In network-station mode the stored-port warning goes to the non-modal
     // message window: (window title, text). By default it goes nowhere.

@@ -26,7 +26,11 @@ int realBox(const QString &prompt, int flags, const QString &title)
         return vbOK; // no screen to show it on
     QMessageBox box;
     box.setTextFormat(Qt::PlainText);
-    box.setText(prompt);
+    // The program's texts break their lines with CR LF or with a lone CR.
+    QString shown = prompt;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     box.setWindowTitle(title);
     switch (flags & 0x70) {
     case vbCritical: box.setIcon(QMessageBox::Critical); break;

@@ -374,6 +374,23 @@ void FillReceiverLists()
 
 namespace Utilities {
 
+QStringList OpModeFileMatches(const QString &stem)
+{
+    // stem*.ini, letter case ignored as the settings folder always did.
+    const QString ext = QStringLiteral(".ini");
+    QStringList matches;
+    const QStringList files = QDir(platform::programFolder()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &f : files)
+        if (f.size() >= stem.size() + ext.size() && f.startsWith(stem, Qt::CaseInsensitive)
+            && f.endsWith(ext, Qt::CaseInsensitive))
+            matches << f;
+    std::sort(matches.begin(), matches.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return matches;
+}
+
 QString FindOpModeFile(int receiver)
 {
     if (receiver < 0 || receiver >= RadioCount)
@@ -387,18 +404,7 @@ QString FindOpModeFile(int receiver)
     }
     stem.chop(1);
 
-    // stem*.ini, letter case ignored as the settings folder always did.
-    const QString ext = QStringLiteral(".ini");
-    QStringList matches;
-    const QStringList files = QDir(platform::programFolder()).entryList(QDir::Files | QDir::Hidden);
-    for (const QString &f : files)
-        if (f.size() >= stem.size() + ext.size() && f.startsWith(stem, Qt::CaseInsensitive)
-            && f.endsWith(ext, Qt::CaseInsensitive))
-            matches << f;
-    std::sort(matches.begin(), matches.end(), [](const QString &a, const QString &b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    const QStringList matches = OpModeFileMatches(stem);
     if (matches.size() > 1)
         ShowStatusMsg(21);
     return matches.value(0);

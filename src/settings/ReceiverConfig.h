@@ -161,6 +161,9 @@ namespace Utilities {
 // when there is none. The folder is searched without regard to letter case,
 // in sorted order, so the first of several matches is always the same one.
 QString FindOpModeFile(int receiver);
+// The operating-mode files whose names begin with the stem (a receiver name,
+// "_OpMode", and the enabled IF options) and end in ".ini", in that order.
+QStringList OpModeFileMatches(const QString &stem);
 } // namespace Utilities
 
 // Puts Radio(), CurRX and CurF back to their start-up values (tests).

@@ -452,6 +452,17 @@ QString RTrim(const QString &s)
 
 QString Trim(const QString &s) { return LTrim(RTrim(s)); }
 
+QString UCase(const QString &s)
+{
+    QString out = s;
+    for (QChar &c : out) {
+        const QChar u = c.toUpper();
+        if (u.unicode() <= 0xFF)
+            c = u;
+    }
+    return out;
+}
+
 QString Mid(const QString &s, int start, int length)
 {
     if (start < 1)

@@ -63,6 +63,9 @@ QStringList Split(const QString &text, const QString &delimiter, int limit);
 QString Trim(const QString &s);
 QString LTrim(const QString &s);
 QString RTrim(const QString &s);
+// Upper case of single-byte text: a character whose upper-case form is no
+// single-byte character stays as it is.
+QString UCase(const QString &s);
 
 // 1-based substring helpers; out-of-range parts give what exists.
 QString Mid(const QString &s, int start, int length = -1);

@@ -120,6 +120,14 @@ TEST(TextHelpers, TrimMidInStrAsc)
     EXPECT_EQ(vb::Hex(-1), QStringLiteral("FFFFFFFF"));
 }
 
+// Upper case stays single-byte: y with diaeresis and micro have upper-case
+// forms outside the byte range and are kept.
+TEST(TextHelpers, UCaseKeepsSingleByteText)
+{
+    EXPECT_EQ(vb::UCase(QStringLiteral("ant-2 rem")), QStringLiteral("ANT-2 REM"));
+    EXPECT_EQ(vb::UCase(QString::fromLatin1("\xE9\xFF\xB5\xDF")), QString::fromLatin1("\xC9\xFF\xB5\xDF"));
+}
+
 TEST(DateFormat, PatternsOfTheProgram)
 {
     const QDateTime t(QDate(2026, 3, 7), QTime(23, 5, 9));

@@ -84,7 +84,7 @@ bool DialogKeys::typedKey(QKeyEvent *key)
     // Printable characters only; Backspace, Delete, the arrows and the
     // Ctrl shortcuts (pasting included) bring no printable text.
     const QString text = key->text();
-    if (text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (m_rules.anyCharacter || text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     for (QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)

@@ -23,6 +23,7 @@ public:
         std::function<void()> enter;     // Enter (Return or the keypad's Enter)
         std::function<void(int)> step;   // Up +1, Down -1; empty: the keys keep their own meaning
         std::function<void()> validate;  // leaving the box
+        bool anyCharacter = false;       // every typed character passes (a name)
     };
 
     // Puts the rules on a box: `box` takes the focus and the keys (a line
