@@ -1,0 +1,122 @@
+#include "receiver/RXControl.h"
+
+#include "dflink/VYR7070State.h"
+#include "dflink/frmDFComm.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/StatusLine.h"
+#include "settings/Utilities.h"
+
+#include <QTimer>
+
+namespace {
+RXControl *g_current = nullptr;
+}
+
+RXControl::RXControl(QObject *parent) : QObject(parent)
+{
+    g_current = this;
+    setTuning({});
+    connect(&m_port, &RXCommPort::deviceLost, this, &RXControl::onDeviceLost);
+    installDeviceSeams();
+}
+
+RXControl::~RXControl()
+{
+    if (g_current == this) {
+        g_current = nullptr;
+        frmDFComm::setReceiverPortAccess({});
+        VYR7070State::setSeams({});
+    }
+}
+
+RXControl *RXControl::current() { return g_current; }
+
+void RXControl::setTimers(const Timers &timers) { m_timers = timers; }
+
+void RXControl::setDFLink(frmDFComm *link) { m_link = link; }
+
+void RXControl::setDeviceState(VYR7070State *state) { m_device = state; }
+
+void RXControl::setTuning(Tuning tuning)
+{
+    if (!tuning.SetCurrentFreq)
+        tuning.SetCurrentFreq = [](double mhz) { CurF = mhz; };
+    if (!tuning.FineTunedFreq)
+        tuning.FineTunedFreq = [](double mhz) { return mhz; };
+    if (!tuning.CoarseFreq)
+        tuning.CoarseFreq = [](double mhz) { return mhz; };
+    if (!tuning.FreqOutOfRXRange)
+        tuning.FreqOutOfRXRange = [](double) { return false; };
+    if (!tuning.FreqCmd)
+        tuning.FreqCmd = [](double, bool) {};
+    m_tuning = std::move(tuning);
+}
+
+void RXControl::setStatusSink(std::function<void(int)> sink) { m_status = std::move(sink); }
+
+void RXControl::report(int code)
+{
+    if (m_status)
+        m_status(code);
+    else
+        Utilities::ShowStatusMsg(code);
+}
+
+void RXControl::installDeviceSeams()
+{
+    // The DF link frees the receiver's port while it scans the ports, and
+    // the device state closes it when pass-through ends.
+    frmDFComm::setReceiverPortAccess({
+        [this] { return m_port.CommPort(); },
+        [this] { return m_port.PortOpen(); },
+        [this](int n) { m_port.setCommPort(n); },
+        [this](bool open) {
+            if (open)
+                m_port.open();
+            else
+                m_port.close();
+        },
+    });
+    VYR7070State::setSeams({[this] { m_port.close(); }, [this] { return RadioSetCmdHold; }, {}});
+}
+
+const RadioDef *RXControl::radio() const
+{
+    if (CurRX < 0 || CurRX >= RadioCount)
+        return nullptr;
+    return &Radio()[CurRX];
+}
+
+frmDFComm *RXControl::dfLink() const
+{
+    if (m_link)
+        return m_link;
+    return frmDFComm::hasInstance() ? &frmDFComm::instance() : nullptr;
+}
+
+void RXControl::endRadioCommand()
+{
+    if (m_device)
+        m_device->EndRadioCommand();
+}
+
+void RXControl::startTimer(QTimer *t)
+{
+    if (t)
+        t->start();
+}
+
+void RXControl::stopTimer(QTimer *t)
+{
+    if (t)
+        t->stop();
+}
+
+bool RXControl::writeToPort(const QString &text) { return m_port.Output(text); }
+
+void RXControl::onDeviceLost()
+{
+    // The receiver is gone: once on the status line, then the closed port
+    // keeps the ring from sending until the link is started again.
+    report(1);
+}

@@ -1,0 +1,130 @@
+// Starting and stopping the receiver link, the DF processor's pass-through
+// and the status query.
+#include "receiver/RXControl.h"
+
+#include "dflink/frmDFComm.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoad.h"
+#include "settings/StatusLine.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+#include "settings/modUtility.h"
+
+#include <QTimer>
+
+std::optional<QString> RXControl::expandedWithDelimiter(const QString &text)
+{
+    const std::optional<QString> expanded = ExpandCmdMacros(text);
+    if (!expanded)
+        return std::nullopt;
+    return *expanded + radio()->Delimiter;
+}
+
+// The strings written straight to the port (not through the ring). A string
+// marked absent in the definition is not the receiver's: nothing is written
+// for it. False when a write failed.
+bool RXControl::writeInitializationStrings()
+{
+    const RadioDef &r = *radio();
+    for (const QString &init : r.InitializationString) {
+        if (init.isEmpty())
+            break;
+        if (!RadioDef::IsConfigured(init))
+            continue;
+        const std::optional<QString> text = expandedWithDelimiter(init);
+        if (text && !writeToPort(*text))
+            return false;
+    }
+    return true;
+}
+
+void RXControl::InitRadio()
+{
+    m_port.close();
+    if (DemoMode)
+        return;
+
+    const auto direct = [this](const QString &field) {
+        if (field.isEmpty() || !RadioDef::IsConfigured(field))
+            return true;
+        const std::optional<QString> text = expandedWithDelimiter(field);
+        return !text || writeToPort(*text);
+    };
+
+    bool ok = radio() != nullptr;
+    if (ok) {
+        const RadioDef &r = *radio();
+        ok = m_port.setSettings(QString::number(r.SerialBPS) + QLatin1Char(',') + r.SerialParity + QLatin1Char(',') + QString::number(r.SerialDatabits)
+                                + QLatin1Char(',') + QString::number(r.SerialStopBit));
+        m_port.setCommPort(RXCommPort);
+    }
+    if (ok) {
+        if (!PassThruMode)
+            ok = m_port.open();
+        else
+            EnterPassThru();
+    }
+    if (ok && RadioOn) {
+        const RadioDef &r = *radio();
+        ok = direct(r.TurnOn) && writeInitializationStrings();
+        if (ok) {
+            startTimer(m_timers.RXCommTimer);
+            startTimer(m_timers.tmrOpModeChg);
+            if (m_timers.tmrFFTupdate) {
+                m_timers.tmrFFTupdate->setInterval(r.FFTautoQueryIntervalMS);
+                m_timers.tmrFFTupdate->start();
+            }
+            if (PassThruMode)
+                endRadioCommand();
+        }
+    } else if (ok) {
+        ok = direct(radio()->DisableRemoteControl);
+        if (ok) {
+            if (PassThruMode)
+                endRadioCommand();
+            else
+                m_port.close();
+        }
+    }
+    if (!ok) {
+        if (PassThruMode)
+            endRadioCommand();
+        report(1);
+        RadioOn = false;
+    }
+}
+
+void RXControl::EnterPassThru()
+{
+    if (!PassThruMode || DemoMode || PassThruActive || PassThruSwitching)
+        return;
+    frmDFComm *link = dfLink();
+    // Failures are passed over: the ring's retries resend and enter again.
+    m_port.close();
+    if (link)
+        link->OpenPortNoWait();
+    MainState().m_blnCommandInProgress = true;
+    PassThruSwitching = true;
+    modUtility::Wait(0.12);
+    if (link)
+        link->WriteRaw(QByteArray(PassThruEnterCode) + "\r\n");
+    modUtility::Wait(0.12);
+    if (link)
+        link->setPortOpen(false);
+    m_port.open();
+    PassThruActive = true;
+    PassThruSwitching = false;
+}
+
+void RXControl::StatusQuery()
+{
+    Utilities::DrawRXStatusLight(StatusLine::LightYellow);
+    if (DemoMode)
+        startTimer(m_timers.SerialTimeOut);
+    const RadioDef *r = radio();
+    if (!RadioOn || DemoMode || !r || !RadioDef::IsConfigured(r->StatusCheckQueryString))
+        return;
+    if (const std::optional<QString> text = expandedWithDelimiter(r->StatusCheckQueryString))
+        QueueRXCmd(*text, QStringLiteral("Status"));
+}

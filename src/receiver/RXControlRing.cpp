@@ -1,0 +1,217 @@
+// The command ring, its transmit routine, and the receive and retry ticks of
+// the main window's timers.
+#include "receiver/RXControl.h"
+
+#include "platform/Clock.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoad.h"
+#include "settings/StatusLine.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
+#include <QTimer>
+
+namespace {
+
+QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
+QString twoDigits(int n) { return vb::Format(double(n), QStringLiteral("00")); }
+
+// What a frequency set command of the definition looks like once filled: the
+// value's characters become "x". A packed-BCD command keeps the bytes before
+// its group and has one "x" per byte of the group.
+QString frequencySetPattern(const RadioDef &r)
+{
+    if (!RadioDef::IsConfigured(r.FreqSetString))
+        return {};
+    QString t = r.FreqSetString;
+    const QString macro = QStringLiteral("#FreqData#");
+    if (t.contains(macro) && !r.FreqSetData.contains(macro))
+        t.replace(macro, r.FreqSetData);
+    const qsizetype bcd = t.indexOf(QStringLiteral("&bcd"));
+    if (bcd < 0)
+        return t.replace(u'f', u'x');
+    const qsizetype close = t.indexOf(u'&', bcd + 4);
+    const qsizetype letters = (close < 0 ? t.size() : close) - bcd - 4;
+    return t.left(bcd) + QString(qMax<qsizetype>(1, letters / 2), u'x');
+}
+
+} // namespace
+
+void RXControl::QueueRXCmd(const QString &command, const QString &respType, const QString &)
+{
+    if (!RadioOn || DemoMode)
+        return;
+    if (CmdsinBuf >= RingSize) {
+        report(11);
+    } else {
+        if (!respType.isEmpty() && !respType.contains(QStringLiteral("FFT")))
+            Utilities::DrawRXStatusLight(StatusLine::LightYellow);
+        const int slot = (CmdBufPtr + CmdsinBuf) % RingSize;
+        CmdBuf[slot] = command;
+        CmdRespType[slot] = respType;
+        CmdSent[slot] = false;
+        ++CmdsinBuf;
+    }
+    TXCmdBufferHandler();
+}
+
+void RXControl::TXCmdBufferHandler()
+{
+    if (!RadioOn || DemoMode)
+        return;
+    // The receiver is reached through the DF processor, which is busy with a
+    // command of its own: receiver traffic waits.
+    if (MainState().m_blnCommandInProgress && PassThruMode && !PassThruActive)
+        return;
+    if (CmdsinBuf > 0)
+        EnterPassThru(); // pumps events: the ring may change meanwhile
+    if (CmdsinBuf == 0)
+        RXdataIN.clear();
+
+    while (CmdsinBuf > 0) {
+        const int head = CmdBufPtr;
+        const QString type = CmdRespType[head];
+        if (CmdSent[head]) {
+            if (!type.isEmpty())
+                break; // its reply is awaited
+            CmdDone();
+            report(99);
+            continue;
+        }
+        if (!m_port.PortOpen())
+            return; // sent by a later call, once the port is open
+        const QString text = CmdBuf[head];
+        if (!type.isEmpty() && !text.isEmpty()) {
+            // Nothing received before this command can be its reply: an
+            // acknowledgement of a directly written string or a late
+            // duplicate must not satisfy it.
+            m_port.discardInput();
+            RXdataIN.clear();
+        }
+        if (!writeToPort(text)) {
+            report(1);
+            return;
+        }
+        CmdSent[head] = true;
+        if (TraceOn())
+            Trace(QStringLiteral("Radio-TX:") + traceTime() + QLatin1Char(':') + text + QStringLiteral("TXCmdBufInfo-") + traceTime()
+                  + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr) + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf)
+                  + QStringLiteral(" CmdRespType:") + type + QStringLiteral("\r\n"));
+        if (!type.isEmpty()) {
+            TXRetryCount = 0;
+            // Each command gets its whole time-out.
+            startTimer(m_timers.SerialTimeOut);
+            break;
+        }
+        LastCmdSent = text;
+        CmdDone();
+    }
+
+    if (CmdsinBuf == 0)
+        endRadioCommand();
+    emit ringStateChanged(QString::number(CmdBufPtr) + QStringLiteral(" I ") + QString::number(CmdsinBuf));
+}
+
+void RXControl::CmdDone()
+{
+    if (CmdsinBuf <= 0)
+        return;
+    CmdBufPtr = (CmdBufPtr + 1) % RingSize;
+    --CmdsinBuf;
+}
+
+bool RXControl::NoFreqCmdQueued() const
+{
+    const RadioDef *r = radio();
+    const QString pattern = r ? frequencySetPattern(*r) : QString();
+    for (int i = 0; i < CmdsinBuf; ++i) {
+        const int slot = (CmdBufPtr + i) % RingSize;
+        const QString &type = CmdRespType[slot];
+        if (type == QLatin1String("Freq") || type == QLatin1String("FreqAR"))
+            return false;
+        if (!pattern.isEmpty() && CorrectSyntax(CmdBuf[slot], pattern) > 0)
+            return false;
+    }
+    return true;
+}
+
+void RXControl::FlushRing()
+{
+    for (int i = 0; i < RingSize; ++i)
+        CmdDone();
+    stopTimer(m_timers.SerialTimeOut);
+    TXRetryCount = 0;
+    RXdataIN.clear();
+}
+
+void RXControl::RXCommTimer_Timer()
+{
+    if (DemoMode)
+        return;
+    if (CmdsinBuf > 0 && !PassThruActive && PassThruMode)
+        TXCmdBufferHandler();
+    if (PassThruMode && !PassThruActive)
+        return;
+    if (RadioOn) {
+        if (!m_port.PortOpen())
+            return;
+        const QString got = m_port.Input();
+        if (!got.isEmpty()) {
+            RXdataIN += got;
+            if (RXdataIN.size() > MaxRXdataIN)
+                RXdataIN.remove(0, RXdataIN.size() - MaxRXdataIN);
+            if (TraceOn())
+                Trace(QStringLiteral("Radio-RX: ") + traceTime() + QLatin1Char(':') + RXdataIN);
+        }
+    }
+    ValidateResponse();
+}
+
+void RXControl::SerialTimeOut_Timer()
+{
+    if (!RadioOn)
+        return;
+    if (DemoMode)
+        Utilities::DrawRXStatusLight(StatusLine::LightGreen);
+    // Nothing awaits a reply (the ring was emptied, or in demo mode it never
+    // fills): a retry now would resend a freed command, perhaps one meant for
+    // another receiver.
+    if (CmdsinBuf == 0) {
+        stopTimer(m_timers.SerialTimeOut);
+        TXRetryCount = 0;
+        return;
+    }
+    if (DemoMode)
+        return;
+
+    if (TXRetryCount < SerialRetries) {
+        if (MainState().m_blnCommandInProgress && !PassThruActive)
+            return; // the DF command ends first
+        if (CmdRespType[CmdBufPtr] == QLatin1String("Status"))
+            Utilities::DrawRXStatusLight(StatusLine::LightRed);
+        if (TraceOn())
+            Trace(QStringLiteral("TXretry") + QString::number(TXRetryCount) + QLatin1Char('-') + traceTime() + QLatin1Char(':') + CmdBuf[CmdBufPtr]);
+        if (PassThruMode) {
+            PassThruActive = false;
+            EnterPassThru(); // pumps events
+            if (CmdsinBuf == 0)
+                return;
+        }
+        const QString &head = CmdBuf[CmdBufPtr];
+        const QString text = head.isEmpty() ? LastCmdSent : head;
+        // A closed port (the receiver went away) was reported when it closed;
+        // the retries still run out so the ring moves on.
+        if (m_port.PortOpen() && !writeToPort(text))
+            report(1);
+        ++TXRetryCount;
+        report(6);
+        return;
+    }
+
+    report(16);
+    TXRetryCount = 0;
+    stopTimer(m_timers.SerialTimeOut);
+    CmdDone();
+    TXCmdBufferHandler();
+}

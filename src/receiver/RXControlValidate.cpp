@@ -1,0 +1,407 @@
+// Reply validation: the head slot's reply found in RXdataIN, decoded,
+// consumed, and the slot freed.
+#include "receiver/RXControl.h"
+
+#include "platform/Clock.h"
+#include "settings/Globals.h"
+#include "settings/MemBanks.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/StatusLine.h"
+#include "settings/Store.h"
+#include "settings/Utilities.h"
+#include "settings/VbRules.h"
+
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+const QString Place = QStringLiteral("'ValidateResponse' of Module 'RXControl'");
+const QString SpectrumTag = QStringLiteral("FD ");
+constexpr int SpectrumReplyLength = 166; // "FD ", 2, 160 bins, 1
+constexpr int SpectrumBins = 160;
+
+// VB's run-time error numbers, for the error hook.
+constexpr long InvalidProcedureCall = 5;
+constexpr long DivisionByZero = 11;
+
+QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
+QString twoDigits(int n) { return vb::Format(double(n), QStringLiteral("00")); }
+
+bool allDecimalDigits(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// Slider position 0..100 of a reply value, halves to the even neighbour.
+int sliderPosition(double value, int minValue, int maxValue)
+{
+    const double v = (value - minValue) * 100.0 / double(maxValue - minValue);
+    if (std::isnan(v))
+        return 0;
+    return vb::CInt(qBound(0.0, v, 100.0));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- steps
+
+int RXControl::findReply(const QString &pattern) const
+{
+    if (RXdataIN.size() < pattern.size())
+        return 0;
+    return CorrectSyntax(RXdataIN, pattern);
+}
+
+void RXControl::consume(int pos, const QString &pattern) { RXdataIN.remove(0, pos - 1 + MatchedLength(pattern)); }
+
+void RXControl::finishHead(int pos, const QString &pattern, bool green)
+{
+    stopTimer(m_timers.SerialTimeOut);
+    TXRetryCount = 0;
+    consume(pos, pattern);
+    if (green)
+        Utilities::DrawRXStatusLight(StatusLine::LightGreen);
+    CmdDone();
+}
+
+// A reply the definition cannot decode (a zero range, a filter outside the
+// reply). The reply was given, so it is consumed with its slot and the
+// failure reported once; transmission goes on.
+void RXControl::definitionError(int pos, const QString &pattern, long number, const QString &what)
+{
+    finishHead(pos, pattern, false);
+    Store::LogError(number, what, Place);
+    report(5);
+    TXCmdBufferHandler();
+}
+
+bool RXControl::filterText(int pos, const QString &pattern, int start, int length, QString &text) const
+{
+    if (start < 1 || length < 0 || start - 1 + length > MatchedLength(pattern))
+        return false;
+    text = RXdataIN.mid(pos - 1 + start - 1, length);
+    return true;
+}
+
+int RXControl::modeRowCount() const
+{
+    const RadioDef &r = *radio();
+    int n = 0;
+    while (n < int(r.RadioMode.size()) && !r.RadioMode[n].Name.isEmpty())
+        ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- entry
+
+void RXControl::ValidateResponse()
+{
+    if (CmdsinBuf == 0) {
+        if (PassThruActive)
+            endRadioCommand();
+        return;
+    }
+    const QString type = CmdRespType[CmdBufPtr];
+    if (TraceOn())
+        Trace(QStringLiteral("ValRespCmdBufInfo-") + traceTime() + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr) + QStringLiteral(" CmdsinBuf:")
+              + twoDigits(CmdsinBuf) + QStringLiteral(" CmdRespType:") + type + QStringLiteral("\r\n"));
+    const RadioDef *r = radio();
+    if (!r)
+        return;
+
+    if (type == QLatin1String("SQL"))
+        validateLevel(r->SQLQueryResponse, r->SQLQueryFilterStartChar, r->SQLQueryFilterLen, r->SQLMinValue, r->SQLMaxValue, true);
+    else if (type == QLatin1String("SQLAR"))
+        validateAcknowledge(r->SQLSetAutoResponseString);
+    else if (type == QLatin1String("Vol"))
+        validateLevel(r->VolQueryResponse, r->VolQueryFilterStartChar, r->VolQueryFilterLen, r->VolMinValue, r->VolMaxValue, false);
+    else if (type == QLatin1String("VolAR"))
+        validateAcknowledge(r->VolSetAutoResponseString);
+    else if (type == QLatin1String("Att"))
+        validateAttenuator();
+    else if (type == QLatin1String("AttAR"))
+        validateAcknowledge(r->AttSetAutoResponseString);
+    else if (type == QLatin1String("Freq"))
+        validateFrequency();
+    else if (type == QLatin1String("FreqAR"))
+        validateAcknowledge(r->FreqSetAutoResponseString);
+    else if (type == QLatin1String("Status"))
+        validateStatus();
+    else if (type == QLatin1String("Mode"))
+        validateMode();
+    else if (type == QLatin1String("ModeAR"))
+        validateAcknowledge(r->ModeValSetAutoResponseString);
+    else if (type == QLatin1String("BW"))
+        validateBandwidth();
+    else if (type == QLatin1String(SpectrumDecoder))
+        validateSpectrum();
+    // Any other type is never answered here: the retry tick drops it.
+}
+
+// ---------------------------------------------------------------- handlers
+
+void RXControl::validateLevel(const QString &pattern, int start, int length, int minValue, int maxValue, bool squelch)
+{
+    const int pos = findReply(pattern);
+    if (pos == 0)
+        return;
+    int position = -1;
+    if (start != 0 && length != 0) {
+        QString text;
+        if (!filterText(pos, pattern, start, length, text))
+            return definitionError(pos, pattern, InvalidProcedureCall, QStringLiteral("Level filter outside the reply"));
+        if (maxValue == minValue)
+            return definitionError(pos, pattern, DivisionByZero, QStringLiteral("Division by zero"));
+        position = sliderPosition(vb::Val(text), minValue, maxValue);
+    }
+    finishHead(pos, pattern, true);
+    if (position >= 0) {
+        if (squelch)
+            emit squelchDecoded(position);
+        else
+            emit volumeDecoded(position);
+    }
+    TXCmdBufferHandler();
+}
+
+void RXControl::validateAcknowledge(const QString &pattern)
+{
+    const int pos = findReply(pattern);
+    if (pos == 0)
+        return;
+    finishHead(pos, pattern, true);
+    TXCmdBufferHandler();
+}
+
+void RXControl::validateAttenuator()
+{
+    const RadioDef &r = *radio();
+    for (std::size_t i = 0; i < r.AttVal.size(); ++i) {
+        const QString &pattern = r.AttVal[i].QueryResponse;
+        const int pos = findReply(pattern);
+        if (pos == 0)
+            continue;
+        // Two steps with one reply: the reply cannot name the step.
+        bool unique = true;
+        for (std::size_t a = 0; a < r.AttVal.size() && unique; ++a)
+            for (std::size_t b = a + 1; b < r.AttVal.size() && unique; ++b)
+                unique = r.AttVal[a].QueryResponse.isEmpty() || r.AttVal[a].QueryResponse != r.AttVal[b].QueryResponse;
+        // One reply frees one slot: the first row that matches takes it.
+        finishHead(pos, pattern, true);
+        if (unique)
+            emit attenuatorDecoded(int(i));
+        TXCmdBufferHandler();
+        return;
+    }
+}
+
+void RXControl::validateFrequency()
+{
+    const RadioDef &r = *radio();
+    const QString &pattern = r.FreqQueryResponse;
+    const int pos = findReply(pattern);
+    if (pos == 0)
+        return;
+    QString raw;
+    if (!filterText(pos, pattern, r.FreqQueryFilterStartChar, r.FreqQueryFilterLen, raw) || raw.isEmpty())
+        return definitionError(pos, pattern, InvalidProcedureCall, QStringLiteral("Frequency filter outside the reply"));
+    if (r.FreqMultiplier == 0)
+        return definitionError(pos, pattern, DivisionByZero, QStringLiteral("Division by zero"));
+
+    double value = 0;
+    bool good = false;
+    if (r.FreqQueryFilterHexDecode.contains(QStringLiteral("&bcd"))) {
+        // Packed BCD: the bytes' hex digits, reordered by the definition's
+        // group, are the decimal digits of the value. Every nibble must be a
+        // decimal digit.
+        const std::optional<QString> reordered = FormatCmdData(r.FreqQueryFilterHexDecode, Utilities::StrToHex(raw), QString());
+        if (!reordered) {
+            // Reported as status 4; the reply is not this definition's to read.
+            finishHead(pos, pattern, false);
+            Store::LogError(InvalidProcedureCall, QStringLiteral("Frequency decoding group unusable"), Place);
+            TXCmdBufferHandler();
+            return;
+        }
+        const QString digits = Utilities::StrToHex(*reordered);
+        good = allDecimalDigits(digits);
+        if (good)
+            value = vb::Val(digits);
+    } else {
+        QString cleaned = raw;
+        cleaned.remove(u'.').remove(u',').remove(u' ');
+        const int expected = r.FreqQueryFilterLen - (r.FreqQueryFilterHexDecode == QLatin1String("REMOVE_DOT") ? 1 : 0);
+        good = cleaned.size() == expected && allDecimalDigits(cleaned);
+        if (good)
+            value = vb::Val(raw);
+    }
+    if (!good) {
+        // A garbled reply: its first two characters go so it is not found
+        // again; the slot keeps waiting for a good one.
+        RXdataIN.remove(0, pos + 1);
+        return;
+    }
+
+    if (TraceOn())
+        Trace(QStringLiteral("ValRespFreqRXdataIN-") + RXdataIN + QStringLiteral("\r\n"));
+    finishHead(pos, pattern, true);
+    if (TraceOn())
+        Trace(QStringLiteral("ValRespFreqRXdataSTRIPPED-") + RXdataIN + QStringLiteral("\r\n"));
+
+    if (NoFreqCmdQueued()) {
+        const double mhz = value / r.FreqMultiplier;
+        if (TraceOn())
+            Trace(QStringLiteral("ValRespFreq-") + traceTime() + QStringLiteral(": BackF:") + vb::Format(mhz, QStringLiteral("###0.000000"))
+                  + QStringLiteral(": CurF:") + vb::Format(CurF, QStringLiteral("###0.000000")) + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr)
+                  + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf) + QStringLiteral("\r\n"));
+        m_tuning.SetCurrentFreq(m_tuning.FineTunedFreq(mhz));
+        emit frequencyChanged(CurF);
+    }
+
+    if (m_channelMode && m_memBank >= 0 && m_memBank < MemBankCount && m_memChannel >= 0 && m_memChannel < MemBankRec::ChannelCount) {
+        // The receiver must show the selected channel: a different frequency
+        // read back sends the channel again.
+        const QString channel = MemBank()[m_memBank].Channel[m_memChannel];
+        const double f = vb::Val(channel);
+        const bool differs = !(std::fabs(f - CurF) < 0.5e-7); // channels hold 7 decimals
+        if (channel.contains(u'.') && !m_tuning.FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
+            m_tuning.FreqCmd(f, true);
+            report(12);
+        }
+    }
+    TXCmdBufferHandler();
+}
+
+void RXControl::validateStatus()
+{
+    const RadioDef &r = *radio();
+    const QString &pattern = r.StatusCheckQueryResponse;
+    const int pos = findReply(pattern);
+    if (pos == 0)
+        return;
+    QString text;
+    if (r.StatusInfoLen > 0 && !filterText(pos, pattern, r.StatusInfoStartChar, r.StatusInfoLen, text))
+        return definitionError(pos, pattern, InvalidProcedureCall, QStringLiteral("Status filter outside the reply"));
+    stopTimer(m_timers.SerialTimeOut);
+    TXRetryCount = 0;
+    // Every answered status query initialises the receiver again.
+    if (!writeInitializationStrings())
+        report(1);
+    if (r.StatusInfoType.toUpper().contains(QStringLiteral("HEX")))
+        text = ASCIItoHexText(text).replace(QStringLiteral("&"), QStringLiteral("&&"));
+    const QString caption = r.Name + QStringLiteral(" / ") + text;
+    finishHead(pos, pattern, true);
+    emit statusInfoDecoded(caption);
+    TXCmdBufferHandler();
+}
+
+void RXControl::validateMode()
+{
+    const RadioDef &r = *radio();
+    if (r.ModeVal[0].QueryResponse.isEmpty()) {
+        CmdDone();
+        TXCmdBufferHandler();
+        return;
+    }
+    const int rows = modeRowCount();
+    for (int m = 0; m < int(r.ModeVal.size()); ++m) {
+        const QString &pattern = r.ModeVal[m].QueryResponse;
+        const int pos = findReply(pattern);
+        if (pos == 0)
+            continue;
+        const int c = m_radioOpMode;
+        const bool known = c >= 0 && c < rows;
+        bool changed = false;
+        if (!known || r.RadioMode[c].Mode != m) {
+            // The receiver mode with this demodulation: the one with the
+            // selected bandwidth, else the last one listed.
+            int pick = -1;
+            for (int row = 0; row < rows; ++row) {
+                if (r.RadioMode[row].Mode != m)
+                    continue;
+                pick = row;
+                if (known && r.RadioMode[row].BW == r.RadioMode[c].BW)
+                    break;
+            }
+            if (pick < 0)
+                report(17);
+            m_radioOpMode = pick;
+            changed = true;
+        }
+        finishHead(pos, pattern, r.BWVal[m].QueryResponse.isEmpty());
+        if (changed)
+            emit receiverModeDecoded(m_radioOpMode);
+        TXCmdBufferHandler();
+        return; // one reply frees one slot
+    }
+}
+
+void RXControl::validateBandwidth()
+{
+    const RadioDef &r = *radio();
+    if (r.BWVal[0].QueryResponse.isEmpty()) {
+        CmdDone();
+        TXCmdBufferHandler();
+        return;
+    }
+    const int rows = modeRowCount();
+    for (int b = 0; b < int(r.BWVal.size()); ++b) {
+        const QString &pattern = r.BWVal[b].QueryResponse;
+        const int pos = findReply(pattern);
+        if (pos == 0)
+            continue;
+        const int c = m_radioOpMode;
+        const bool known = c >= 0 && c < rows;
+        bool changed = false;
+        if (!known || r.RadioMode[c].BW != b) {
+            int pick = -1;
+            for (int row = 0; known && row < rows && pick < 0; ++row)
+                if (r.RadioMode[row].BW == b && r.RadioMode[row].Mode == r.RadioMode[c].Mode)
+                    pick = row;
+            if (pick < 0) {
+                report(17);
+            } else {
+                m_radioOpMode = pick;
+                changed = true;
+            }
+        }
+        finishHead(pos, pattern, true);
+        if (changed)
+            emit receiverModeDecoded(m_radioOpMode);
+        TXCmdBufferHandler();
+        return; // one reply frees one slot
+    }
+}
+
+void RXControl::validateSpectrum()
+{
+    const int pos = CorrectSyntax(RXdataIN, SpectrumTag);
+    // The whole reply from its start, or a truncated spectrum would go out.
+    if (pos == 0 || RXdataIN.size() - (pos - 1) < SpectrumReplyLength)
+        return;
+    const QString bins = RXdataIN.mid(pos - 1 + 5, SpectrumBins);
+    if (TraceOn())
+        Trace(QStringLiteral("FFT Spectrum-") + traceTime() + QStringLiteral(" Data:") + bins + QStringLiteral("\r\n"));
+    const double span = FFTspanFrequencyInMHZ();
+    stopTimer(m_timers.SerialTimeOut);
+    TXRetryCount = 0;
+    RXdataIN.remove(0, pos - 1 + SpectrumReplyLength);
+    CmdDone();
+    emit spectrumDecoded(CurF - span / 2, CurF + span / 2, SpectrumBins, bins);
+    TXCmdBufferHandler();
+}
+
+double RXControl::FFTspanFrequencyInMHZ() const
+{
+    const RadioDef *r = radio();
+    if (!r)
+        return 0;
+    const double t = m_fftSpanSlider / 100.0;
+    return (1 - t) * r->FFTSpanFreqMin + t * r->FFTSpanFreqMax;
+}
