@@ -348,7 +348,7 @@ INSTANTIATE_TEST_SUITE_P(Definitions, ReceiverFatalTable,
 TEST_F(ReceiverLoader, ShippedReceiverLoadsWithoutAReport)
 {
     for (const char *f : {"Receiver.ini", "Receiver.bak", "Tarvix2.ini", "Tarvix2.bak", "WBR-100_OpMode_15-30.ini",
-             "WBR-100_OpMode_15-30.bak"})
+             "WBR-100_OpMode_15-30.bak", "BRX-2_OpMode_15-30.ini", "BRX-2_OpMode_15-30.bak"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIX_DATA_DIR "/") + QString::fromLatin1(f), path(QString::fromLatin1(f))));
     Store::LoadReceiverConfig();
     Store::FillReceiverLists();
@@ -371,4 +371,12 @@ TEST_F(ReceiverLoader, ShippedReceiverLoadsWithoutAReport)
         EXPECT_FALSE(r.BWVal[r.RadioMode[m].BW].SetString.isEmpty()) << m;
         EXPECT_FALSE(r.ModeVal[r.RadioMode[m].Mode].SetString.isEmpty()) << m;
     }
+
+    // The binary receiver: frames in single bytes, NUL and high bytes kept.
+    const RadioDef &b = Radio()[1];
+    EXPECT_EQ(b.Name, QStringLiteral("BRX-2"));
+    EXPECT_EQ(b.Delimiter, QString(QChar(0xFD)));
+    EXPECT_EQ(b.FreqSetString, QString::fromLatin1("\xFE\xFE\xA4\xE0\0&bcdIJGHEFCDAB&", 20));
+    EXPECT_EQ(b.RadioMode[7].Name, QStringLiteral("WFM"));
+    EXPECT_EQ(Radio()[2].Name, QString());
 }

@@ -48,6 +48,7 @@ TEST_F(StartupLoad, ShippedFilesGiveTheDefaultsInOrder)
     const QStringList expected = {
         "setSerialTimeOutInterval 5000",
         "setReceiverListEntry 0 WBR-100",
+        "setReceiverListEntry 1 BRX-2",
         "clearAttenuatorList",
         "clearTuneIncList",
         "clearReceiverModeList",

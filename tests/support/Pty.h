@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "dfsim/PtyPair.h"
+#include "simcommon/PtyPair.h"
 
 class QSocketNotifier;
 
@@ -36,7 +36,7 @@ signals:
 private:
     void readMaster();
 
-    dfsim::PtyPair m_pty;
+    simcommon::PtyPair m_pty;
     QByteArray m_received;
     QSocketNotifier *m_notifier = nullptr;
 };

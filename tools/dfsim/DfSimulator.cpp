@@ -3,9 +3,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
 #include <cmath>
-#include <unistd.h>
 
 namespace dfsim {
 
@@ -173,24 +171,7 @@ void DfSimulator::onStreamTick()
 
 // ---------------------------------------------------------------- output
 
-void DfSimulator::writeMaster(const QByteArray &bytes)
-{
-    if (!m_pty.isValid())
-        return;
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(m_pty.masterFd(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (n > 0) {
-            done += n;
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        // Nobody is reading and the line is full: like a real device, the
-        // rest is lost.
-        return;
-    }
-}
+void DfSimulator::writeMaster(const QByteArray &bytes) { m_pty.write(bytes); }
 
 void DfSimulator::sendRaw(const QByteArray &bytes) { writeMaster(bytes); }
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "dfsim/PtyPair.h"
+#include "simcommon/PtyPair.h"
 
 #include <functional>
 
@@ -130,7 +130,7 @@ private:
     void reply(const QString &line);
     void onStreamTick();
 
-    PtyPair m_pty;
+    simcommon::PtyPair m_pty;
     QSocketNotifier *m_notifier = nullptr;
     QTimer *m_stream = nullptr;
 

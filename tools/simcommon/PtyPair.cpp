@@ -1,4 +1,4 @@
-#include "dfsim/PtyPair.h"
+#include "simcommon/PtyPair.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -6,7 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace dfsim {
+namespace simcommon {
 
 PtyPair::PtyPair()
 {
@@ -25,12 +25,31 @@ PtyPair::PtyPair()
     m_slavePath = QString::fromLocal8Bit(name);
 }
 
-PtyPair::~PtyPair()
+PtyPair::~PtyPair() { close(); }
+
+void PtyPair::close()
 {
     if (m_slave >= 0)
         ::close(m_slave);
     if (m_master >= 0)
         ::close(m_master);
+    m_slave = m_master = -1;
+}
+
+qsizetype PtyPair::write(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (m_master >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(m_master, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0) {
+            done += n;
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    return done;
 }
 
 QByteArray PtyPair::readAvailable()
@@ -52,4 +71,4 @@ QByteArray PtyPair::readAvailable()
     return got;
 }
 
-} // namespace dfsim
+} // namespace simcommon

@@ -2,7 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace dfsim {
+namespace simcommon {
 
 // A pseudo-terminal standing in for a serial line. The owner holds the master
 // side; the program under test opens slavePath() as if it were a serial
@@ -24,6 +24,13 @@ public:
     // Everything waiting on the master side now (what the slave wrote);
     // empty when nothing is there.
     QByteArray readAvailable();
+    // Writes as much as the line takes now; like a real device, what does
+    // not fit (nobody reads and the line is full) is lost. Gives the bytes
+    // written.
+    qsizetype write(const QByteArray &bytes);
+    // Closes both sides, as a device that is unplugged: whoever has the
+    // slave open sees a hang-up. The pair is invalid afterwards.
+    void close();
 
 private:
     int m_master = -1;
@@ -31,4 +38,4 @@ private:
     QString m_slavePath;
 };
 
-} // namespace dfsim
+} // namespace simcommon
