@@ -51,7 +51,7 @@ void RxSimulator::setBytePacing(int ms)
     }
 }
 
-void RxSimulator::sendRaw(const QByteArray &bytes) { output(bytes); }
+void RxSimulator::sendRaw(const QByteArray &bytes) { writeNow(bytes); }
 
 void RxSimulator::vanish()
 {

@@ -36,8 +36,8 @@ public:
     // One byte every this many ms (real time); 0 sends answers whole.
     void setBytePacing(int ms);
 
-    // Bytes to the program now (chatter, stale replies, anything), through
-    // the same timing as answers.
+    // Bytes to the program now (chatter, stale replies, anything), ahead of
+    // any held or paced answer.
     void sendRaw(const QByteArray &bytes);
     // The receiver is gone: both sides of the line close, the program's port
     // sees a hang-up.

@@ -1,0 +1,133 @@
+// Starting and stopping the receiver link, and the status query.
+#include "ReceiverFixture.h"
+
+#include "support/EventPump.h"
+#include "support/Pty.h"
+
+namespace {
+
+class Link : public ReceiverFixture {
+protected:
+    void SetUp() override
+    {
+        ReceiverFixture::SetUp();
+        ASSERT_TRUE(pty.isValid());
+        useReceiver(AsciiReceiver, pty.slavePath());
+    }
+
+    QByteArray written(qsizetype n = 0)
+    {
+        pumpUntil([&] {
+            pty.poll();
+            return pty.received().size() >= n;
+        });
+        return pty.takeReceived();
+    }
+
+    Pty pty;
+};
+
+TEST_F(Link, StartSendsTurnOnAndTheInitialisationStringsUpToTheFirstEmptyOne)
+{
+    for (int k = 0; k < 5; ++k)
+        def().InitializationString[k] = QStringLiteral("I%1").arg(k);
+    def().InitializationString[6] = QStringLiteral("I6"); // after the gap: never sent
+    rx->InitRadio();
+    EXPECT_EQ(written(23), QByteArray("PW1\r\nI0\r\nI1\r\nI2\r\nI3\r\nI4\r\n"));
+    EXPECT_TRUE(rx->RXComm().PortOpen());
+    EXPECT_EQ(rx->RXComm().Settings(), QStringLiteral("9600,N,8,1"));
+    EXPECT_TRUE(RXCommTimer.isActive());
+    EXPECT_TRUE(tmrOpModeChg.isActive());
+    EXPECT_TRUE(tmrFFTupdate.isActive());
+    EXPECT_TRUE(takeEvents().isEmpty());
+}
+
+// A string marked absent ("&h00") is a command the receiver lacks: no NUL
+// goes out in its place.
+TEST_F(Link, AbsentStringsAreNotSent)
+{
+    def().TurnOn = QString(QChar(0));
+    def().InitializationString[0] = QString(QChar(0));
+    rx->InitRadio();
+    EXPECT_EQ(written(5), QByteArray("AI0\r\n"));
+}
+
+TEST_F(Link, StoppingTellsTheReceiverAndClosesThePort)
+{
+    RadioOn = false;
+    rx->InitRadio();
+    EXPECT_EQ(written(5), QByteArray("LC0\r\n"));
+    EXPECT_FALSE(rx->RXComm().PortOpen());
+    EXPECT_FALSE(RXCommTimer.isActive());
+
+    def().DisableRemoteControl.clear();
+    rx->InitRadio();
+    EXPECT_EQ(written(), QByteArray());
+    EXPECT_FALSE(rx->RXComm().PortOpen());
+}
+
+TEST_F(Link, InDemoModeTheStartOnlyClosesThePort)
+{
+    rx->InitRadio();
+    written(15);
+    DemoMode = true;
+    rx->InitRadio();
+    EXPECT_FALSE(rx->RXComm().PortOpen());
+    EXPECT_EQ(written(), QByteArray());
+    EXPECT_TRUE(RadioOn);
+}
+
+TEST_F(Link, APortThatCannotBeUsedTurnsReceiverControlOff)
+{
+    for (auto spoil : {std::function<void()>([] { mapSerialPorts({}); }), std::function<void()>([this] { def().SerialDatabits = 9; }),
+                       std::function<void()>([this] { def().SerialParity = QStringLiteral("X"); })}) {
+        RadioOn = true;
+        useReceiver(AsciiReceiver, pty.slavePath());
+        def().SerialDatabits = 8;
+        def().SerialParity = QStringLiteral("N");
+        spoil();
+        rx->InitRadio();
+        EXPECT_FALSE(RadioOn);
+        EXPECT_FALSE(rx->RXComm().PortOpen());
+        EXPECT_EQ(takeEvents(), QStringList{"status:1"});
+        EXPECT_EQ(StatusLine::LightColor(), StatusLine::LightRed);
+    }
+}
+
+TEST_F(Link, StatusQueryQueuesTheQueryOrOnlyShowsWaitingWithReceiverControlOff)
+{
+    RadioOn = false;
+    rx->StatusQuery();
+    EXPECT_EQ(StatusLine::LightColor(), StatusLine::LightYellow);
+    EXPECT_EQ(rx->CmdsinBuf, 0);
+
+    RadioOn = true;
+    rx->InitRadio();
+    written(15);
+    rx->StatusQuery();
+    EXPECT_EQ(written(4), QByteArray("ID\r\n"));
+    EXPECT_EQ(rx->CmdRespType[rx->CmdBufPtr], QStringLiteral("Status"));
+
+    // In demo mode nothing is queued; the retry tick shows the light green.
+    rx->FlushRing();
+    DemoMode = true;
+    rx->StatusQuery();
+    EXPECT_EQ(rx->CmdsinBuf, 0);
+    timers.run(5000);
+    EXPECT_EQ(StatusLine::LightColor(), StatusLine::LightGreen);
+    EXPECT_FALSE(SerialTimeOut.isActive());
+}
+
+TEST_F(Link, PassThroughIsEnteredOnlyOnce)
+{
+    PassThruMode = true;
+    for (bool *flag : {&PassThruActive, &PassThruSwitching}) {
+        *flag = true;
+        rx->EnterPassThru();
+        EXPECT_FALSE(MainState().m_blnCommandInProgress);
+        EXPECT_FALSE(rx->RXComm().PortOpen());
+        *flag = false;
+    }
+}
+
+} // namespace
