@@ -1,0 +1,113 @@
+// The receiver engine's work per receive tick (every 50 ms): reply
+// validation over a full buffer, and the template fill of a set command. Both
+// must cost a negligible share of a tick.
+#include "receiver/RXControl.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The shipped ASCII receiver's patterns, as far as the benchmarks use them.
+void describeReceiver()
+{
+    CurRX = 0;
+    RadioDef &r = Radio()[0];
+    r = RadioDef();
+    r.Name = QStringLiteral("WBR-100");
+    r.Delimiter = QStringLiteral("\r\n");
+    r.FreqMultiplier = 1000000;
+    r.FreqFormat = QStringLiteral("0000000000");
+    r.FreqSetData = QStringLiteral("ffffffffff");
+    r.FreqSetString = QStringLiteral("RFffffffffff");
+    r.FreqQueryResponse = QStringLiteral("RFxxxxxxxxxx");
+    r.FreqQueryFilterStartChar = 3;
+    r.FreqQueryFilterLen = 10;
+    for (int k = 0; k < 10; ++k) {
+        r.ModeVal[k].QueryResponse = QStringLiteral("MD%1").arg(k);
+        r.RadioMode[k].Name = QStringLiteral("M%1").arg(k);
+        r.RadioMode[k].Mode = quint8(k);
+    }
+}
+
+// 1000 characters of chatter (every byte value but the patterns' first
+// letters) with the reply at the very end.
+QString fullBuffer(const QString &reply)
+{
+    QString chatter;
+    quint32 x = 12345;
+    while (chatter.size() < RXControl::MaxRXdataIN - reply.size()) {
+        x = x * 1103515245u + 12345u;
+        const char16_t c = char16_t((x >> 16) & 0xFF);
+        if (c != u'R' && c != u'M')
+            chatter += QChar(c);
+    }
+    return chatter + reply;
+}
+
+void validate(benchmark::State &state, const QString &type, const QString &reply)
+{
+    describeReceiver();
+    RadioOn = true;
+    RXControl rx;
+    rx.setStatusSink([](int) {});
+    const QString buffer = fullBuffer(reply);
+    for (auto _ : state) {
+        rx.CmdBufPtr = 0;
+        rx.CmdsinBuf = 1;
+        rx.CmdRespType[0] = type;
+        rx.CmdSent[0] = true;
+        rx.RXdataIN = buffer;
+        rx.ValidateResponse();
+        if (rx.CmdsinBuf != 0)
+            state.SkipWithError("reply not found");
+    }
+    state.SetItemsProcessed(state.iterations());
+    RadioOn = false;
+}
+
+// A frequency reply at the end of a full buffer: one pattern search.
+void BM_ValidateFrequencyFullBuffer(benchmark::State &state) { validate(state, QStringLiteral("Freq"), QStringLiteral("RF0145500000\r\n")); }
+BENCHMARK(BM_ValidateFrequencyFullBuffer);
+
+// A mode reply of the last row: ten pattern searches over the buffer.
+void BM_ValidateModeLastRowFullBuffer(benchmark::State &state) { validate(state, QStringLiteral("Mode"), QStringLiteral("MD9\r\n")); }
+BENCHMARK(BM_ValidateModeLastRowFullBuffer);
+
+void BM_FillFrequencyMarker(benchmark::State &state)
+{
+    describeReceiver();
+    RXControl rx;
+    const QString t = QStringLiteral("RFffffffffff"), v = QStringLiteral("0145500000"), m = QStringLiteral("f");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillFrequencyMarker);
+
+void BM_FillFrequencyPackedBcd(benchmark::State &state)
+{
+    describeReceiver();
+    RXControl rx;
+    const QString t = QString::fromLatin1("\xFE\xFE\xA4\xE0\0&bcdIJGHEFCDAB&", 20), v = QStringLiteral("0145500000"), m = QStringLiteral("f");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillFrequencyPackedBcd);
+
+// A template with the frequency macro: the macro's own fill, then the value.
+void BM_FillWithFrequencyMacro(benchmark::State &state)
+{
+    describeReceiver();
+    CurF = 145.5;
+    RXControl rx;
+    const QString t = QStringLiteral("RF#FreqData#SQsss"), v = QStringLiteral("128"), m = QStringLiteral("s");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FillWithFrequencyMacro);
+
+} // namespace
