@@ -16,7 +16,7 @@ RXControl::RXControl(QObject *parent) : QObject(parent)
 {
     g_current = this;
     setTuning({});
-    connect(&m_port, &RXCommPort::deviceLost, this, &RXControl::onDeviceLost);
+    connect(&m_port, &RXSerialPort::deviceLost, this, &RXControl::onDeviceLost);
     installDeviceSeams();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "receiver/RXCommPort.h"
+#include "receiver/RXSerialPort.h"
 
 #include <QObject>
 #include <QPointer>
@@ -26,8 +26,8 @@ struct RadioDef;
 // Templates and replies are single-byte text: each character is one byte
 // 0..255 on the line, NUL included.
 //
-// No widget is touched here. The main window hands over its timers, pushes
-// the panel state the engine reads (receiver mode, frequency or channel
+// No widget is touched here. The main window hands over its timers, lets the
+// engine read the panel state it needs (receiver mode, frequency or channel
 // mode, spectrum span) and shows what the signals report.
 class RXControl : public QObject {
     Q_OBJECT
@@ -62,16 +62,33 @@ public:
     void setDFLink(frmDFComm *link);
     void setDeviceState(VYR7070State *state);
 
-    // Panel state the engine reads. The window keeps these up to date.
-    void setRadioOpModeIndex(int index) { m_radioOpMode = index; } // -1: no selection
-    int RadioOpModeIndex() const { return m_radioOpMode; }
-    void setChannelMode(bool channels) { m_channelMode = channels; } // false: VFO
+    // The panel state the engine reads: the receiver-mode list's index (-1:
+    // no selection), channel mode (false: VFO), the memory bank list's index
+    // and the channel number shown, the spectrum span slider (0..100). The
+    // main window installs readers of its controls; without them the values
+    // set below are used (tools and tests), and a decoded receiver mode is
+    // kept there too.
+    struct Panel {
+        std::function<int()> RadioOpModeIndex;
+        std::function<bool()> ChannelMode;
+        std::function<int()> MemBankIndex;
+        std::function<int()> MemChannel;
+        std::function<int()> FFTspanSlider;
+    };
+    void setPanel(Panel panel) { m_panel = std::move(panel); }
+    void setRadioOpModeIndex(int index) { m_radioOpMode = index; }
+    void setChannelMode(bool channels) { m_channelMode = channels; }
     void setMemoryChannel(int bank, int channel)
     {
         m_memBank = bank;
         m_memChannel = channel;
     }
-    void setFFTspanSlider(int value) { m_fftSpanSlider = value; } // 0..100
+    void setFFTspanSlider(int value) { m_fftSpanSlider = value; }
+    int RadioOpModeIndex() const { return m_panel.RadioOpModeIndex ? m_panel.RadioOpModeIndex() : m_radioOpMode; }
+    bool ChannelMode() const { return m_panel.ChannelMode ? m_panel.ChannelMode() : m_channelMode; }
+    int MemBankIndex() const { return m_panel.MemBankIndex ? m_panel.MemBankIndex() : m_memBank; }
+    int MemChannel() const { return m_panel.MemChannel ? m_panel.MemChannel() : m_memChannel; }
+    int FFTspanSlider() const { return m_panel.FFTspanSlider ? m_panel.FFTspanSlider() : m_fftSpanSlider; }
 
     // Frequency handling of the tuning and command-building parts. Until they
     // are installed: CurF takes the value, fine tuning adds nothing, every
@@ -137,7 +154,7 @@ public:
     void FlushRing();
 
     // ---- receiver link -------------------------------------------------
-    RXCommPort &RXComm() { return m_port; }
+    RXSerialPort &RXComm() { return m_port; }
     // Opens and initialises the receiver, or (RadioOn off) tells it to give up
     // remote control and closes the link.
     void InitRadio();
@@ -145,6 +162,11 @@ public:
     void EnterPassThru();
     // Queues the receiver's status query.
     void StatusQuery();
+    // A string of the definition (TurnOn, TurnOff, ...) written straight to
+    // the port, not through the ring: macros expanded, the delimiter added.
+    // A string marked absent ("&h00") is a command the receiver lacks and
+    // writes nothing. False when the write failed.
+    bool WriteDirect(const QString &field);
 
     // ---- the main window's timer ticks ---------------------------------
     void RXCommTimer_Timer();
@@ -201,13 +223,14 @@ private:
     void validateSpectrum();
     int modeRowCount() const;
 
-    RXCommPort m_port;
+    RXSerialPort m_port;
     Timers m_timers;
     QPointer<frmDFComm> m_link;
     QPointer<VYR7070State> m_device;
     Tuning m_tuning;
     std::function<void(int)> m_status;
 
+    Panel m_panel;
     int m_radioOpMode = 0;
     bool m_channelMode = false;
     int m_memBank = 0;

@@ -21,19 +21,20 @@ std::optional<QString> RXControl::expandedWithDelimiter(const QString &text)
     return *expanded + radio()->Delimiter;
 }
 
-// The strings written straight to the port (not through the ring). A string
-// marked absent in the definition is not the receiver's: nothing is written
-// for it. False when a write failed.
+bool RXControl::WriteDirect(const QString &field)
+{
+    if (field.isEmpty() || !RadioDef::IsConfigured(field) || !radio())
+        return true;
+    const std::optional<QString> text = expandedWithDelimiter(field);
+    return !text || writeToPort(*text);
+}
+
 bool RXControl::writeInitializationStrings()
 {
-    const RadioDef &r = *radio();
-    for (const QString &init : r.InitializationString) {
+    for (const QString &init : radio()->InitializationString) {
         if (init.isEmpty())
             break;
-        if (!RadioDef::IsConfigured(init))
-            continue;
-        const std::optional<QString> text = expandedWithDelimiter(init);
-        if (text && !writeToPort(*text))
+        if (!WriteDirect(init))
             return false;
     }
     return true;
@@ -44,13 +45,6 @@ void RXControl::InitRadio()
     m_port.close();
     if (DemoMode)
         return;
-
-    const auto direct = [this](const QString &field) {
-        if (field.isEmpty() || !RadioDef::IsConfigured(field))
-            return true;
-        const std::optional<QString> text = expandedWithDelimiter(field);
-        return !text || writeToPort(*text);
-    };
 
     bool ok = radio() != nullptr;
     if (ok) {
@@ -67,7 +61,7 @@ void RXControl::InitRadio()
     }
     if (ok && RadioOn) {
         const RadioDef &r = *radio();
-        ok = direct(r.TurnOn) && writeInitializationStrings();
+        ok = WriteDirect(r.TurnOn) && writeInitializationStrings();
         if (ok) {
             startTimer(m_timers.RXCommTimer);
             startTimer(m_timers.tmrOpModeChg);
@@ -79,7 +73,7 @@ void RXControl::InitRadio()
                 endRadioCommand();
         }
     } else if (ok) {
-        ok = direct(radio()->DisableRemoteControl);
+        ok = WriteDirect(radio()->DisableRemoteControl);
         if (ok) {
             if (PassThruMode)
                 endRadioCommand();

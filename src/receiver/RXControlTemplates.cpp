@@ -151,7 +151,7 @@ std::optional<QString> RXControl::ExpandCmdMacros(const QString &command)
             out.replace(FreqDataMacro, *data);
     }
     if (ok && mode) {
-        const int row = qMax(0, m_radioOpMode);
+        const int row = qMax(0, RadioOpModeIndex());
         ok = row < int(r->RadioMode.size()) && std::size_t(r->RadioMode[row].Mode) < r->ModeVal.size();
         if (ok) {
             const QString &setData = r->ModeVal[r->RadioMode[row].Mode].SetData;

@@ -264,10 +264,11 @@ void RXControl::validateFrequency()
         emit frequencyChanged(CurF);
     }
 
-    if (m_channelMode && m_memBank >= 0 && m_memBank < MemBankCount && m_memChannel >= 0 && m_memChannel < MemBankRec::ChannelCount) {
+    const int bank = MemBankIndex(), number = MemChannel();
+    if (ChannelMode() && bank >= 0 && bank < MemBankCount && number >= 0 && number < MemBankRec::ChannelCount) {
         // The receiver must show the selected channel: a different frequency
         // read back sends the channel again.
-        const QString channel = MemBank()[m_memBank].Channel[m_memChannel];
+        const QString channel = MemBank()[bank].Channel[number];
         const double f = vb::Val(channel);
         const bool differs = !(std::fabs(f - CurF) < 0.5e-7); // channels hold 7 decimals
         if (channel.contains(u'.') && !m_tuning.FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
@@ -315,13 +316,13 @@ void RXControl::validateMode()
         const int pos = findReply(pattern);
         if (pos == 0)
             continue;
-        const int c = m_radioOpMode;
+        const int c = RadioOpModeIndex();
         const bool known = c >= 0 && c < rows;
-        bool changed = false;
-        if (!known || r.RadioMode[c].Mode != m) {
+        const bool changed = !known || r.RadioMode[c].Mode != m;
+        int pick = -1;
+        if (changed) {
             // The receiver mode with this demodulation: the one with the
             // selected bandwidth, else the last one listed.
-            int pick = -1;
             for (int row = 0; row < rows; ++row) {
                 if (r.RadioMode[row].Mode != m)
                     continue;
@@ -332,11 +333,10 @@ void RXControl::validateMode()
             if (pick < 0)
                 report(17);
             m_radioOpMode = pick;
-            changed = true;
         }
         finishHead(pos, pattern, r.BWVal[m].QueryResponse.isEmpty());
         if (changed)
-            emit receiverModeDecoded(m_radioOpMode);
+            emit receiverModeDecoded(pick);
         TXCmdBufferHandler();
         return; // one reply frees one slot
     }
@@ -356,7 +356,7 @@ void RXControl::validateBandwidth()
         const int pos = findReply(pattern);
         if (pos == 0)
             continue;
-        const int c = m_radioOpMode;
+        const int c = RadioOpModeIndex();
         const bool known = c >= 0 && c < rows;
         bool changed = false;
         if (!known || r.RadioMode[c].BW != b) {
@@ -402,6 +402,6 @@ double RXControl::FFTspanFrequencyInMHZ() const
     const RadioDef *r = radio();
     if (!r)
         return 0;
-    const double t = m_fftSpanSlider / 100.0;
+    const double t = FFTspanSlider() / 100.0;
     return (1 - t) * r->FFTSpanFreqMin + t * r->FFTSpanFreqMax;
 }

@@ -27,7 +27,6 @@ struct MainWindowSeams {
     std::function<void()> HandCaptureDeviceToWaveIn;
 
     // ---- receiver engine
-    std::function<void()> InitRadio;
     // Queues a receiver status query (the hardware window shows the reply).
     std::function<void()> StatusQuery;
     // Stores the receiver frequency (MHz). Empty: CurF takes the value.
@@ -43,9 +42,6 @@ struct MainWindowSeams {
     // Hold of the periodic antenna range check. Empty: kept by the window.
     std::function<bool()> AntRangeCheckHold;
     std::function<void(bool)> SetAntRangeCheckHold;
-    // The receiver's own port and writing to it. Empty: closed.
-    std::function<bool()> ReceiverPortOpen;
-    std::function<void(const QString &)> WriteReceiverPort;
     // Receiver panel handlers.
     std::function<void(int index)> VFOEnabled_Click;
     std::function<void()> MemBankCombo_Click;

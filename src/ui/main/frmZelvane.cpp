@@ -14,6 +14,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/StatusLine.h"
@@ -120,7 +121,9 @@ frmZelvane::frmZelvane(QWidget *parent)
     StatusLine::InstallMainWindow(StatusDisp, RXStatusLight, StatusTimeout);
     resize(m_content->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
 
+    m_rxControl = std::make_unique<RXControl>();
     connectControls();
+    connectReceiverEngine();
     g_current = this;
     // The settings loads write into this window; warnings of the status line
     // go through the program-wide message box.
@@ -154,6 +157,7 @@ frmZelvane::~frmZelvane()
     frmAboutHardware::Unload();
     frmMsgBoxNonModal::Unload();
     frmShowTaskbarBut::Unload();
+    m_rxControl.reset();
 }
 
 // ---------------------------------------------------------------- wiring

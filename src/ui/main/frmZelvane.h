@@ -31,6 +31,7 @@ class AntennaData;
 class BearingDisplay;
 class OpModeData;
 class Queue;
+class RXControl;
 class VYR7070State;
 class frmATC_Zelvane;
 class frmLogger;
@@ -173,6 +174,14 @@ public:
     static QString DemoBearingLine(float bearing, float magnitude);
     static QString StayAliveLine(double latitude, double longitude);
     static const QString &DemoSpectrum(int index);
+
+    // ---- receiver engine and its timers
+    // The receiver engine (made with the window).
+    RXControl &rxControl() const { return *m_rxControl; }
+    // RXCommTimer (50 ms): the receiver's bytes collected and validated.
+    void RXCommTimer_Timer();
+    // SerialTimeOut: an unanswered receiver command resent, finally dropped.
+    void SerialTimeOut_Timer();
 
     // ---- handlers of other panels (they plug in through MainSeams())
     void RadioOpMode_Click();
@@ -402,6 +411,9 @@ protected:
 private:
     void connectControls();
     void connectMenus();
+    // The receiver engine's timers, the panel state it reads and the controls
+    // its decoded replies write.
+    void connectReceiverEngine();
     bool hasDeviceObjects() const;
     void fillBearingView();
     bool antRangeCheckHold() const;
@@ -434,6 +446,7 @@ private:
     std::unique_ptr<Queue> m_clsCmdQueue;
     std::unique_ptr<frmATC_Zelvane> m_atc;
     std::unique_ptr<frmLogger> m_logger;
+    std::unique_ptr<RXControl> m_rxControl;
     void loadLogger();
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;

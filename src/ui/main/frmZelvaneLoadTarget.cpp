@@ -5,6 +5,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
+#include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -77,7 +78,7 @@ void frmZelvane::setMemBankListEntry(int bank, const QString &name)
         CodeChange::setEntryEnabled(MemBankCombo, b, !MemBankCombo->itemText(b).isEmpty());
 }
 
-void frmZelvane::initRadio() { call(MainSeams().InitRadio); }
+void frmZelvane::initRadio() { m_rxControl->InitRadio(); }
 
 void frmZelvane::setCurrentFreq(double mhz)
 {

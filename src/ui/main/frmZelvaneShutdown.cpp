@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -161,11 +162,10 @@ void frmZelvane::Form_Unload(int Cancel)
     });
 
     step(6, [&] {
-        const MainWindowSeams &seams = MainSeams();
-        if (RadioOn && seams.ReceiverPortOpen && seams.ReceiverPortOpen()) {
-            const RadioDef &rx = Radio().at(size_t(CurRX));
-            call(seams.WriteReceiverPort, rx.TurnOff + rx.Delimiter);
-        }
+        // A receiver that has gone away cannot be switched off: the failed
+        // write is passed over.
+        if (RadioOn && m_rxControl->RXComm().PortOpen())
+            m_rxControl->WriteDirect(Radio().at(size_t(CurRX)).TurnOff);
     });
 
     step(7, [&] {

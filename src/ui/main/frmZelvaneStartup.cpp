@@ -10,6 +10,7 @@
 #include "dflink/frmDFComm.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
@@ -122,6 +123,7 @@ void frmZelvane::Form_Load()
     if (!m_atc)
         m_atc = std::make_unique<frmATC_Zelvane>();
     m_clsVYRState = std::make_unique<VYR7070State>();
+    m_rxControl->setDeviceState(m_clsVYRState.get());
     m_clsBrgDisplay = std::make_unique<BearingDisplay>();
     m_clsAntennaData = std::make_unique<AntennaData>();
     m_clsOpModeData = std::make_unique<OpModeData>();

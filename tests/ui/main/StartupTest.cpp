@@ -12,6 +12,8 @@
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 #include "platform/ClickableLabel.h"
+#include "receiver/RXControl.h"
+#include "support/Pty.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmSplash.h"
@@ -88,7 +90,9 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
     const auto rec = [&](const char *n) { return [note, n] { note(QString::fromLatin1(n)); }; };
     s.InitControlsList_SLAVE = rec("InitControlsList_SLAVE");
     s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
-    s.InitRadio = rec("InitRadio");
+    // The receiver starts with the settings load: its port (not mapped here)
+    // does not open.
+    w.rxControl().setStatusSink([&](int code) { note(QStringLiteral("receiver status %1").arg(code)); });
     // The shipped logger settings switch the logger off: once set up, its
     // button is hidden.
     const auto loggerSetUp = [&] { return w.logger() && !w.cmdLogger->isVisibleTo(&w); };
@@ -99,7 +103,7 @@ TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
     };
 
     w.Form_Load();
-    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "InitRadio (splash)", "InitializeLogger",
+    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "receiver status 1 (splash)", "InitializeLogger",
                                   "InitializeIP_Remote"}));
     EXPECT_FALSE(frmSplash::isLoaded()); // unloaded, not just hidden
     // The arrangement of application mode 0.
@@ -394,26 +398,38 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     Radio()[0].TurnOff = QStringLiteral("PWR OFF");
     Radio()[0].Delimiter = QStringLiteral("\r");
     CurF = 433.5;
-    QStringList written;
-    MainSeams().ReceiverPortOpen = [] { return true; };
-    MainSeams().WriteReceiverPort = [&](const QString &s) { written << s; };
+    Pty receiver;
+    mapSerialPorts({{1, sim.slavePath()}, {2, receiver.slavePath()}});
+    const auto receiverOpen = [](frmZelvane &w) {
+        w.rxControl().RXComm().setCommPort(2);
+        ASSERT_TRUE(w.rxControl().RXComm().open());
+    };
+    const auto written = [&receiver] {
+        pumpUntil([&] {
+            receiver.poll();
+            return !receiver.received().isEmpty();
+        });
+        return receiver.takeReceived();
+    };
     frmZelvane &w = makeWindow();
+    receiverOpen(w);
     w.UnloadProbe = [](int step) {
         if (step != 5 && step != 6)
             throw vb::VbError(91, "Object variable not set");
     };
     w.Form_Unload();
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0433.5000000\r\n"));
-    EXPECT_EQ(written, QStringList{"PWR OFF\r"});
+    EXPECT_EQ(written(), QByteArray("PWR OFF\r"));
     EXPECT_EQ(programEnds, 1);
 
     // A receiver number outside the definitions sends no turn-off at all.
     ResetGlobals();
     RadioOn = true;
     CurRX = 12;
-    written.clear();
-    makeWindow().Form_Unload();
-    EXPECT_TRUE(written.isEmpty());
+    frmZelvane &other = makeWindow();
+    receiverOpen(other);
+    other.Form_Unload();
+    EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXinUse=12\r\n"));
 }
 

@@ -14,11 +14,11 @@ class QSerialPort;
 // A device that goes away (unplugged, or the far end of a pseudo-terminal
 // hung up) makes the port fail on every pass of the event loop; the port is
 // then closed once and deviceLost() raised, so a dead port costs nothing.
-class RXCommPort : public QObject {
+class RXSerialPort : public QObject {
     Q_OBJECT
 public:
-    explicit RXCommPort(QObject *parent = nullptr);
-    ~RXCommPort() override;
+    explicit RXSerialPort(QObject *parent = nullptr);
+    ~RXSerialPort() override;
 
     // "BPS,P,D,S": baud rate, parity letter (N, E, O, M, S), data bits (5..8)
     // and stop bits (1, 1.5, 2). False, and nothing changed, for a text the

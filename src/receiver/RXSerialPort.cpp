@@ -1,4 +1,4 @@
-#include "receiver/RXCommPort.h"
+#include "receiver/RXSerialPort.h"
 
 #include "platform/SerialPortMap.h"
 
@@ -6,15 +6,15 @@
 #include <QSerialPort>
 #include <QStringList>
 
-RXCommPort::RXCommPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
+RXSerialPort::RXSerialPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
 }
 
-RXCommPort::~RXCommPort() { close(); }
+RXSerialPort::~RXSerialPort() { close(); }
 
-bool RXCommPort::setSettings(const QString &settings)
+bool RXSerialPort::setSettings(const QString &settings)
 {
     const QStringList parts = settings.split(QLatin1Char(','));
     if (parts.size() != 4)
@@ -62,11 +62,11 @@ bool RXCommPort::setSettings(const QString &settings)
     return true;
 }
 
-void RXCommPort::setCommPort(int number) { m_number = number; }
+void RXSerialPort::setCommPort(int number) { m_number = number; }
 
-bool RXCommPort::PortOpen() const { return m_port->isOpen(); }
+bool RXSerialPort::PortOpen() const { return m_port->isOpen(); }
 
-bool RXCommPort::open()
+bool RXSerialPort::open()
 {
     if (m_port->isOpen())
         return true;
@@ -79,13 +79,13 @@ bool RXCommPort::open()
     return m_port->open(QIODevice::ReadWrite);
 }
 
-void RXCommPort::close()
+void RXSerialPort::close()
 {
     if (m_port && m_port->isOpen())
         m_port->close();
 }
 
-bool RXCommPort::Output(const QString &text)
+bool RXSerialPort::Output(const QString &text)
 {
     if (!m_port->isOpen())
         return false;
@@ -100,20 +100,20 @@ bool RXCommPort::Output(const QString &text)
     return true;
 }
 
-QString RXCommPort::Input()
+QString RXSerialPort::Input()
 {
     if (!m_port->isOpen())
         return {};
     return QString::fromLatin1(m_port->readAll());
 }
 
-void RXCommPort::discardInput()
+void RXSerialPort::discardInput()
 {
     if (m_port->isOpen())
         m_port->readAll();
 }
 
-void RXCommPort::onError(int error)
+void RXSerialPort::onError(int error)
 {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError && error != QSerialPort::WriteError)
         return;

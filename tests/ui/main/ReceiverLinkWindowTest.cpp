@@ -1,0 +1,100 @@
+// The main window with receiver control on and the receiver simulator on
+// its receiver port: the link starts with the window, decoded replies land
+// in the controls of both windows, and the shutdown switches the receiver
+// off.
+#include "MainWindowFixture.h"
+
+#include "platform/ClickableLabel.h"
+#include "receiver/RXControl.h"
+#include "rxsim/RxSimulator.h"
+#include "ui/main/frmATC_Zelvane.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
+
+namespace {
+
+class ReceiverLinkWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+            writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("RxON=0", "RxON=1"));
+        rxsim::Definition d;
+        ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, d));
+        receiver = std::make_unique<rxsim::RxSimulator>(d);
+        ASSERT_TRUE(receiver->isValid());
+        mapSerialPorts({{1, sim.slavePath()}, {2, receiver->slavePath()}});
+    }
+
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        receiver.reset();
+    }
+
+    bool idle(frmZelvane &w)
+    {
+        return pumpUntil([&] { return w.rxControl().CmdsinBuf == 0; });
+    }
+
+    std::unique_ptr<rxsim::RxSimulator> receiver;
+};
+
+TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTheEnd)
+{
+    frmZelvane &w = start();
+    rxsim::RxDevice &dev = receiver->device();
+    ASSERT_TRUE(pumpUntil([&] { return dev.frames().size() >= 3; }));
+    EXPECT_EQ(dev.wire().left(15), QByteArray("PW1\r\nLC1\r\nAI0\r\n"));
+    EXPECT_TRUE(w.RXCommTimer->isActive());
+    EXPECT_TRUE(dev.powered());
+
+    dev.setSquelch(128);
+    dev.setVolume(64);
+    dev.setAttenuatorRow(2);
+    dev.setModeRow(1);
+    dev.setBandwidthRow(1);
+    dev.setFrequencyMHz(144.25);
+    RXControl &rx = w.rxControl();
+    for (const char *q : {"SQ|SQL", "AG|Vol", "AT|Att", "MD|Mode", "BW|BW", "RF|Freq"}) {
+        const QStringList parts = QString::fromLatin1(q).split(QLatin1Char('|'));
+        rx.QueueRXCmd(parts[0] + QStringLiteral("\r\n"), parts[1]);
+    }
+    ASSERT_TRUE(idle(w));
+
+    EXPECT_EQ(w.SQLSlider->value(), 50);
+    EXPECT_EQ(w.atc()->SQLSlider->value(), 50);
+    EXPECT_EQ(w.m_intSQLSlider, 50);
+    EXPECT_EQ(w.VolSlider->value(), 25);
+    EXPECT_EQ(w.atc()->VolSlider->value(), 25);
+    EXPECT_EQ(w.AttCombo->currentIndex(), 2);
+    // AM reported (AM 15k keeps the bandwidth), then 6 kHz: AM 6k.
+    EXPECT_EQ(w.RadioOpMode->currentText(), QStringLiteral("AM 6k"));
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("144.2500"));
+    EXPECT_DOUBLE_EQ(CurF, 144.25);
+    EXPECT_EQ(w.Text1->text(), QStringLiteral("6 I 0"));
+    EXPECT_FALSE(SuppressCtlEvents);
+
+    dev.clearFrames();
+    w.Form_Unload();
+    ASSERT_TRUE(pumpUntil([&] { return !dev.frames().isEmpty(); }));
+    EXPECT_EQ(dev.wire(), QByteArray("PW0\r\n"));
+    EXPECT_FALSE(dev.powered());
+}
+
+// The receiver gone before the shutdown: its switch-off fails quietly and
+// the shutdown still runs to its end.
+TEST_F(ReceiverLinkWindowTest, AVanishedReceiverDoesNotHoldUpTheShutdown)
+{
+    frmZelvane &w = start();
+    ASSERT_TRUE(pumpUntil([&] { return receiver->device().frames().size() >= 3; }));
+    receiver->vanish();
+    ASSERT_TRUE(pumpUntil([&] { return !w.rxControl().RXComm().PortOpen(); }));
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+}
+
+} // namespace
