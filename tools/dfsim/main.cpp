@@ -1,6 +1,7 @@
 // dfsim: a simulated DF processor on a pseudo-terminal. Prints the device
 // path to open (as the program's serial port) and serves it until killed.
 #include "dfsim/DfSimulator.h"
+#include "rxsim/RxDevice.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,8 +25,23 @@ int main(int argc, char **argv)
     const QCommandLineOption stream(QStringLiteral("stream"), QStringLiteral("Send bearing lines from the start, without START."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Answer nothing."));
     const QCommandLineOption verbose(QStringLiteral("verbose"), QStringLiteral("Print every received command on stderr."));
-    p.addOptions({model, firmware, rate, antenna, bearing, length, stream, silent, verbose});
+    const QCommandLineOption receiver(QStringLiteral("receiver"), QStringLiteral("Relay pass-through to a simulated receiver (see --ini, --rx)."));
+    const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("The receiver's description file (default Receiver.ini)."), QStringLiteral("file"),
+                                 QStringLiteral("Receiver.ini"));
+    const QCommandLineOption rx(QStringLiteral("rx"), QStringLiteral("The receiver's number in it (default 0)."), QStringLiteral("n"), QStringLiteral("0"));
+    p.addOptions({model, firmware, rate, antenna, bearing, length, stream, silent, verbose, receiver, ini, rx});
     p.process(app);
+
+    rxsim::RxDevice device;
+    if (p.isSet(receiver)) {
+        rxsim::Definition d;
+        QString error;
+        if (!rxsim::Definition::load(p.value(ini), p.value(rx).toInt(), d, &error)) {
+            QTextStream(stderr) << "dfsim: " << error << "\n";
+            return 1;
+        }
+        device.setDefinition(d);
+    }
 
     dfsim::DfSimulator sim;
     if (!sim.isValid()) {
@@ -47,6 +63,8 @@ int main(int argc, char **argv)
         QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, [](const QString &c) { QTextStream(stderr) << "dfsim< " << c << "\n"; });
     if (p.isSet(stream))
         sim.setStreaming(true);
+    if (p.isSet(receiver))
+        sim.setReceiver([&device](const QByteArray &bytes) { return device.receive(bytes); });
 
     QTextStream(stdout) << sim.slavePath() << "\n";
     fflush(stdout);

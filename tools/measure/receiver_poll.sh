@@ -21,19 +21,22 @@ cleanup() {
   rm -rf "$WORK"
 }
 trap cleanup EXIT
-cp data/* "$WORK/"
+cp -r data/. "$WORK/"
 
+# Starts a simulator (not in a subshell, so it is stopped at the end) and
+# leaves the device path it prints in PTY.
 start() { # start <pty file> <command...>
   local out="$1"; shift
   "$@" >"$out" &
   PIDS+=($!)
   for _ in $(seq 1 200); do [ -s "$out" ] && break; sleep 0.05; done
-  head -n 1 "$out"
+  PTY="$(head -n 1 "$out")"
 }
 
-DF="$(start "$WORK/df.pty" "$BIN/dfsim" --stream --rate 20)"
+start "$WORK/df.pty" "$BIN/dfsim" --stream --rate 20
+DF="$PTY"
 for RX in 0 1; do
-  RXPTY="$(start "$WORK/rx$RX.pty" "$BIN/rxsim" --ini "$WORK/Receiver.ini" --rx "$RX")"
-  printf 'COM1=%s\nCOM2=%s\n' "$DF" "$RXPTY" >"$WORK/SerialPorts.ini"
+  start "$WORK/rx$RX.pty" "$BIN/rxsim" --ini "$WORK/Receiver.ini" --rx "$RX"
+  printf 'COM1=%s\nCOM2=%s\n' "$DF" "$PTY" >"$WORK/SerialPorts.ini"
   "$BIN/rxpoll" "$WORK" "$RX" "$SECONDS_RUN"
 done
