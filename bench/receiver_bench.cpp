@@ -75,39 +75,28 @@ BENCHMARK(BM_ValidateFrequencyFullBuffer);
 void BM_ValidateModeLastRowFullBuffer(benchmark::State &state) { validate(state, QStringLiteral("Mode"), QStringLiteral("MD9\r\n")); }
 BENCHMARK(BM_ValidateModeLastRowFullBuffer);
 
-void BM_FillFrequencyMarker(benchmark::State &state)
-{
-    describeReceiver();
-    RXControl rx;
-    const QString t = QStringLiteral("RFffffffffff"), v = QStringLiteral("0145500000"), m = QStringLiteral("f");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FillFrequencyMarker);
-
-void BM_FillFrequencyPackedBcd(benchmark::State &state)
-{
-    describeReceiver();
-    RXControl rx;
-    const QString t = QString::fromLatin1("\xFE\xFE\xA4\xE0\0&bcdIJGHEFCDAB&", 20), v = QStringLiteral("0145500000"), m = QStringLiteral("f");
-    for (auto _ : state)
-        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_FillFrequencyPackedBcd);
-
-// A template with the frequency macro: the macro's own fill, then the value.
-void BM_FillWithFrequencyMacro(benchmark::State &state)
+// A set command's template filled with its value, per second.
+void fill(benchmark::State &state, const QString &cmdTemplate, const QString &value, const QString &marker)
 {
     describeReceiver();
     CurF = 145.5;
     RXControl rx;
-    const QString t = QStringLiteral("RF#FreqData#SQsss"), v = QStringLiteral("128"), m = QStringLiteral("s");
     for (auto _ : state)
-        benchmark::DoNotOptimize(rx.FormatCmdData(t, v, m));
+        benchmark::DoNotOptimize(rx.FormatCmdData(cmdTemplate, value, marker));
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_FillFrequencyMarker(benchmark::State &state) { fill(state, QStringLiteral("RFffffffffff"), QStringLiteral("0145500000"), QStringLiteral("f")); }
+BENCHMARK(BM_FillFrequencyMarker);
+
+void BM_FillFrequencyPackedBcd(benchmark::State &state)
+{
+    fill(state, QString::fromLatin1("\xFE\xFE\xA4\xE0\0&bcdIJGHEFCDAB&", 20), QStringLiteral("0145500000"), QStringLiteral("f"));
+}
+BENCHMARK(BM_FillFrequencyPackedBcd);
+
+// A template with the frequency macro: the macro's own fill, then the value.
+void BM_FillWithFrequencyMacro(benchmark::State &state) { fill(state, QStringLiteral("RF#FreqData#SQsss"), QStringLiteral("128"), QStringLiteral("s")); }
 BENCHMARK(BM_FillWithFrequencyMacro);
 
 } // namespace

@@ -39,6 +39,17 @@ bool allDecimalDigits(const QString &text)
     return true;
 }
 
+// The first row of a reply table whose pattern was received, and where it
+// is; row -1 when none was. Only the first: one reply frees one slot.
+template <class Rows, class Find>
+std::pair<int, int> firstRowFound(const Rows &rows, const Find &find)
+{
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (const int pos = find(rows[i].QueryResponse))
+            return {i, pos};
+    return {-1, 0};
+}
+
 // Slider position 0..100 of a reply value, halves to the even neighbour.
 int sliderPosition(double value, int minValue, int maxValue)
 {
@@ -183,23 +194,18 @@ void RXControl::validateAcknowledge(const QString &pattern)
 void RXControl::validateAttenuator()
 {
     const RadioDef &r = *radio();
-    for (std::size_t i = 0; i < r.AttVal.size(); ++i) {
-        const QString &pattern = r.AttVal[i].QueryResponse;
-        const int pos = findReply(pattern);
-        if (pos == 0)
-            continue;
-        // Two steps with one reply: the reply cannot name the step.
-        bool unique = true;
-        for (std::size_t a = 0; a < r.AttVal.size() && unique; ++a)
-            for (std::size_t b = a + 1; b < r.AttVal.size() && unique; ++b)
-                unique = r.AttVal[a].QueryResponse.isEmpty() || r.AttVal[a].QueryResponse != r.AttVal[b].QueryResponse;
-        // One reply frees one slot: the first row that matches takes it.
-        finishHead(pos, pattern, true);
-        if (unique)
-            emit attenuatorDecoded(int(i));
-        TXCmdBufferHandler();
+    const auto [row, pos] = firstRowFound(r.AttVal, [this](const QString &p) { return findReply(p); });
+    if (row < 0)
         return;
-    }
+    // Two steps with one reply: the reply cannot name the step.
+    bool unique = true;
+    for (std::size_t a = 0; a < r.AttVal.size() && unique; ++a)
+        for (std::size_t b = a + 1; b < r.AttVal.size() && unique; ++b)
+            unique = r.AttVal[a].QueryResponse.isEmpty() || r.AttVal[a].QueryResponse != r.AttVal[b].QueryResponse;
+    finishHead(pos, r.AttVal[row].QueryResponse, true);
+    if (unique)
+        emit attenuatorDecoded(row);
+    TXCmdBufferHandler();
 }
 
 void RXControl::validateFrequency()
@@ -310,36 +316,32 @@ void RXControl::validateMode()
         TXCmdBufferHandler();
         return;
     }
+    const auto [m, pos] = firstRowFound(r.ModeVal, [this](const QString &p) { return findReply(p); });
+    if (m < 0)
+        return;
     const int rows = modeRowCount();
-    for (int m = 0; m < int(r.ModeVal.size()); ++m) {
-        const QString &pattern = r.ModeVal[m].QueryResponse;
-        const int pos = findReply(pattern);
-        if (pos == 0)
-            continue;
-        const int c = RadioOpModeIndex();
-        const bool known = c >= 0 && c < rows;
-        const bool changed = !known || r.RadioMode[c].Mode != m;
+    const int c = RadioOpModeIndex();
+    const bool known = c >= 0 && c < rows;
+    const bool changed = !known || r.RadioMode[c].Mode != m;
+    if (changed) {
+        // The receiver mode with this demodulation: the one with the selected
+        // bandwidth, else the last one listed.
         int pick = -1;
-        if (changed) {
-            // The receiver mode with this demodulation: the one with the
-            // selected bandwidth, else the last one listed.
-            for (int row = 0; row < rows; ++row) {
-                if (r.RadioMode[row].Mode != m)
-                    continue;
-                pick = row;
-                if (known && r.RadioMode[row].BW == r.RadioMode[c].BW)
-                    break;
-            }
-            if (pick < 0)
-                report(17);
-            m_radioOpMode = pick;
+        for (int row = 0; row < rows; ++row) {
+            if (r.RadioMode[row].Mode != m)
+                continue;
+            pick = row;
+            if (known && r.RadioMode[row].BW == r.RadioMode[c].BW)
+                break;
         }
-        finishHead(pos, pattern, r.BWVal[m].QueryResponse.isEmpty());
-        if (changed)
-            emit receiverModeDecoded(pick);
-        TXCmdBufferHandler();
-        return; // one reply frees one slot
+        if (pick < 0)
+            report(17);
+        m_radioOpMode = pick;
     }
+    finishHead(pos, r.ModeVal[m].QueryResponse, r.BWVal[m].QueryResponse.isEmpty());
+    if (changed)
+        emit receiverModeDecoded(m_radioOpMode);
+    TXCmdBufferHandler();
 }
 
 void RXControl::validateBandwidth()
@@ -350,33 +352,30 @@ void RXControl::validateBandwidth()
         TXCmdBufferHandler();
         return;
     }
+    const auto [b, pos] = firstRowFound(r.BWVal, [this](const QString &p) { return findReply(p); });
+    if (b < 0)
+        return;
     const int rows = modeRowCount();
-    for (int b = 0; b < int(r.BWVal.size()); ++b) {
-        const QString &pattern = r.BWVal[b].QueryResponse;
-        const int pos = findReply(pattern);
-        if (pos == 0)
-            continue;
-        const int c = RadioOpModeIndex();
-        const bool known = c >= 0 && c < rows;
-        bool changed = false;
-        if (!known || r.RadioMode[c].BW != b) {
-            int pick = -1;
-            for (int row = 0; known && row < rows && pick < 0; ++row)
-                if (r.RadioMode[row].BW == b && r.RadioMode[row].Mode == r.RadioMode[c].Mode)
-                    pick = row;
-            if (pick < 0) {
-                report(17);
-            } else {
-                m_radioOpMode = pick;
-                changed = true;
-            }
+    const int c = RadioOpModeIndex();
+    const bool known = c >= 0 && c < rows;
+    bool changed = false;
+    if (!known || r.RadioMode[c].BW != b) {
+        // The receiver mode of this bandwidth with the selected demodulation.
+        int pick = -1;
+        for (int row = 0; known && row < rows && pick < 0; ++row)
+            if (r.RadioMode[row].BW == b && r.RadioMode[row].Mode == r.RadioMode[c].Mode)
+                pick = row;
+        if (pick < 0) {
+            report(17);
+        } else {
+            m_radioOpMode = pick;
+            changed = true;
         }
-        finishHead(pos, pattern, true);
-        if (changed)
-            emit receiverModeDecoded(m_radioOpMode);
-        TXCmdBufferHandler();
-        return; // one reply frees one slot
     }
+    finishHead(pos, r.BWVal[b].QueryResponse, true);
+    if (changed)
+        emit receiverModeDecoded(m_radioOpMode);
+    TXCmdBufferHandler();
 }
 
 void RXControl::validateSpectrum()

@@ -28,14 +28,8 @@ protected:
     }
 
     // What the receiver got, once at least n bytes are there.
-    QByteArray written(qsizetype n = 0)
-    {
-        pumpUntil([&] {
-            pty.poll();
-            return pty.received().size() >= n;
-        });
-        return pty.takeReceived();
-    }
+    // What the receiver got, once at least n bytes are there.
+    QByteArray written(qsizetype n = 0) { return pty.takeAtLeast(n); }
 
     void queue(const QString &text, const QString &type = QString()) { rx->QueueRXCmd(text, type); }
 

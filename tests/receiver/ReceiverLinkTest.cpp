@@ -15,14 +15,8 @@ protected:
         useReceiver(AsciiReceiver, pty.slavePath());
     }
 
-    QByteArray written(qsizetype n = 0)
-    {
-        pumpUntil([&] {
-            pty.poll();
-            return pty.received().size() >= n;
-        });
-        return pty.takeReceived();
-    }
+    // What the receiver got, once at least n bytes are there.
+    QByteArray written(qsizetype n = 0) { return pty.takeAtLeast(n); }
 
     Pty pty;
 };

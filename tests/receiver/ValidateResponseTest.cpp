@@ -89,11 +89,7 @@ protected:
         rx->ValidateResponse(); // the next tick: nothing more may happen
 
         Outcome o{takeEvents(), rx->RXdataIN, rx->CmdsinBuf, {}};
-        pumpUntil([&] {
-            pty.poll();
-            return pty.received().size() >= c.written.size();
-        });
-        o.written = QString::fromLatin1(pty.takeReceived());
+        o.written = QString::fromLatin1(pty.takeAtLeast(c.written.size()));
         return o;
     }
 

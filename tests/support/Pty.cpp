@@ -1,5 +1,7 @@
 #include "support/Pty.h"
 
+#include "support/EventPump.h"
+
 #include <QSocketNotifier>
 
 #include <cerrno>
@@ -44,6 +46,15 @@ QByteArray Pty::takeReceived()
 }
 
 void Pty::poll() { readMaster(); }
+
+QByteArray Pty::takeAtLeast(qsizetype n)
+{
+    pumpUntil([&] {
+        poll();
+        return m_received.size() >= n;
+    });
+    return takeReceived();
+}
 
 void Pty::readMaster()
 {

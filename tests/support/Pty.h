@@ -27,6 +27,9 @@ public:
     // Everything read from the master side so far (what the slave wrote).
     QByteArray received() const { return m_received; }
     QByteArray takeReceived();
+    // Pumps events until at least n bytes have come (or about five seconds
+    // have passed), then takes everything received.
+    QByteArray takeAtLeast(qsizetype n);
     // Reads what is waiting on the master now, without the event loop.
     void poll();
 

@@ -1,5 +1,7 @@
 #include "rxsim/RxDevice.h"
 
+#include "simcommon/Garbage.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -291,19 +293,7 @@ double RxDevice::frequencyMHz() const { return m_def.freqMultiplier ? double(m_f
 
 void RxDevice::setFrequencyMHz(double mhz) { m_freqUnits = std::llround(mhz * double(m_def.freqMultiplier)); }
 
-QByteArray RxDevice::garbage(int n, quint32 seed)
-{
-    QByteArray out;
-    out.reserve(n);
-    quint32 x = seed ? seed : 0x9E3779B9u;
-    for (int i = 0; i < n; ++i) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        out.append(char(x & 0xFF));
-    }
-    return out;
-}
+QByteArray RxDevice::garbage(int n, quint32 seed) { return simcommon::garbage(n, seed); }
 
 QByteArray RxDevice::wire() const
 {

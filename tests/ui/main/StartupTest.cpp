@@ -404,13 +404,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
         w.rxControl().RXComm().setCommPort(2);
         ASSERT_TRUE(w.rxControl().RXComm().open());
     };
-    const auto written = [&receiver] {
-        pumpUntil([&] {
-            receiver.poll();
-            return !receiver.received().isEmpty();
-        });
-        return receiver.takeReceived();
-    };
+    const auto written = [&receiver] { return receiver.takeAtLeast(1); };
     frmZelvane &w = makeWindow();
     receiverOpen(w);
     w.UnloadProbe = [](int step) {
