@@ -84,6 +84,9 @@ void RXControl::InitRadio()
     if (!ok) {
         if (PassThruMode)
             endRadioCommand();
+        // Receiver control is off now: a port that opened but failed later
+        // is not left open.
+        m_port.close();
         report(1);
         RadioOn = false;
     }

@@ -189,6 +189,23 @@ TEST_P(SimulatedReceiver, GarbledFrequencyRepliesNeverBecomeAFrequency)
     EXPECT_EQ(CurF, 433.92);
 }
 
+TEST_P(SimulatedReceiver, ARandomAnswerIsNeverTakenForAReply)
+{
+    rx->InitRadio();
+    sim->device().setReplies(rxsim::RxDevice::Replies::Garbage);
+    CurF = 433.92;
+    for (const char *type : {"Freq", "Mode", "Status"}) {
+        const QString q = QString::fromLatin1(type) == QLatin1String("Freq")   ? def().FreqQueryString
+                          : QString::fromLatin1(type) == QLatin1String("Mode") ? def().ModeVal[0].QueryString
+                                                                               : def().StatusCheckQueryString;
+        rx->QueueRXCmd(query(q), QString::fromLatin1(type));
+    }
+    ASSERT_TRUE(settle(16000));
+    EXPECT_EQ(takeEvents(), (QStringList{"status:16", "status:16", "status:16"}));
+    EXPECT_EQ(CurF, 433.92);
+    EXPECT_LE(rx->RXdataIN.size(), RXControl::MaxRXdataIN);
+}
+
 // A receiver that answers nothing: asked 1 + SerialRetries times, the
 // time-out apart, then given up; the DF processor's bearings flow all along.
 TEST_P(SimulatedReceiver, ASilentReceiverIsGivenUpWhileTheDFSideKeepsWorking)
