@@ -27,8 +27,6 @@ struct MainWindowSeams {
     std::function<void()> HandCaptureDeviceToWaveIn;
 
     // ---- receiver engine
-    // Queues a receiver status query (the hardware window shows the reply).
-    std::function<void()> StatusQuery;
     // Stores the receiver frequency (MHz). Empty: CurF takes the value.
     std::function<void(double)> SetCurrentFreq;
     std::function<void(double mhz, bool doSet)> FreqCmd;

@@ -4,12 +4,12 @@
 #include "platform/MessageBox.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
-#include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmSplash.h"
 
 #include <QDir>
@@ -202,8 +202,9 @@ void frmAboutHardware::askModel()
     if (!self)
         return;
     VYRVersionData->setText(model);
-    if (isVisible() && MainSeams().StatusQuery)
-        MainSeams().StatusQuery();
+    // The receiver's part comes with its status reply.
+    if (isVisible() && RXControl::current())
+        RXControl::current()->StatusQuery();
 }
 
 void frmAboutHardware::cmdOK_Click() { hide(); }

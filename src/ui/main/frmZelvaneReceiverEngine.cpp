@@ -13,6 +13,7 @@
 #include "ui/main/CodeChanges.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
+#include "ui/main/frmAboutHardware.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 using namespace zelvane;
@@ -60,6 +61,7 @@ void frmZelvane::connectReceiverEngine()
             [=, this](int index) { selectQuietly(RadioOpMode, &frmZelvane::RadioOpMode_Click, index); });
     connect(&rx, &RXControl::frequencyChanged, this,
             [this](double mhz) { RXFreq->setText(Utilities::FormatDot(mhz, QStringLiteral("###0.0000"))); });
+    connect(&rx, &RXControl::statusInfoDecoded, this, [](const QString &caption) { frmAboutHardware::SetRadioVersionData(caption); });
     connect(&rx, &RXControl::spectrumDecoded, this, [](double low, double high, int bins, const QString &data) {
         IPremoteSlave::SendFFTspectrum_SLAVE(low, high, bins, data);
     });

@@ -6,6 +6,8 @@
 #include "platform/KeyState.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
+#include "receiver/RXControl.h"
+#include "rxsim/RxSimulator.h"
 #include "settings/modUtility.h"
 #include "support/RegistryValues.h"
 #include "ui/main/frmAboutHardware.h"
@@ -117,19 +119,28 @@ TEST_F(HardwareWindowTest, ShowsTheProcessorsModelThenAsksTheReceiver)
 {
     frmZelvane &w = start();
     sim.clearCommands();
-    int receiverQueries = 0;
-    MainSeams().StatusQuery = [&] {
-        ++receiverQueries;
-        // The receiver's reply, as its reply validation hands it over.
-        frmAboutHardware::SetRadioVersionData(QStringLiteral("AR-ONE / V&&1.2"));
-    };
+    // A receiver on the receiver's port, receiver control on.
+    rxsim::Definition d;
+    ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, d));
+    rxsim::RxSimulator receiver(d);
+    receiver.device().setStatusText("V&&1.2");
+    mapSerialPorts({{1, sim.slavePath()}, {2, receiver.slavePath()}});
+    RadioOn = true;
+    w.rxControl().RXComm().setCommPort(2);
+    ASSERT_TRUE(w.rxControl().RXComm().open());
+    w.RXCommTimer->start();
+
     frmAboutHardware::ShowHardware();
     EXPECT_EQ(hw().windowTitle(), QStringLiteral("About Current Hardware"));
     EXPECT_EQ(hw().SoftVersionData->text(), QStringLiteral("Version 1.0.0"));
     ASSERT_TRUE(pumpUntil(answered));
     EXPECT_EQ(hw().VYRVersionData->text(), QStringLiteral("VYR-7070B DF PROCESSOR FIRMWARE REV. B.03.08"));
-    EXPECT_EQ(hw().RadioVersionData->text(), QStringLiteral("AR-ONE / V&1.2"));
-    EXPECT_EQ(receiverQueries, 1);
+    ASSERT_TRUE(pumpUntil([] { return !hw().RadioVersionData->text().isEmpty(); }));
+    EXPECT_EQ(hw().RadioVersionData->text(), QStringLiteral("WBR-100 / V&1.2"));
+    // Asked once; its answer sets the receiver up again.
+    const QByteArray wire("ID\r\nLC1\r\nAI0\r\n");
+    pumpUntil([&] { return receiver.device().wire().size() >= wire.size(); });
+    EXPECT_EQ(receiver.device().wire(), wire);
     EXPECT_EQ(sim.commands(), QStringList{QStringLiteral("MODEL")});
     EXPECT_FALSE(w.m_blnCommandInProgress);
 
@@ -137,7 +148,7 @@ TEST_F(HardwareWindowTest, ShowsTheProcessorsModelThenAsksTheReceiver)
     hw().cmdOK->click();
     EXPECT_FALSE(hw().isVisible());
     frmAboutHardware::SetRadioVersionData(QStringLiteral("late"));
-    EXPECT_EQ(hw().RadioVersionData->text(), QStringLiteral("AR-ONE / V&1.2"));
+    EXPECT_EQ(hw().RadioVersionData->text(), QStringLiteral("WBR-100 / V&1.2"));
 }
 
 TEST_F(HardwareWindowTest, SilentProcessorGivesUnknownAfterThreeSeconds)

@@ -144,14 +144,18 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest,
 // station starts without the splash and names its site.
 TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
 {
+    // The receiver start (its port, not mapped here, reports a port error)
+    // comes while the splash shows, if it shows at all.
     int splashes = 0;
-    MainSeams().InitRadio = [&] { splashes += splashShown(); };
+    const auto countSplash = [&](frmZelvane &w) { w.rxControl().setStatusSink([&](int) { splashes += splashShown(); }); };
     {
         QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
         ini.replace("ATCMODE_Startup=0", "ATCMODE_Startup=1");
         writeFile(QStringLiteral("Tarvix2.ini"), ini);
     }
-    makeWindow(QStringLiteral("-I7")).Form_Load();
+    frmZelvane &atcWindow = makeWindow(QStringLiteral("-I7"));
+    countSplash(atcWindow);
+    atcWindow.Form_Load();
     EXPECT_EQ(AppMode, 1);
     EXPECT_EQ(splashes, 1);
 
@@ -161,6 +165,7 @@ TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
     MyStationName = QStringLiteral("North");
     MyStationID = 7;
     frmZelvane &w = makeWindow(QStringLiteral("-i7"));
+    countSplash(w);
     w.Form_Load();
     EXPECT_EQ(AppMode, 2);
     EXPECT_EQ(InstanceNumber, 7);
