@@ -18,18 +18,6 @@ constexpr QChar Wildcard = u'x';
 
 bool hasMacro(const QString &text) { return text.contains(FreqDataMacro) || text.contains(ModeDataMacro); }
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
 // Marker form: every run of the marker letter takes the value once per full
 // value length it holds; what is left of a run, and any other marker letter,
 // goes. A value that fits no run would leave a different command behind (a
@@ -101,8 +89,9 @@ std::optional<QString> fillBcd(const QString &t, const QString &value)
             const int at = letter.unicode() - u'A';
             if (at >= value.size())
                 return std::nullopt;
-            nibble[k] = hexDigit(value[at]);
-            if (nibble[k] < 0)
+            bool hex = false;
+            nibble[k] = QStringView(value).mid(at, 1).toInt(&hex, 16);
+            if (!hex)
                 return std::nullopt;
         }
         out += QChar(char16_t(nibble[0] * 16 + nibble[1]));
