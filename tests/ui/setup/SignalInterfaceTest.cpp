@@ -146,10 +146,12 @@ TEST_F(SignalInterface, OkFollowsTheModeFilesOfEveryReceiver)
 
 TEST_F(SignalInterface, OkWritesTheSettingsRefreshesTheWindowAndReloadsTheReceivers)
 {
-    // A mode file for 6 and 15 whose first mode has its own name.
+    // A mode file for 6 and 15 whose first mode has its own name, and one
+    // for the second shipped receiver.
     QByteArray modes = readFile(QStringLiteral("WBR-100_OpMode_15-30.ini"));
     modes.replace("RadioMode00Name=FM 15k", "RadioMode00Name=NFM 6k");
     writeFile(QStringLiteral("WBR-100_OpMode_6-15.ini"), modes);
+    writeFile(QStringLiteral("BRX-2_OpMode_6-15.ini"), readFile(QStringLiteral("BRX-2_OpMode_15-30.ini")));
 
     InterfaceOpt d(main);
     d.FillControls();
