@@ -86,6 +86,11 @@ public:
     void Form_Load();
     void InitControls();
     void QueryModelInfoFromHardware_IsSuccessful(bool &result);
+    // Asks for the model until the DF processor gives its firmware code; when
+    // it does not answer, or its firmware text stays unreadable, the
+    // communication-error prompt decides (Retry asks again). Ends with the
+    // code known or demo mode on; true when the processor answered.
+    bool QueryModelUntilKnown();
     void FillAntTypeList();
     void Form_Activate();
     void Form_QueryUnload(int &Cancel, int UnloadMode);
@@ -163,7 +168,7 @@ public:
     // Puts the simulated values on the display while in demo mode.
     void HandleDemoMode();
     // Demo mode chosen after the start-up: the simulated display and the
-    // demo timers.
+    // demo timers, the status timer stopped.
     void StartDemoMode();
     void tmrDemoUDP_Timer();
     void tmrFFTupdate_Timer();

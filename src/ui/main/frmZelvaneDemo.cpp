@@ -152,6 +152,9 @@ void frmZelvane::UDP_StayAlive_Timer()
 
 void frmZelvane::StartDemoMode()
 {
+    // As at the start-up in demo mode: no status timer, whose data-rate watch
+    // would blank the simulated display with "No Signal".
+    tmrCheckStatus->stop();
     HandleDemoMode();
     tmrDemoUDP->start();
     tmrFFTupdate->start();

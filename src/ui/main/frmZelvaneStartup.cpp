@@ -231,13 +231,14 @@ void frmZelvane::QueryModelInfoFromHardware_IsSuccessful(bool &result)
     }
 }
 
-void frmZelvane::InitControls()
+bool frmZelvane::QueryModelUntilKnown()
 {
-    // 1. Ask for the model until it answers, or the operator chooses.
     int unreadable = 0;
+    bool answered = false;
     do {
         bool ok = false;
         QueryModelInfoFromHardware_IsSuccessful(ok);
+        answered = ok && m_lngVYR_Revision != 0;
         if (ok && m_lngVYR_Revision == 0 && ++unreadable < UnreadableFirmwareTries)
             continue; // a known model with a firmware text we cannot read: ask again
         if (!ok || m_lngVYR_Revision == 0) {
@@ -249,6 +250,13 @@ void frmZelvane::InitControls()
                 m_lngVYR_Revision = 0x5A0000;
         }
     } while (m_lngVYR_Revision == 0 && !DemoMode);
+    return answered;
+}
+
+void frmZelvane::InitControls()
+{
+    // 1. Ask for the model until it answers, or the operator chooses.
+    QueryModelUntilKnown();
 
     // 2. The attenuator box is never offered.
     VideoGain->setVisible(false);

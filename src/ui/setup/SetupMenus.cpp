@@ -14,6 +14,7 @@
 #include "ui/setup/frmConfigSensors.h"
 #include "ui/setup/frmDisplayOptions.h"
 #include "ui/setup/frmOpModes.h"
+#include "ui/setup/frmPortSelect.h"
 
 #include <QAction>
 
@@ -23,6 +24,12 @@ void AttachSetupDialogs(frmZelvane &w)
     // load until its shutdown.
     const auto running = [&w] { return w.m_clsVYRState && w.m_clsBrgDisplay; };
 
+    QObject::connect(w.mnuConfigPort, &QAction::triggered, &w, [&w, running] {
+        if (!running())
+            return;
+        frmPortSelect dialog(w);
+        dialog.GetSerialPort();
+    });
     QObject::connect(w.mnuConfigDisplay, &QAction::triggered, &w, [&w, running] {
         if (running())
             frmDisplayOptions::GetDisplayOptions(w, *w.m_clsBrgDisplay);
