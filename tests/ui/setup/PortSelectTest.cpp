@@ -8,11 +8,10 @@
 // hold after OK and after Cancel; and a screenshot.
 #include "SetupFixture.h"
 
-#include "dflink/VYR7070State.h"
 #include "platform/ClickableLabel.h"
-#include "settings/Store.h"
 #include "receiver/RXControl.h"
 #include "rxsim/RxSimulator.h"
+#include "settings/Store.h"
 #include "support/Screenshots.h"
 #include "ui/setup/frmPortSelect.h"
 
@@ -200,6 +199,24 @@ TEST_F(PortSelect, DFOnlyHandsTheReceiverBackAndStoresReceiverControlOff)
     EXPECT_EQ(settingsAfter(), (QStringList{"RxON=0", "RxCOMport=2", "RxON=0", "RxCOMport=2", "COM Port=1"}));
 }
 
+// A receiver without a command to give up remote control is sent nothing.
+TEST_F(PortSelect, DFOnlySendsNothingToAReceiverWithoutThatCommand)
+{
+    startWithReceiver("1", "2");
+    frmZelvane &w = running();
+    rxsim::RxDevice &dev = receiver->device();
+    ASSERT_TRUE(pumpUntil([&] { return dev.frames().size() >= 3; }));
+    settle();
+    dev.clearFrames();
+    Radio()[size_t(CurRX)].DisableRemoteControl = QString(QChar(0)); // marked absent
+
+    pressOK(w, QStringLiteral("COM1"), QStringLiteral("DF Only"));
+    settle();
+    EXPECT_TRUE(dev.frames().isEmpty());
+    EXPECT_EQ(w.rxControl().CmdsinBuf, 0);
+    EXPECT_FALSE(RadioOn);
+}
+
 // The receiver on the DF processor's port: its commands go through the
 // processor, and OK ends without the port error although the receiver's own
 // port is not open.
@@ -307,6 +324,32 @@ TEST_F(PortSelect, AnUnreadableFirmwareEndsAtThePromptAndDemoModeRuns)
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
     EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("13.8"));
     EXPECT_EQ(regLong(QStringLiteral("COM Port")), 3);
+}
+
+// Demo mode left through the prompt's Retry once the processor answers:
+// its output restarts and the status timer runs again, as after a start
+// with the processor.
+TEST_F(PortSelect, RetryLeavesDemoModeWithTheStatusTimerRunning)
+{
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    answerPrompts([this](EnableDemoMode &d) {
+        if (prompts == 1)
+            d.OkDemo_Click();
+        else
+            d.OkContinue_Click();
+    });
+    frmZelvane &w = running();
+    ASSERT_TRUE(DemoMode);
+    ASSERT_FALSE(w.tmrCheckStatus->isActive());
+    sim.setReplies(dfsim::DfSimulator::Replies::Normal);
+
+    pressOK(w, QStringLiteral("COM1"), QStringLiteral("DF Only"));
+
+    EXPECT_EQ(prompts, 2);
+    EXPECT_FALSE(DemoMode);
+    EXPECT_EQ(w.m_lngVYR_Revision, 0x420308);
+    EXPECT_EQ(sim.commands().mid(0, 3), (QStringList{"STOP", "MODEL", "START"}));
+    EXPECT_TRUE(w.tmrCheckStatus->isActive());
 }
 
 // Without any serial port the menu entry shows no dialog, only the search's
