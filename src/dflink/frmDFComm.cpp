@@ -250,7 +250,7 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
         applyPortNumber(n);
         if (!openPort())
             continue;
-        if (platform::SerialPortMap::isSerialTerminal(platform::SerialPortMap::devicePath(n))) {
+        if (platform::SerialPortMap::isSerialTerminal(int(m_port->handle()))) {
             Ports.append(n);
             ++Count;
         }

@@ -4,7 +4,6 @@
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -37,20 +36,14 @@ QString SerialPortMap::devicePath(int portNumber)
     return g_fallback.arg(portNumber - 1);
 }
 
-bool SerialPortMap::isSerialTerminal(const QString &devicePath)
+bool SerialPortMap::isSerialTerminal(int fd)
 {
-    if (devicePath.isEmpty())
-        return false;
-    const QByteArray p = QFile::encodeName(devicePath);
-    const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     termios t{};
-    // A legacy ttyS node without hardware answers tcgetattr but fails the
+    // A legacy ttyS node without hardware answers isatty but fails the
     // line-settings read with EIO, so both must succeed.
-    const bool ok = ::isatty(fd) && ::tcgetattr(fd, &t) == 0;
-    ::close(fd);
-    return ok;
+    return ::isatty(fd) && ::tcgetattr(fd, &t) == 0;
 }
 
 } // namespace platform
