@@ -3,6 +3,7 @@
 #include "net/Net.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
 #include "platform/SerialPortMap.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
@@ -336,7 +337,15 @@ void frmDFComm::drainPending()
 {
     if (m_drainDepth >= MaxDrainDepth)
         return;
-    ++m_drainDepth;
+    // The level is given back however this frame is left, also when the end
+    // of the program unwinds through it.
+    struct Level {
+        int &depth;
+        explicit Level(int &d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+    } level(m_drainDepth);
     while (m_pendingPos < m_pending.size()) {
         const auto c = static_cast<unsigned char>(m_pending.at(m_pendingPos++));
         if (m_pendingPos == m_pending.size()) {
@@ -345,7 +354,6 @@ void frmDFComm::drainPending()
         }
         takeByte(c);
     }
-    --m_drainDepth;
 }
 
 void frmDFComm::takeByte(unsigned char c)
@@ -360,9 +368,17 @@ void frmDFComm::takeByte(unsigned char c)
             return;
         const QString line = vb::Trim(m_line);
         m_line.clear();
-        if (TraceOn())
-            Trace(QStringLiteral("VYR_RX-") + traceTime() + QStringLiteral(":") + line + CrLf);
-        classifyLine(line);
+        // A failure while the line is handled (in the trace or in a handler
+        // of its signal) ends the handling of that line only: the line is
+        // lost and the next byte is taken as usual.
+        try {
+            if (TraceOn())
+                Trace(QStringLiteral("VYR_RX-") + traceTime() + QStringLiteral(":") + line + CrLf);
+            classifyLine(line);
+        } catch (const platform::ProgramEnded &) {
+            throw;
+        } catch (const std::exception &) {
+        }
         return;
     }
     if (c < 32 || c > 127 || m_lineOverlong)
