@@ -1,8 +1,10 @@
 #include "platform/SerialPortMap.h"
 
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFile>
+#include <QList>
+
 
 #include <termios.h>
 #include <unistd.h>
@@ -11,7 +13,9 @@ namespace platform {
 
 namespace {
 QString g_fallback = QStringLiteral("/dev/ttyS%1");
-}
+// Sixteen lines of device paths; anything larger is no map of ours.
+constexpr qint64 kMaxMapBytes = 64 * 1024;
+} // namespace
 
 void SerialPortMap::setFallbackPattern(const QString &pattern) { g_fallback = pattern; }
 QString SerialPortMap::fallbackPattern() { return g_fallback; }
@@ -19,11 +23,11 @@ void SerialPortMap::resetFallbackPattern() { g_fallback = QStringLiteral("/dev/t
 
 QString SerialPortMap::devicePath(int portNumber)
 {
-    QFile f(programFile(mapFileName()));
-    if (f.open(QIODevice::ReadOnly)) {
+    const PlainFileRead map = readPlainFile(programFile(mapFileName()), kMaxMapBytes);
+    if (map.ok()) {
         const QByteArray want = "COM" + QByteArray::number(portNumber) + "=";
-        while (!f.atEnd()) {
-            const QByteArray line = f.readLine().trimmed();
+        for (const QByteArray &raw : map.bytes.split('\n')) {
+            const QByteArray line = raw.trimmed();
             if (line.toUpper().startsWith(want)) {
                 const QByteArray path = line.mid(want.size()).trimmed();
                 if (!path.isEmpty())

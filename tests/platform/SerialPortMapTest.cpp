@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,6 +28,14 @@ TEST_F(SerialPortMapTest, MappedNumbersAndTheFallback)
     EXPECT_EQ(SerialPortMap::devicePath(1), QStringLiteral("/dev/ttyS0"));
     EXPECT_EQ(SerialPortMap::devicePath(16), QStringLiteral("/dev/ttyS15"));
     EXPECT_EQ(SerialPortMap::devicePath(3), pty.slavePath());
+}
+
+TEST_F(SerialPortMapTest, AMapThatIsNoPlainFileMapsNothing)
+{
+    // A pipe in the map's place is not waited for.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path(QStringLiteral("SerialPorts.ini"))).constData(), 0600), 0);
+    platform::SerialPortMap::setFallbackPattern(QStringLiteral("/dev/ttyS%1"));
+    EXPECT_EQ(platform::SerialPortMap::devicePath(3), QStringLiteral("/dev/ttyS2"));
 }
 
 TEST_F(SerialPortMapTest, OnlyTerminalsCountAsSerialPorts)
