@@ -74,6 +74,10 @@ public:
     void ReceiveBytes(const QByteArray &bytes);
     // The line in progress (characters since the last CR).
     QString LineBuffer() const { return m_line; }
+    // Forgets the line in progress and every received byte not yet taken,
+    // so the link starts afresh (one link serves many runs in fuzzing and
+    // benchmarks). Not from inside a handler of the link's signals.
+    void ResetReceive();
 
     // --- Seams to parts of the program above this library ---------------
 
@@ -111,6 +115,7 @@ private:
     void onErrorOccurred(int error);
     void drainPending();
     void takeByte(unsigned char c);
+    void extendLine(const char *chars, qsizetype count);
     void classifyLine(const QString &line);
     void applyPortNumber(int port);
     bool openPort(); // no wait, no box

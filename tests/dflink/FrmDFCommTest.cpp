@@ -156,6 +156,8 @@ TEST_F(DfLinkTest, HowBytesAreSplitIntoReadsDoesNotMatter)
             stream += dfsim::DfSimulator::garbage(50, quint32(i + 1));
         if (i == 20)
             stream += QByteArray(6000, 'Q');
+        if (i == 30) // the longest line kept, and one character more
+            stream += "A" + QByteArray(frmDFComm::MaxLineLength - 1, 'z') + "\r" + QByteArray(frmDFComm::MaxLineLength + 1, 'A') + "\r";
         if (i % 13 == 0)
             stream += statusLine(105).toLatin1() + "\r\nCXY1,20-80\r\nACK\r\nD77\r\n";
     }
@@ -192,6 +194,34 @@ TEST_F(DfLinkTest, HowBytesAreSplitIntoReadsDoesNotMatter)
         return parts;
     });
     EXPECT_EQ(chunks, whole);
+}
+
+TEST_F(DfLinkTest, LinesHandedOutStayAsTheyWere)
+{
+    frmDFComm link;
+    QStringList kept;
+    QObject::connect(&link, &frmDFComm::RcvdOK, [&](const QString &m) { kept << m; });
+    QObject::connect(&link, &frmDFComm::RcvdAMsgOk, [&](const QString &m) { kept << m; });
+    link.ReceiveBytes("OK1\r");
+    link.ReceiveBytes("OK22\rA3");
+    link.ReceiveBytes("\rOK4\r");
+    EXPECT_EQ(kept, (QStringList{"OK1", "OK22", "A3", "OK4"}));
+}
+
+TEST_F(DfLinkTest, AResetForgetsTheLineInProgress)
+{
+    frmDFComm link;
+    Recorder rec;
+    rec.attach(link);
+    link.ReceiveBytes("OK");
+    link.ResetReceive();
+    link.ReceiveBytes("A1\r");
+    link.ReceiveBytes(QByteArray(frmDFComm::MaxLineLength + 5, 'Q'));
+    link.ResetReceive(); // also the rest of an overlong run
+    link.ReceiveBytes("A2\rOK");
+    link.ResetReceive();
+    EXPECT_EQ(rec.events, (QStringList{"A:A1", "A:A2"}));
+    EXPECT_EQ(link.LineBuffer(), QString());
 }
 
 TEST_F(DfLinkTest, TracesEveryCompletedLine)
