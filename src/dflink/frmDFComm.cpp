@@ -12,6 +12,7 @@
 #include "settings/modUtility.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QStringBuilder>
@@ -178,13 +179,17 @@ void frmDFComm::applyPortNumber(int port)
     m_portNumber = port;
     // The port always names the current number's device, so code that opens
     // comDFDataLink() itself opens the right one.
-    m_port->setPortName(port >= 1 ? platform::SerialPortMap::devicePath(port) : QString());
+    m_devicePath = port >= 1 ? platform::SerialPortMap::devicePath(port) : QString();
+    m_port->setPortName(m_devicePath);
 }
 
 bool frmDFComm::openPort()
 {
     applyPortNumber(m_portNumber); // the map may have changed since
-    if (m_port->portName().isEmpty())
+    // A device that is not there cannot open; asking first spares the port
+    // its lock file (written and flushed to disk) for each missing number of
+    // the port search.
+    if (m_devicePath.isEmpty() || !QFileInfo::exists(m_devicePath))
         return false;
     if (!m_port->open(QIODevice::ReadWrite))
         return false;

@@ -123,6 +123,7 @@ private:
 
     std::unique_ptr<QSerialPort> m_port;
     int m_portNumber = 1;
+    QString m_devicePath; // of m_portNumber
     bool m_rtsEnable = false;
 
     QString m_line;
