@@ -1,12 +1,10 @@
 #include "dflink/AntennaData.h"
 
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -176,14 +174,11 @@ void AntennaData::InitData()
 
     // Only a plain file of sensible size is read; anything else counts as a
     // file that cannot be opened.
-    QFile f(platform::programFile(kFileName));
-    const QFileInfo info(f.fileName());
-    if (!info.isFile() || info.size() > kMaxFileBytes || !f.open(QIODevice::ReadOnly)) {
+    const platform::PlainFileRead file = platform::readPlainFile(platform::programFile(kFileName), kMaxFileBytes);
+    if (!file.ok()) {
         loadBuiltIn();
     } else {
-        const QByteArray bytes = f.read(kMaxFileBytes);
-        f.close();
-        for (const QString &line : Store::SplitLines(vb::fromBytes(bytes)))
+        for (const QString &line : Store::SplitLines(vb::fromBytes(file.bytes)))
             readFileLine(line);
     }
     // Whoever rebuilds the list sets the selection next; until then it must

@@ -8,7 +8,7 @@
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 
-#include <QCoreApplication>
+#include <algorithm>
 
 namespace {
 
@@ -53,12 +53,6 @@ const QString PassThruEndCode = QStringLiteral("3K8M1P5R2T");
 // "BAND=" and the band as two digits.
 QString bandCommand(int band) { return QStringLiteral("BAND=") + vb::Right(QStringLiteral("00") + QString::number(band), 2); }
 
-void pumpOnce()
-{
-    platform::clock().sleepMs(10);
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
 
 } // namespace
 
@@ -127,10 +121,16 @@ void VYR7070State::sendCommand(const QString &command)
 bool VYR7070State::waitFor(const bool &flag, double seconds, const bool *orFlag)
 {
     // Monotonic, so a wait that spans midnight lasts what it should.
-    const qint64 deadline = platform::clock().monotonicMs() + qint64(seconds * 1000.0 + 0.5);
-    while (!flag && !(orFlag && *orFlag) && platform::clock().monotonicMs() < deadline)
-        pumpOnce();
-    return flag;
+    // The wait ends the moment the flag is set: each step returns as soon as
+    // events (the reply among them) have been handled.
+    platform::Clock &clk = platform::clock();
+    const qint64 deadline = clk.monotonicMs() + qint64(seconds * 1000.0 + 0.5);
+    for (;;) {
+        const qint64 left = deadline - clk.monotonicMs();
+        if (flag || (orFlag && *orFlag) || left <= 0)
+            return flag;
+        modUtility::PumpStep(int(std::min<qint64>(modUtility::PumpStepMs, left)));
+    }
 }
 
 bool VYR7070State::sendAndAwait(const QString &command, Reply reply, double pause)
@@ -284,7 +284,7 @@ bool VYR7070State::CheckStatus()
     }
     StatusReceived = false;
     for (int tries = 0; tries < 3 && !StatusReceived; ++tries) {
-        pumpOnce();
+        modUtility::PumpStep();
         if (IsClosing)
             return false;
         sendCommand(QStringLiteral("STATUS"));

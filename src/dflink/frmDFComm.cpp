@@ -2,6 +2,7 @@
 
 #include "net/Net.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
 #include "platform/SerialPortMap.h"
 #include "settings/DebugTrace.h"
 #include "settings/Globals.h"
@@ -10,8 +11,11 @@
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QSerialPort>
+#include <QStringBuilder>
 
 // How received bytes become lines and signals
 // -------------------------------------------
@@ -51,6 +55,13 @@ QString readIni(const QString &file, const QString &key, bool showError)
         return g_iniReader(file, key, showError);
     return Store::ReadINI(file, key, showError);
 }
+
+// Characters a line is made of; every other byte but CR is dropped.
+constexpr bool isLineChar(unsigned char c) { return static_cast<unsigned char>(c - 32) < 96; }
+
+// Received bytes wait in a buffer that is kept between reads; after a burst
+// larger than this it is given back.
+constexpr qsizetype PendingKeep = 64 * 1024;
 
 } // namespace
 
@@ -154,13 +165,17 @@ void frmDFComm::applyPortNumber(int port)
     m_portNumber = port;
     // The port always names the current number's device, so code that opens
     // comDFDataLink() itself opens the right one.
-    m_port->setPortName(port >= 1 ? platform::SerialPortMap::devicePath(port) : QString());
+    m_devicePath = port >= 1 ? platform::SerialPortMap::devicePath(port) : QString();
+    m_port->setPortName(m_devicePath);
 }
 
 bool frmDFComm::openPort()
 {
     applyPortNumber(m_portNumber); // the map may have changed since
-    if (m_port->portName().isEmpty())
+    // A device that is not there cannot open; asking first spares the port
+    // its lock file (written and flushed to disk) for each missing number of
+    // the port search.
+    if (m_devicePath.isEmpty() || !QFileInfo::exists(m_devicePath))
         return false;
     if (!m_port->open(QIODevice::ReadWrite))
         return false;
@@ -249,7 +264,7 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
         applyPortNumber(n);
         if (!openPort())
             continue;
-        if (platform::SerialPortMap::isSerialTerminal(platform::SerialPortMap::devicePath(n))) {
+        if (platform::SerialPortMap::isSerialTerminal(int(m_port->handle()))) {
             Ports.append(n);
             ++Count;
         }
@@ -328,20 +343,67 @@ void frmDFComm::ReceiveBytes(const QByteArray &bytes)
     drainPending();
 }
 
+void frmDFComm::ResetReceive()
+{
+    m_line.clear();
+    m_lineOverlong = false;
+    m_pending.clear();
+    m_pendingPos = 0;
+}
+
 void frmDFComm::drainPending()
 {
     if (m_drainDepth >= MaxDrainDepth)
         return;
-    ++m_drainDepth;
+    // The level is given back however this frame is left, also when the end
+    // of the program unwinds through it.
+    struct Level {
+        int &depth;
+        explicit Level(int &d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+        Level(const Level &) = delete;
+        Level &operator=(const Level &) = delete;
+    } level(m_drainDepth);
     while (m_pendingPos < m_pending.size()) {
-        const auto c = static_cast<unsigned char>(m_pending.at(m_pendingPos++));
-        if (m_pendingPos == m_pending.size()) {
-            m_pending.clear();
+        // Characters that only extend the line are taken as one run (no
+        // handler can run before the line's CR); any other byte on its own.
+        const char *bytes = m_pending.constData();
+        const qsizetype size = m_pending.size();
+        // The buffer's data always ends in a NUL, which is no line character.
+        const char *run = bytes + m_pendingPos;
+        while (isLineChar(static_cast<unsigned char>(*run)))
+            ++run;
+        qsizetype end = run - bytes;
+        int single = -1;
+        if (end > m_pendingPos)
+            extendLine(bytes + m_pendingPos, end - m_pendingPos);
+        else
+            single = static_cast<unsigned char>(bytes[end++]);
+        m_pendingPos = end;
+        if (m_pendingPos == size) {
+            // All taken: bytes that arrive while the byte below is handled
+            // start the buffer afresh.
+            if (m_pending.capacity() > PendingKeep)
+                m_pending.clear();
+            else
+                m_pending.resize(0);
             m_pendingPos = 0;
         }
-        takeByte(c);
+        if (single >= 0)
+            takeByte(static_cast<unsigned char>(single));
     }
-    --m_drainDepth;
+}
+
+void frmDFComm::extendLine(const char *chars, qsizetype count)
+{
+    if (m_lineOverlong)
+        return;
+    if (m_line.size() + count > MaxLineLength) {
+        m_lineOverlong = true;
+        m_line.clear();
+        return;
+    }
+    m_line.append(QLatin1String(chars, count));
 }
 
 void frmDFComm::takeByte(unsigned char c)
@@ -354,20 +416,33 @@ void frmDFComm::takeByte(unsigned char c)
         }
         if (m_line.isEmpty())
             return;
-        const QString line = vb::Trim(m_line);
-        m_line.clear();
-        DebugTrace::VyrRx(line);
-        classifyLine(line);
+        // The line leaves the buffer before anything handles it: a line that
+        // arrives meanwhile starts a buffer of its own.
+        QString line;
+        line.swap(m_line);
+        line = vb::Trim(line);
+        // A failure while the line is handled (in the trace or in a handler
+        // of its signal) ends the handling of that line only: the line is
+        // lost and the next byte is taken as usual.
+        try {
+            DebugTrace::VyrRx(line);
+            classifyLine(line);
+        } catch (const platform::ProgramEnded &) {
+            throw;
+        } catch (const std::exception &) {
+        }
+        // No handler kept the line and none began another: its memory serves
+        // the next line.
+        if (m_line.isNull() && line.isDetached()) {
+            line.resize(0);
+            m_line.swap(line);
+        }
         return;
     }
-    if (c < 32 || c > 127 || m_lineOverlong)
-        return;
-    if (m_line.size() >= MaxLineLength) {
-        m_lineOverlong = true;
-        m_line.clear();
-        return;
+    if (isLineChar(c)) {
+        const char ch = char(c);
+        extendLine(&ch, 1);
     }
-    m_line.append(QChar(c));
 }
 
 void frmDFComm::classifyLine(const QString &line)

@@ -74,6 +74,10 @@ public:
     void ReceiveBytes(const QByteArray &bytes);
     // The line in progress (characters since the last CR).
     QString LineBuffer() const { return m_line; }
+    // Forgets the line in progress and every received byte not yet taken,
+    // so the link starts afresh (one link serves many runs in fuzzing and
+    // benchmarks). Not from inside a handler of the link's signals.
+    void ResetReceive();
 
     // --- Seams to parts of the program above this library ---------------
 
@@ -114,6 +118,7 @@ private:
     void onErrorOccurred(int error);
     void drainPending();
     void takeByte(unsigned char c);
+    void extendLine(const char *chars, qsizetype count);
     void classifyLine(const QString &line);
     void applyPortNumber(int port);
     bool openPort(); // no wait, no box
@@ -121,6 +126,7 @@ private:
 
     std::unique_ptr<QSerialPort> m_port;
     int m_portNumber = 1;
+    QString m_devicePath; // of m_portNumber
     bool m_rtsEnable = false;
 
     QString m_line;

@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +16,12 @@
 namespace platform {
 
 namespace {
+
+bool g_unnamed = true;
+
+// A temporary left this long is no write in progress, whatever its process
+// number says (the number may have been given to another process since).
+constexpr time_t kStaleAfterSeconds = 10 * 60;
 
 bool writeAll(int fd, const char *p, qsizetype left)
 {
@@ -54,29 +65,138 @@ void syncFoldersOf(const std::vector<QByteArray> &targets)
     }
 }
 
+QByteArray tempNameOf(const QByteArray &target) { return target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp"; }
+
+// The process number of a temporary's name "<name>.<digits>.tmp"; 0 when
+// the name has another form.
+pid_t pidOfTemporary(const char *name)
+{
+    const size_t len = std::strlen(name);
+    constexpr size_t suffix = 4; // ".tmp"
+    if (len <= suffix || std::strcmp(name + len - suffix, ".tmp") != 0)
+        return 0;
+    size_t digitsBegin = len - suffix;
+    while (digitsBegin > 0 && name[digitsBegin - 1] >= '0' && name[digitsBegin - 1] <= '9')
+        --digitsBegin;
+    const size_t digits = len - suffix - digitsBegin;
+    // The name before the number must not be empty.
+    if (digits == 0 || digits > 9 || digitsBegin < 2 || name[digitsBegin - 1] != '.')
+        return 0;
+    long pid = 0;
+    for (size_t i = digitsBegin; i < len - suffix; ++i)
+        pid = pid * 10 + (name[i] - '0');
+    return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// An unnamed file in the folder, or -1 when the file system has none.
+int openUnnamed(const QByteArray &folder)
+{
+#ifdef O_TMPFILE
+    if (g_unnamed)
+        return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#endif
+    Q_UNUSED(folder);
+    errno = EOPNOTSUPP;
+    return -1;
+}
+
+// Gives the unnamed file behind fd the name `name`. Through /proc, which any
+// user may do; linking the descriptor itself needs a privilege.
+bool nameUnnamed(int fd, const QByteArray &name)
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+            return true;
+        // A name of this process's own left by an earlier run under the same
+        // process number.
+        if (errno != EEXIST || ::unlink(name.constData()) != 0)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
+
+void AtomicFileSet::setUnnamedTemporaries(bool on) { g_unnamed = on; }
+
+int removeStaleTemporaries(const QString &folder)
+{
+    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const int dirFd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    DIR *dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return 0;
+    }
+    const uid_t me = ::geteuid();
+    const time_t now = ::time(nullptr);
+    int removed = 0;
+    while (const dirent *e = ::readdir(dir)) {
+        const pid_t pid = pidOfTemporary(e->d_name);
+        if (pid == 0)
+            continue;
+        struct stat st {};
+        if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
+            continue;
+        if (!processIsGone(pid) && now - st.st_mtime < kStaleAfterSeconds)
+            continue;
+        if (::unlinkat(dirFd, e->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 AtomicFileSet::~AtomicFileSet() { abort(); }
 
+void AtomicFileSet::drop(Pending &p)
+{
+    if (!p.temp.isEmpty())
+        ::unlink(p.temp.constData());
+    if (p.fd >= 0)
+        ::close(p.fd);
+    p.fd = -1;
+    p.temp.clear();
+}
+
 AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault)
 {
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temp = target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp";
-    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Result::CannotCreate;
+    Pending p;
+    p.target = QFile::encodeName(path);
+    const QByteArray folder = folderOf(p.target);
+    removeStaleTemporaries(QFile::decodeName(folder));
+
+    int fd = openUnnamed(folder);
+    if (fd < 0) {
+        p.temp = tempNameOf(p.target);
+        fd = ::open(p.temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0)
+            return Result::CannotCreate;
+    }
+    p.fd = fd;
     struct stat st {};
-    if (::stat(target.constData(), &st) == 0)
+    if (::stat(p.target.constData(), &st) == 0)
         ::fchmod(fd, st.st_mode & 07777);
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;
     ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
+    if (!p.temp.isEmpty()) {
+        // A named temporary is complete on the disk; its descriptor is done.
+        ok = (::close(p.fd) == 0) && ok;
+        p.fd = -1;
+    }
     if (!ok) {
-        ::unlink(temp.constData());
+        drop(p);
         return Result::WriteFailed;
     }
-    m_pending.push_back({target, temp});
+    m_pending.push_back(std::move(p));
     return Result::Ok;
 }
 
@@ -84,13 +204,21 @@ AtomicFileSet::Result AtomicFileSet::commit()
 {
     std::vector<QByteArray> renamed;
     Result result = Result::Ok;
-    for (const Pending &p : m_pending) {
-        if (result == Result::Ok && ::rename(p.temp.constData(), p.target.constData()) == 0) {
-            renamed.push_back(p.target);
-            continue;
+    for (Pending &p : m_pending) {
+        if (result == Result::Ok && p.temp.isEmpty()) {
+            const QByteArray name = tempNameOf(p.target);
+            if (nameUnnamed(p.fd, name))
+                p.temp = name;
+            else
+                result = Result::RenameFailed;
         }
-        result = Result::RenameFailed;
-        ::unlink(p.temp.constData());
+        if (result == Result::Ok && ::rename(p.temp.constData(), p.target.constData()) == 0) {
+            p.temp.clear();
+            renamed.push_back(p.target);
+        } else {
+            result = Result::RenameFailed;
+        }
+        drop(p);
     }
     m_pending.clear();
     syncFoldersOf(renamed);
@@ -99,8 +227,8 @@ AtomicFileSet::Result AtomicFileSet::commit()
 
 void AtomicFileSet::abort()
 {
-    for (const Pending &p : m_pending)
-        ::unlink(p.temp.constData());
+    for (Pending &p : m_pending)
+        drop(p);
     m_pending.clear();
 }
 

@@ -7,13 +7,20 @@
 namespace platform {
 
 // Replacing files so that a crash at any moment leaves each of them whole,
-// with its old or its new contents.
+// with its old or its new contents, and leaves nothing else behind.
 //
-// Each new content is first written in full to a temporary file beside its
-// target ("<target>.<process id>.tmp", so two instances never write into each
-// other's) and flushed to the disk; only then is the temporary renamed over
-// the target, and the folder flushed so that the rename itself is kept. The
-// new file takes the permission bits of the file it replaces.
+// Each new content is first written in full to a temporary file in its
+// target's folder and flushed to the disk. The temporary has no name while
+// it is written, so a writer killed then leaves nothing; at commit it is
+// given the name "<target>.<process id>.tmp" and at once renamed over the
+// target, and the folder is flushed so that the rename itself is kept. On a
+// file system without unnamed files the temporary carries that name from the
+// start. The new file takes the permission bits of the file it replaces.
+//
+// A writer killed between naming and renaming (or while writing a named
+// temporary) still leaves one such file. So before a file is written, the
+// temporaries of that pattern in its folder that no writer can still be
+// using are removed (see removeStaleTemporaries).
 class AtomicFileSet {
 public:
     enum class Result {
@@ -30,7 +37,7 @@ public:
     };
 
     AtomicFileSet() = default;
-    ~AtomicFileSet(); // removes the temporaries of an uncommitted set
+    ~AtomicFileSet(); // drops the temporaries of an uncommitted set
     AtomicFileSet(const AtomicFileSet &) = delete;
     AtomicFileSet &operator=(const AtomicFileSet &) = delete;
 
@@ -40,21 +47,35 @@ public:
     Result prepare(const QString &path, const QByteArray &bytes, Fault fault = Fault::None);
     // Renames the prepared files over their targets in the order they were
     // prepared, then flushes their folders. A rename that fails stops there:
-    // its temporary and those after it are removed, their targets are left
+    // its temporary and those after it are dropped, their targets are left
     // as they were, and the targets renamed before keep their new contents.
     Result commit();
-    // Removes every prepared temporary; no target changes.
+    // Drops every prepared temporary; no target changes.
     void abort();
+
+    // Test seam: false makes every temporary a named file from the start, as
+    // on a file system without unnamed files; true (the default) uses unnamed
+    // files where the file system has them.
+    static void setUnnamedTemporaries(bool on);
 
 private:
     struct Pending {
         QByteArray target; // native paths
-        QByteArray temp;
+        QByteArray temp;   // the named temporary; empty while it has no name
+        int fd = -1;       // the open unnamed temporary
     };
+    static void drop(Pending &p);
     std::vector<Pending> m_pending;
 };
 
 // One file replaced on its own: prepare, then commit.
 bool replaceFileAtomically(const QString &path, const QByteArray &bytes);
+
+// Removes from the folder the temporaries "<name>.<process id>.tmp" left by
+// writers that were killed: plain files of this user whose process is gone,
+// or that are older than any write takes. Nothing else is touched. Writing
+// a file does this for its folder; the program may also call it at start-up.
+// Gives the number of files removed.
+int removeStaleTemporaries(const QString &folder);
 
 } // namespace platform

@@ -1,7 +1,12 @@
 #include "platform/Clock.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -29,6 +34,30 @@ qint64 SystemClock::monotonicMs()
 QDateTime SystemClock::now() { return QDateTime::currentDateTime(); }
 
 void SystemClock::sleepMs(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
+
+void Clock::pumpEvents(int maxMs)
+{
+    sleepMs(maxMs);
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void SystemClock::pumpEvents(int maxMs)
+{
+    if (!QCoreApplication::instance()) {
+        sleepMs(maxMs);
+        return;
+    }
+    // Blocks until something has been handled; the timer is that something
+    // when nothing else comes within the step.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(std::max(0, maxMs));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // And whatever else is pending by now.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 FakeClock::FakeClock(const QDateTime &start) : m_now(start) {}
 

@@ -15,8 +15,14 @@ public:
     // Never jumps back and never wraps; for every "how long since" question.
     virtual qint64 monotonicMs() = 0;
     virtual QDateTime now() = 0;
-    // The pause step of every pumping wait.
+    // A plain pause of the calling thread.
     virtual void sleepMs(int ms) = 0;
+    // One step of every pumping wait: events are handled, and the step takes
+    // at most `maxMs`. The system clock blocks in the event loop and returns
+    // as soon as it has handled something, so a wait sees a reply the moment
+    // it arrives; by default (the test clock) the step pauses the full time
+    // and then handles what is pending.
+    virtual void pumpEvents(int maxMs);
 };
 
 Clock &clock();
@@ -29,6 +35,7 @@ public:
     qint64 monotonicMs() override;
     QDateTime now() override;
     void sleepMs(int ms) override;
+    void pumpEvents(int maxMs) override;
 };
 
 // A clock for tests: time stands still until advance() or sleepMs() moves it.

@@ -4,23 +4,36 @@
 
 namespace platform {
 
-// Stand-in for the asynchronous key-state query: reports whether a key (or
-// the left mouse button, code 1) went down since the last query of that key.
+// Stand-in for the asynchronous key-state query. For a key (or the left
+// mouse button, code 1) it knows whether it is down now and whether it went
+// down since the last query of that key.
 class KeyState : public QObject {
 public:
+    // What a query gives, as a 16-bit value: the top bit says "down now",
+    // the lowest bit "went down since the last query".
+    static constexpr short DownAndPressed = -32767; // 0x8001
+    static constexpr short Down = -32768;           // 0x8000
+    static constexpr short PressedButUp = 1;        // 0x0001
+    static constexpr short Up = 0;
+
     static KeyState &instance();
     // Installs the application-wide watch; harmless to call twice.
     void install();
-    // -32767 when pressed since the last query (and clears it), else 0.
+    // The key's state as above; forgets that it went down.
     short query(int vbKeyCode);
     // For tests and for the program's own key handlers.
     void notePressed(int vbKeyCode);
+    void noteReleased(int vbKeyCode);
+    // Every key counts as up (a release made while another program has the
+    // focus is never seen).
+    void releaseAll();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     KeyState() = default;
+    QSet<int> m_down;
     QSet<int> m_pressed;
     bool m_installed = false;
 };

@@ -1,10 +1,11 @@
 #include "platform/SerialPortMap.h"
 
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 
-#include <QFile>
+#include <QList>
 
-#include <fcntl.h>
+
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,7 +13,9 @@ namespace platform {
 
 namespace {
 QString g_fallback = QStringLiteral("/dev/ttyS%1");
-}
+// Sixteen lines of device paths; anything larger is no map of ours.
+constexpr qint64 kMaxMapBytes = 64 * 1024;
+} // namespace
 
 void SerialPortMap::setFallbackPattern(const QString &pattern) { g_fallback = pattern; }
 QString SerialPortMap::fallbackPattern() { return g_fallback; }
@@ -20,11 +23,11 @@ void SerialPortMap::resetFallbackPattern() { g_fallback = QStringLiteral("/dev/t
 
 QString SerialPortMap::devicePath(int portNumber)
 {
-    QFile f(programFile(mapFileName()));
-    if (f.open(QIODevice::ReadOnly)) {
+    const PlainFileRead map = readPlainFile(programFile(mapFileName()), kMaxMapBytes);
+    if (map.ok()) {
         const QByteArray want = "COM" + QByteArray::number(portNumber) + "=";
-        while (!f.atEnd()) {
-            const QByteArray line = f.readLine().trimmed();
+        for (const QByteArray &raw : map.bytes.split('\n')) {
+            const QByteArray line = raw.trimmed();
             if (line.toUpper().startsWith(want)) {
                 const QByteArray path = line.mid(want.size()).trimmed();
                 if (!path.isEmpty())
@@ -37,20 +40,14 @@ QString SerialPortMap::devicePath(int portNumber)
     return g_fallback.arg(portNumber - 1);
 }
 
-bool SerialPortMap::isSerialTerminal(const QString &devicePath)
+bool SerialPortMap::isSerialTerminal(int fd)
 {
-    if (devicePath.isEmpty())
-        return false;
-    const QByteArray p = QFile::encodeName(devicePath);
-    const int fd = ::open(p.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     termios t{};
-    // A legacy ttyS node without hardware answers tcgetattr but fails the
+    // A legacy ttyS node without hardware answers isatty but fails the
     // line-settings read with EIO, so both must succeed.
-    const bool ok = ::isatty(fd) && ::tcgetattr(fd, &t) == 0;
-    ::close(fd);
-    return ok;
+    return ::isatty(fd) && ::tcgetattr(fd, &t) == 0;
 }
 
 } // namespace platform

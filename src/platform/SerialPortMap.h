@@ -9,9 +9,11 @@ namespace platform {
 class SerialPortMap {
 public:
     static QString devicePath(int portNumber);
-    // True when the device opens and is a serial terminal (the counterpart of
-    // asking the driver for an RS-232 provider).
-    static bool isSerialTerminal(const QString &devicePath);
+    // True when the open device behind the descriptor is a serial terminal
+    // (the counterpart of asking the driver for an RS-232 provider). Asked of
+    // the descriptor already open: a serial port is opened for exclusive use,
+    // so a second open of the same device fails for everyone but root.
+    static bool isSerialTerminal(int fd);
     static QString mapFileName() { return QStringLiteral("SerialPorts.ini"); }
     // Device of a number without a line in the map: "%1" stands for n-1
     // (default "/dev/ttyS%1"). An empty pattern makes such numbers name no

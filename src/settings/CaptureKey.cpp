@@ -5,12 +5,14 @@
 
 namespace CaptureKey {
 
+using platform::KeyState;
+
 void CheckEscape()
 {
-    if (platform::KeyState::instance().query(27) == -32767)
+    if (KeyState::instance().query(27) == KeyState::DownAndPressed)
         platform::EndProgram(0);
 }
 
-bool LeftButtonClicked() { return platform::KeyState::instance().query(1) == -32767; }
+bool LeftButtonClicked() { return KeyState::instance().query(1) == KeyState::DownAndPressed; }
 
 } // namespace CaptureKey

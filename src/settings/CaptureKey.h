@@ -2,10 +2,11 @@
 
 namespace CaptureKey {
 
-// Ends the program at once (no unload handling) when Esc was pressed since
-// the last check.
+// Ends the program at once (no unload handling) when Esc is down and went
+// down since the last check.
 void CheckEscape();
-// True when the left mouse button was pressed since the last check.
+// True when the left mouse button is down and went down since the last
+// check.
 bool LeftButtonClicked();
 
 } // namespace CaptureKey

@@ -34,17 +34,6 @@ constexpr int kMaxHeaderLines = 1101;
     platform::EndProgram(1);
 }
 
-// The file's lines; throws vb::VbError 53/75 when it cannot be read.
-QStringList readLines(const QString &path)
-{
-    QFile f(path);
-    if (!f.exists())
-        throw vb::VbError(53, "File not found");
-    if (!f.open(QIODevice::ReadOnly))
-        throw vb::VbError(75, "Path/File access error");
-    return Store::SplitLines(vb::fromBytes(f.readAll()));
-}
-
 QString valueOf(const QString &line)
 {
     const qsizetype eq = line.indexOf(u'=');
@@ -119,7 +108,7 @@ void LoadMemBankChannels(const QString &fileName, int bank)
         if (bank < 0 || bank >= MemBankCount)
             throw vb::VbError(9, "Subscript out of range");
         MemBankRec &rec = g_banks[bank];
-        const QStringList lines = readLines(platform::programFile(fileName));
+        const QStringList lines = Store::ReadFileLines(platform::programFile(fileName));
         qsizetype at = 0;
         while (at < lines.size() && !lines[at].startsWith(QLatin1String("000")))
             ++at;
@@ -171,7 +160,7 @@ void SaveMemBank(const QString &fileName)
     const QString path = platform::programFile(fileName);
     if (isReadOnlyFile(path))
         throw vb::VbError(75, "Path/File access error");
-    const QStringList lines = readLines(path);
+    const QStringList lines = Store::ReadFileLines(path);
 
     // The header: every line before the line of channel 0.
     QStringList header;

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Utilities.h"
@@ -15,7 +16,6 @@
 #include <QWidget>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -99,7 +99,8 @@ qint64 toNs(const timespec &t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
-// The file's lines; throws vb::VbError 53/75 when it cannot be read.
+// The file's lines; throws vb::VbError 53 (missing), 75 (not a plain file,
+// or unreadable) or 7 (larger than any settings file).
 std::shared_ptr<const ParsedFile> loadFile(const QString &path)
 {
     const QByteArray native = nativePath(path);
@@ -116,54 +117,30 @@ std::shared_ptr<const ParsedFile> loadFile(const QString &path)
 
     timespec before{};
     ::clock_gettime(CLOCK_REALTIME, &before);
-    // Non-blocking, so that a pipe put in the file's place cannot hang the
-    // program before the check below turns it away.
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        throwForErrno(errno);
-    struct stat opened {};
-    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        ::close(fd);
+    platform::PlainFileRead read = platform::readPlainFile(path, kMaxFileBytes);
+    switch (read.status) {
+    case platform::PlainFileRead::Status::Ok:
+        break;
+    case platform::PlainFileRead::Status::Missing:
+        throw vb::VbError(53, "File not found");
+    case platform::PlainFileRead::Status::TooLarge:
+        throw vb::VbError(7, "Out of memory");
+    default:
         throw vb::VbError(75, "Path/File access error");
     }
-    if (opened.st_size > kMaxFileBytes) {
-        ::close(fd);
-        throw vb::VbError(7, "Out of memory");
-    }
-    QByteArray bytes;
-    bytes.reserve(qsizetype(st.st_size));
-    char buf[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buf, sizeof buf);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(fd);
-            throw vb::VbError(75, "Path/File access error");
-        }
-        if (got == 0)
-            break;
-        bytes.append(buf, qsizetype(got));
-        if (bytes.size() > kMaxFileBytes) {
-            ::close(fd);
-            throw vb::VbError(7, "Out of memory");
-        }
-    }
-    struct stat after {};
-    const bool idOk = ::fstat(fd, &after) == 0;
-    ::close(fd);
+    const struct stat &after = read.info;
 
     std::shared_ptr<const ParsedFile> data;
     it = g_cache.find(path);
-    if (it != g_cache.end() && it->data->bytes == bytes) {
+    if (it != g_cache.end() && it->data->bytes == read.bytes) {
         data = it->data;
     } else {
         auto parsed = std::make_shared<ParsedFile>();
-        parsed->lines = SplitLines(vb::fromBytes(bytes));
-        parsed->bytes = std::move(bytes);
+        parsed->lines = SplitLines(vb::fromBytes(read.bytes));
+        parsed->bytes = std::move(read.bytes);
         data = std::move(parsed);
     }
-    if (!idOk || data->bytes.size() > kMaxCachedBytes) {
+    if (data->bytes.size() > kMaxCachedBytes) {
         g_cache.remove(path);
         return data;
     }
@@ -255,6 +232,8 @@ QString escapeLineBreaks(const QString &value)
 QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
 
 } // namespace
+
+QStringList ReadFileLines(const QString &path) { return loadFile(path)->lines; }
 
 void ReportSaveError(const QString &fileName)
 {

@@ -50,6 +50,12 @@ QString ExpandHexEscapes(const QString &text);
 // for a name without ".ini", which has no shadow.
 QString ShadowName(const QString &fileName);
 
+// The lines of the file at the full path, read as ReadINI reads a settings
+// file: only a plain file, never waiting for a pipe in its place. Throws
+// vb::VbError 53 when it does not exist, 75 when it is no plain file or
+// cannot be read, 7 when it is larger than 64 MB.
+QStringList ReadFileLines(const QString &path);
+
 // The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
 // line without an ending counts too.
 QStringList SplitLines(const QString &text);

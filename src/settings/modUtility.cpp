@@ -4,9 +4,12 @@
 #include "platform/RegistryStore.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+
+#include <algorithm>
 
 namespace modUtility {
+
+void PumpStep(int maxMs) { platform::clock().pumpEvents(maxMs); }
 
 void Wait(double seconds)
 {
@@ -14,11 +17,12 @@ void Wait(double seconds)
     // change) lasts exactly what was asked.
     auto &clk = platform::clock();
     const qint64 end = clk.monotonicMs() + qint64(seconds * 1000.0 + 0.5);
+    qint64 left = end - clk.monotonicMs();
     do {
-        clk.sleepMs(10);
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-    } while (clk.monotonicMs() < end);
+        // No step reaches past the end; a wait of nothing still pauses once.
+        PumpStep(left > 0 ? int(std::min<qint64>(PumpStepMs, left)) : PumpStepMs);
+        left = end - clk.monotonicMs();
+    } while (left > 0);
 }
 
 namespace {

@@ -20,8 +20,18 @@ constexpr qint32 ERROR_INVALID_DATA = 13;
 constexpr qint32 ERROR_MORE_DATA = 234;
 constexpr qint32 ERROR_WRITE_FAULT = 29;
 
-// Pumps events in 10 ms sleeps until the time has passed; always sleeps at
-// least once. Anything an event can do may happen inside.
+// The longest pause between two looks at the clock (or at an awaited flag)
+// in a pumping wait.
+constexpr int PumpStepMs = 10;
+
+// One step of a pumping wait: handles events, pausing at most `maxMs` for
+// them (less as soon as some have been handled). Anything an event can do
+// may happen inside.
+void PumpStep(int maxMs = PumpStepMs);
+
+// Pumps events until the time has passed, measured from the call; looks at
+// the clock at least every 10 ms and always pauses at least once. Anything an
+// event can do may happen inside.
 void Wait(double seconds);
 
 // Where a key of a root lives in the registry store.

@@ -4,6 +4,7 @@
 #include "net/Net.h"
 #include "platform/MessageBox.h"
 #include "settings/Globals.h"
+#include "settings/VbRules.h"
 #include "settings/modUtility.h"
 #include "support/EventPump.h"
 #include "support/Pty.h"
@@ -15,6 +16,8 @@
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -153,6 +156,8 @@ TEST_F(DfLinkTest, HowBytesAreSplitIntoReadsDoesNotMatter)
             stream += dfsim::DfSimulator::garbage(50, quint32(i + 1));
         if (i == 20)
             stream += QByteArray(6000, 'Q');
+        if (i == 30) // the longest line kept, and one character more
+            stream += "A" + QByteArray(frmDFComm::MaxLineLength - 1, 'z') + "\r" + QByteArray(frmDFComm::MaxLineLength + 1, 'A') + "\r";
         if (i % 13 == 0)
             stream += statusLine(105).toLatin1() + "\r\nCXY1,20-80\r\nACK\r\nD77\r\n";
     }
@@ -189,6 +194,34 @@ TEST_F(DfLinkTest, HowBytesAreSplitIntoReadsDoesNotMatter)
         return parts;
     });
     EXPECT_EQ(chunks, whole);
+}
+
+TEST_F(DfLinkTest, LinesHandedOutStayAsTheyWere)
+{
+    frmDFComm link;
+    QStringList kept;
+    QObject::connect(&link, &frmDFComm::RcvdOK, [&](const QString &m) { kept << m; });
+    QObject::connect(&link, &frmDFComm::RcvdAMsgOk, [&](const QString &m) { kept << m; });
+    link.ReceiveBytes("OK1\r");
+    link.ReceiveBytes("OK22\rA3");
+    link.ReceiveBytes("\rOK4\r");
+    EXPECT_EQ(kept, (QStringList{"OK1", "OK22", "A3", "OK4"}));
+}
+
+TEST_F(DfLinkTest, AResetForgetsTheLineInProgress)
+{
+    frmDFComm link;
+    Recorder rec;
+    rec.attach(link);
+    link.ReceiveBytes("OK");
+    link.ResetReceive();
+    link.ReceiveBytes("A1\r");
+    link.ReceiveBytes(QByteArray(frmDFComm::MaxLineLength + 5, 'Q'));
+    link.ResetReceive(); // also the rest of an overlong run
+    link.ReceiveBytes("A2\rOK");
+    link.ResetReceive();
+    EXPECT_EQ(rec.events, (QStringList{"A:A1", "A:A2"}));
+    EXPECT_EQ(link.LineBuffer(), QString());
 }
 
 TEST_F(DfLinkTest, TracesEveryCompletedLine)
@@ -245,6 +278,59 @@ TEST_F(DfLinkTest, DeepNestingIsBoundedAndLosesNothing)
     EXPECT_EQ(handled, 31);
     EXPECT_LE(maxDepth, 8);
     EXPECT_GE(maxDepth, 2);
+}
+
+TEST_F(DfLinkTest, AFailingHandlerLosesItsOwnLineOnly)
+{
+    frmDFComm link;
+    Recorder rec;
+    rec.attach(link);
+    // Every "A" line fails in its handler, also when it arrives nested
+    // inside the handling of a bearing line.
+    QObject::connect(&link, &frmDFComm::RcvdAMsgOk, [](const QString &) { throw vb::VbError(13, "Type mismatch"); });
+    bool nestedSent = false;
+    QObject::connect(&link, &frmDFComm::RcvdBearingMsg, [&](const QString &) {
+        if (!std::exchange(nestedSent, true))
+            link.ReceiveBytes("A1\rOK1\r");
+    });
+
+    QByteArray stream;
+    for (int i = 0; i < 3 * 8; ++i) // far more failures than nesting levels
+        stream += "A\r";
+    stream += "OK2\rB111111111111111\rOK3\r";
+    EXPECT_NO_THROW(link.ReceiveBytes(stream));
+    for (int i = 0; i < 3 * 8; ++i)
+        EXPECT_NO_THROW(link.ReceiveBytes("A\r"));
+    EXPECT_NO_THROW(link.ReceiveBytes("OK4\r"));
+
+    QStringList delivered;
+    for (const QString &e : std::as_const(rec.events))
+        if (!e.startsWith(QLatin1String("A:")))
+            delivered << e;
+    EXPECT_EQ(delivered, (QStringList{"OK:OK2", "Bearing:B111111111111111", "OK:OK3", "OK:OK1", "BearingOK:B111111111111111", "OK:OK4"}));
+    EXPECT_EQ(link.LineBuffer(), QString());
+}
+
+TEST_F(DfLinkTest, TheEndOfTheProgramInAHandlerLeavesTheLinkWhole)
+{
+    frmDFComm link;
+    Recorder rec;
+    rec.attach(link);
+    int ends = 3 * 8; // more than there are nesting levels
+    QObject::connect(&link, &frmDFComm::RcvdAMsgOk, [&](const QString &) {
+        if (ends-- > 0)
+            platform::EndProgram(1);
+    });
+    EXPECT_THROW(link.ReceiveBytes("A\rOK1\r"), platform::ProgramEnded);
+    // (Only a test comes back from the end of the program.) What was
+    // received after the ending line is still there, in order, and the link
+    // goes on delivering lines.
+    for (int i = 1; i < 3 * 8; ++i)
+        EXPECT_THROW(link.ReceiveBytes("A\r"), platform::ProgramEnded);
+    link.ReceiveBytes("A\rOK2\r");
+    ASSERT_EQ(rec.events.size(), 3 * 8 + 3);
+    EXPECT_EQ(rec.events.mid(0, 2), (QStringList{"A:A", "OK:OK1"}));
+    EXPECT_EQ(rec.events.mid(3 * 8 + 1), (QStringList{"A:A", "OK:OK2"}));
 }
 
 // ---------------------------------------------------------------- port, writing

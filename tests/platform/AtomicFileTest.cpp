@@ -6,12 +6,23 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+
 namespace {
 
 using platform::AtomicFileSet;
 
-class AtomicFileTest : public ::testing::Test {
+// Run with unnamed temporaries (where the file system has them) and with
+// named ones from the start (as on a file system without).
+class AtomicFileTest : public ::testing::TestWithParam<bool> {
 protected:
+    void SetUp() override { AtomicFileSet::setUnnamedTemporaries(unnamed()); }
+    void TearDown() override { AtomicFileSet::setUnnamedTemporaries(true); }
+    static bool unnamed() { return GetParam(); }
+
     QString path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
     void put(const QString &name, const QByteArray &bytes)
     {
@@ -29,14 +40,15 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(AtomicFileTest, NoTargetChangesBeforeCommitAndNoTemporaryOutlivesTheSet)
+TEST_P(AtomicFileTest, NoTargetChangesBeforeCommitAndNoTemporaryOutlivesTheSet)
 {
+    const qsizetype whileWriting = unnamed() ? 0 : 2; // an unnamed temporary shows nowhere
     put("a", "old a");
     {
         AtomicFileSet set;
         ASSERT_EQ(set.prepare(path("a"), "new a"), AtomicFileSet::Result::Ok);
         ASSERT_EQ(set.prepare(path("b"), "new b"), AtomicFileSet::Result::Ok);
-        EXPECT_EQ(temporaries().size(), 2);
+        EXPECT_EQ(temporaries().size(), whileWriting);
         EXPECT_EQ(get("a"), QByteArray("old a"));
         EXPECT_EQ(get("b"), QByteArray("<none>"));
     } // dropped uncommitted
@@ -47,14 +59,14 @@ TEST_F(AtomicFileTest, NoTargetChangesBeforeCommitAndNoTemporaryOutlivesTheSet)
     ASSERT_EQ(set.prepare(path("a"), "new a"), AtomicFileSet::Result::Ok);
     EXPECT_EQ(set.prepare(path("b"), "new b", AtomicFileSet::Fault::DiskFull), AtomicFileSet::Result::WriteFailed);
     EXPECT_EQ(set.prepare(path("missing/c"), "new c"), AtomicFileSet::Result::CannotCreate);
-    EXPECT_EQ(temporaries().size(), 1); // only the one that was prepared
+    EXPECT_EQ(temporaries().size(), whileWriting / 2); // only the one that was prepared
     ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
     EXPECT_EQ(get("a"), QByteArray("new a"));
     EXPECT_EQ(get("b"), QByteArray("<none>"));
     EXPECT_EQ(temporaries(), QStringList());
 }
 
-TEST_F(AtomicFileTest, AFailedRenameStopsTheCommitInItsOrder)
+TEST_P(AtomicFileTest, AFailedRenameStopsTheCommitInItsOrder)
 {
     put("first", "old 1");
     put("third", "old 3");
@@ -68,6 +80,80 @@ TEST_F(AtomicFileTest, AFailedRenameStopsTheCommitInItsOrder)
     EXPECT_TRUE(QFileInfo(path("second")).isDir());
     EXPECT_EQ(get("third"), QByteArray("old 3"));
     EXPECT_EQ(temporaries(), QStringList());
+}
+
+TEST_P(AtomicFileTest, TheNewFileKeepsThePermissionsOfTheOld)
+{
+    put("a", "old");
+    const QByteArray native = QFile::encodeName(path("a"));
+    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+    ASSERT_TRUE(platform::replaceFileAtomically(path("a"), "new"));
+    EXPECT_EQ(get("a"), QByteArray("new"));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
+    [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
+
+// ------------------------------------------------------ stale temporaries
+
+// A process number that no process has any more.
+pid_t goneProcess()
+{
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    ::waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+TEST(StaleTemporaries, OnlyLeftoversOfGoneOrLongAgoWritersAreRemoved)
+{
+    QTemporaryDir dir;
+    const auto file = [&](const QString &name) { return dir.path() + QLatin1Char('/') + name; };
+    const auto put = [&](const QString &name) {
+        QFile f(file(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    };
+    const QString gone = QString::number(goneProcess());
+    const QString alive = QString::number(::getpid());
+    const QStringList removed = {
+        "Tarvix2.ini." + gone + ".tmp", // a writer killed before its rename
+        "Mem_Bank3.bak." + gone + ".tmp",
+        "Logger.ini." + alive + ".tmp", // a live number, but written long ago
+    };
+    const QStringList kept = {
+        "Tarvix2.ini." + alive + ".tmp", // a write in progress
+        "Tarvix2.ini",
+        "notes.tmp",       // not of the pattern
+        "." + gone + ".tmp", // no name before the number
+        "Tarvix2.ini.12x.tmp",
+        "Tarvix2.ini.0.tmp",
+        "Tarvix2.ini." + gone + ".tmp.old",
+    };
+    for (const QString &n : removed + kept)
+        put(n);
+    const QString old = file("Logger.ini." + alive + ".tmp");
+    const utimbuf longAgo{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &longAgo), 0);
+    // A folder of the pattern is no temporary of ours.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.ini." + gone + ".tmp"));
+
+    EXPECT_EQ(platform::removeStaleTemporaries(dir.path()), 3);
+    QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    QStringList expected = kept;
+    expected << "Folder.ini." + gone + ".tmp";
+    left.sort();
+    expected.sort();
+    EXPECT_EQ(left, expected);
+
+    // Writing any file in the folder removes them too.
+    put("Tarvix2.ini." + gone + ".tmp");
+    ASSERT_TRUE(platform::replaceFileAtomically(file("Tarvix2.ini"), "new"));
+    EXPECT_FALSE(QFile::exists(file("Tarvix2.ini." + gone + ".tmp")));
 }
 
 } // namespace

@@ -3,7 +3,12 @@
 #include "platform/ProgramExit.h"
 #include "settings/VbRules.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLocale>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -218,6 +223,54 @@ TEST_F(MemBanks, SaveOfAMissingFileIsAnError)
         EXPECT_EQ(e.number, 53);
     }
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("Mem_Bank6.ini"))));
+}
+
+// Something else than a plain file of ours in a bank file's place: refused
+// at once, never waited for.
+TEST_F(MemBanks, NoPlainBankFileIsRefusedAtOnce)
+{
+    enum Kind { Pipe, Folder, Oversize };
+    const struct {
+        const char *what;
+        Kind kind;
+        int error;
+    } cases[] = {
+        {"a pipe", Pipe, 75},
+        {"a folder", Folder, 75},
+        {"a file larger than any settings file", Oversize, 7},
+    };
+    const QString name = QStringLiteral("Mem_Bank7.ini");
+    const QByteArray native = QFile::encodeName(path(name));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(path(name));
+        QDir(dir.path()).rmdir(name);
+        switch (c.kind) {
+        case Pipe: ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); break;
+        case Folder: ASSERT_TRUE(QDir(dir.path()).mkdir(name)); break;
+        case Oversize:
+            writeLines(name, bankLines(kHeader, {}));
+            ASSERT_EQ(::truncate(native.constData(), 65 * 1024 * 1024), 0); // sparse: no real disk space
+            break;
+        }
+        writeLines(QStringLiteral("Mem_Bank7.bak"), bankLines(kHeader, {}));
+        const QByteArray shadowBefore = readFile(QStringLiteral("Mem_Bank7.bak"));
+        MemBank()[7].BankName = QStringLiteral("Local");
+
+        try {
+            Store::SaveMemBank(name);
+            ADD_FAILURE() << "saved";
+        } catch (const vb::VbError &e) {
+            EXPECT_EQ(e.number, c.error);
+        }
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank7.bak")), shadowBefore);
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files), QStringList());
+
+        boxes.calls.clear();
+        EXPECT_THROW(Store::LoadMemBankChannels(name, 7), platform::ProgramEnded);
+        ASSERT_EQ(boxes.calls.size(), 1);
+        EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Fatal Error"));
+    }
 }
 
 TEST(BankNames, StorableNames)

@@ -2,6 +2,7 @@
 
 #include "support/TestEnv.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 namespace {
@@ -37,6 +38,39 @@ TEST_F(ModUtility, WaitLetsEventsRun)
     QTimer::singleShot(0, [&] { fired = true; });
     modUtility::Wait(0.02);
     EXPECT_TRUE(fired);
+}
+
+// On the real clock a step of a pumping wait blocks in the event loop: it
+// ends as soon as events have run, not after its longest pause, while a wait
+// still lasts its full time however many events come.
+class ModUtilityRealClock : public ::testing::Test {
+protected:
+    void SetUp() override { platform::setClock(nullptr); }
+};
+
+TEST_F(ModUtilityRealClock, AStepEndsWhenEventsHaveRun)
+{
+    bool fired = false;
+    QTimer::singleShot(1, [&] { fired = true; });
+    QElapsedTimer took;
+    took.start();
+    while (!fired && took.elapsed() < 5000)
+        modUtility::PumpStep(60 * 1000); // far longer than the test may take
+    EXPECT_TRUE(fired);
+    EXPECT_LT(took.elapsed(), 5000);
+}
+
+TEST_F(ModUtilityRealClock, AWaitLastsItsTimeWhileEventsKeepComing)
+{
+    int ticks = 0;
+    QTimer busy;
+    QObject::connect(&busy, &QTimer::timeout, [&] { ++ticks; });
+    busy.start(1);
+    QElapsedTimer took;
+    took.start();
+    modUtility::Wait(0.05);
+    EXPECT_GE(took.elapsed(), 50);
+    EXPECT_GT(ticks, 0);
 }
 
 TEST_F(ModUtility, RegistryValuesMissingPresentAndBroken)

@@ -449,7 +449,9 @@ int readAcks(int fd, int wanted)
     return got;
 }
 
-TEST_F(StoreTest, KilledWriterLeavesBothFilesWhole)
+QStringList temporaries(const QString &folder) { return QDir(folder).entryList({"*.tmp"}, QDir::Files | QDir::Hidden); }
+
+TEST_F(StoreTest, KilledWriterLeavesBothFilesWholeAndNothingElse)
 {
     writeFile(kMain, image(0));
     writeFile(kShadow, image(0));
@@ -495,8 +497,13 @@ TEST_F(StoreTest, KilledWriterLeavesBothFilesWhole)
         ASSERT_LE(inShadow, inFile + 1);
         ASSERT_EQ(Store::ReadINI(kMain, QStringLiteral("Counter"), true), QString::number(inFile));
         current = inFile;
+        // A writer killed between naming its temporary and renaming it
+        // leaves that one file; the next writer removes it.
+        ASSERT_LE(temporaries(dir.path()).size(), 1) << temporaries(dir.path()).join(QLatin1Char(' ')).toStdString();
     }
     EXPECT_GT(current, 100);
+    Store::WriteINI(kMain, QStringLiteral("Counter"), QString::number(current + 1));
+    EXPECT_EQ(temporaries(dir.path()), QStringList());
     EXPECT_TRUE(codes.empty());
     expectNoBox();
 }

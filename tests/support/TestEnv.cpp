@@ -18,11 +18,13 @@ void TestEnv::SetUp()
     platform::setClock(&clock);
     platform::setMessageBoxService(&boxes);
     endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
+    asAnyUser = std::make_unique<ExclusiveDevicesAsForAnyUser>();
     ResetGlobals();
 }
 
 void TestEnv::TearDown()
 {
+    asAnyUser.reset();
     endTrap.reset();
     platform::setMessageBoxService(nullptr);
     platform::setClock(nullptr);

@@ -2,13 +2,15 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
+#include "support/ExclusiveDevices.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 // A test's private world: a temporary program folder and registry file, a
 // fake clock, recorded message boxes and a trapped program end. Every global
-// is put back when the fixture ends.
+// is put back when the fixture ends. Run as root, the test still meets serial
+// devices as an ordinary user does (held for exclusive use means busy).
 class TestEnv : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -23,4 +25,5 @@ protected:
     platform::FakeClock clock;
     platform::RecordingMessageBoxes boxes;
     std::unique_ptr<platform::ScopedEndProgramTrap> endTrap;
+    std::unique_ptr<ExclusiveDevicesAsForAnyUser> asAnyUser;
 };

@@ -1,6 +1,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QStandardPaths>
+#include <QThread>
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -87,6 +88,9 @@ QStringList VirtualDisplay::windowTitles() const
 
 bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) const
 {
+    // The window may be gone before the key is up (the key ended its
+    // program): an error about it is no error of the test.
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
     Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
     if (!d)
         return false;
@@ -108,6 +112,10 @@ bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) co
         key.keycode = XKeysymToKeycode(d, XStringToKeysym(keyName));
         key.type = KeyPress;
         XSendEvent(d, target, True, KeyPressMask, reinterpret_cast<XEvent *>(&key));
+        XFlush(d);
+        // Held as a hand holds a key: a program that polls the key's state
+        // sees it down.
+        QThread::msleep(150);
         key.type = KeyRelease;
         XSendEvent(d, target, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
         XFlush(d);

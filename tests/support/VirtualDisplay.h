@@ -22,9 +22,10 @@ public:
 
     // Titles of the top-level windows that are on the screen.
     QStringList windowTitles() const;
-    // Presses and releases a key (an X key name such as "Escape") in the
-    // shown top-level window of that title, as the window system delivers a
-    // typed key. False when no such window shows.
+    // Presses a key (an X key name such as "Escape") in the shown top-level
+    // window of that title, holds it for a moment as a hand does, and
+    // releases it, as the window system delivers a typed key. False when no
+    // such window shows.
     bool typeKey(const QString &windowTitle, const char *keyName) const;
 
 private:

@@ -75,6 +75,11 @@ echo "commands until running (seconds after start):"
 awk -v t0="$T0" '{printf "  %7.3f %s\n", $1 - t0, $3} /dfsim< STATUS/{s=1} s && /dfsim< START$/{exit}' "$WORK/sim.log"
 awk -v t0="$T0" -v t1="$T1" -v p="$PRESCRIBED" 'BEGIN {
   printf "start-up: %.3f s to the running window; prescribed waits %.3f s; without them %.3f s\n", t1 - t0, p, t1 - t0 - p }'
+# The simulator sends the first bearing after START one bearing period later
+# (0.05 s at 20 lines/s); that is the device's time, not the program's.
+STARTS="$(awk '/dfsim< STATUS/{exit} $3 == "START" {n++} END {print n + 0}' "$WORK/sim.log")"
+awk -v n="$STARTS" -v t0="$T0" -v t1="$T1" -v p="$PRESCRIBED" 'BEGIN {
+  printf "  of that, %.3f s the simulator took to send its first bearing after START; the program'"'"'s own %.3f s\n", n * 0.05, t1 - t0 - p - n * 0.05 }'
 
 sleep 1
 echo "resident memory after start: $(awk '/^VmRSS/{print $2, $3}' /proc/$APP_PID/status)"

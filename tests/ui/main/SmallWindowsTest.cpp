@@ -58,7 +58,9 @@ TEST_F(SplashTest, EscWhileTheProgramComesUpEndsIt)
 
     s.CaptureKeyboard_Timer();
     EXPECT_EQ(endTrap->ends, 0);
-    QTest::keyClick(&s, Qt::Key_Escape);
+    // Esc held down when the check comes (a tap between two checks, down
+    // and up again, goes unseen as it always did).
+    QTest::keyPress(&s, Qt::Key_Escape);
     EXPECT_TRUE(s.isVisible()); // the window itself does not close on Esc
     try {
         s.CaptureKeyboard_Timer();
@@ -66,6 +68,7 @@ TEST_F(SplashTest, EscWhileTheProgramComesUpEndsIt)
     } catch (const platform::ProgramEnded &e) {
         EXPECT_EQ(e.code, 0);
     }
+    QTest::keyRelease(&s, Qt::Key_Escape);
 }
 
 TEST_F(SplashTest, AboutBoxWaitsForOkAndIgnoresEsc)
