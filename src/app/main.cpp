@@ -1,8 +1,10 @@
 // Tarvix2: the DF station program. The main window is the start-up object:
 // its load brings up the devices and the settings, and its shutdown ends the
 // program.
+#include "platform/AtomicFile.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Globals.h"
 #include "ui/main/ProgramBoundary.h"
@@ -22,6 +24,8 @@ int main(int argc, char *argv[])
     // window is hidden (a network station parks its window off-screen).
     QApplication::setQuitOnLastWindowClosed(false);
     platform::KeyState::instance().install();
+    // Temporary files of settings writes that a crash or a kill cut short.
+    platform::removeStaleTemporaries(platform::programFolder());
 
     // A program started by a test answers its boxes into a file instead of
     // waiting for someone to press a button.
