@@ -6,19 +6,37 @@
 
 namespace platform {
 
-namespace {
-
-// The key code the program knows a key by; 0 for keys it does not ask for.
-int vbKeyCode(const QKeyEvent *k)
+int KeyState::VbKeyCode(const QKeyEvent *k)
 {
-    if (k->key() == Qt::Key_Escape)
-        return 27;
-    if (k->key() >= Qt::Key_Space && k->key() <= Qt::Key_Z)
-        return k->key();
+    const int key = k->key();
+    // Digits of the number pad have key codes of their own.
+    if ((k->modifiers() & Qt::KeypadModifier) && key >= Qt::Key_0 && key <= Qt::Key_9)
+        return 96 + (key - Qt::Key_0);
+    switch (key) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: break;
+    }
+    if (key == Qt::Key_Space || (key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
     return 0;
 }
-
-} // namespace
 
 KeyState &KeyState::instance()
 {
@@ -60,7 +78,7 @@ bool KeyState::eventFilter(QObject *watched, QEvent *event)
         const auto *k = static_cast<QKeyEvent *>(event);
         // A held key repeats as release and press pairs; it stays down all
         // the while and was pressed once.
-        const int code = k->isAutoRepeat() ? 0 : vbKeyCode(k);
+        const int code = k->isAutoRepeat() ? 0 : VbKeyCode(k);
         if (code == 0)
             break;
         if (event->type() == QEvent::KeyPress)

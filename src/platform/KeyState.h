@@ -2,6 +2,8 @@
 #include <QObject>
 #include <QSet>
 
+class QKeyEvent;
+
 namespace platform {
 
 // Stand-in for the asynchronous key-state query. For a key (or the left
@@ -17,6 +19,10 @@ public:
     static constexpr short Up = 0;
 
     static KeyState &instance();
+    // The classic key code of a key (letters and digits as their upper-case
+    // character, arrows 37..40, number-pad digits 96..105, ...); 0 for keys
+    // the program never asks for.
+    static int VbKeyCode(const QKeyEvent *k);
     // Installs the application-wide watch; harmless to call twice.
     void install();
     // The key's state as above; forgets that it went down.
