@@ -434,6 +434,9 @@ private:
     std::unique_ptr<Queue> m_clsCmdQueue;
     std::unique_ptr<frmATC_Zelvane> m_atc;
     std::unique_ptr<frmLogger> m_logger;
+    // The capture device the settings load chose in the sensors dialog's list
+    // (-1: none).
+    int m_captureDevice = -1;
     void loadLogger();
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;
