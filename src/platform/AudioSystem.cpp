@@ -28,6 +28,10 @@ class QtCaptureStream : public CaptureStream {
 public:
     QtCaptureStream(const QAudioDevice &device, const QAudioFormat &format) : m_source(device, format)
     {
+        // Audio is asked for in blocks of 20 ms (one packet of the stream):
+        // left to itself the sound server may hand it out in blocks of
+        // seconds.
+        m_source.setBufferSize(format.bytesForDuration(20000));
         m_poll.setInterval(20);
         connect(&m_poll, &QTimer::timeout, this, &QtCaptureStream::take);
         connect(&m_source, &QAudioSource::stateChanged, this, [this](QAudio::State state) {
