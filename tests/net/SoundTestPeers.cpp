@@ -36,6 +36,7 @@ PrivateSoundServer::PrivateSoundServer()
     const QString daemon = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
     if (daemon.isEmpty()) {
         m_problem = QStringLiteral("pulseaudio is not installed (scripts/deps.sh installs it)");
+        m_missing = true;
         return;
     }
     const QString root = m_dir.path();
@@ -96,6 +97,7 @@ RtpWavReceiver::RtpWavReceiver(quint16 port, const QString &wavPath)
     const QString launcher = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
     if (launcher.isEmpty()) {
         m_problem = QStringLiteral("gst-launch-1.0 is not installed (scripts/deps.sh installs it)");
+        m_missing = true;
         return;
     }
     const QString pipeline =

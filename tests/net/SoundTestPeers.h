@@ -14,14 +14,17 @@ class PrivateSoundServer {
 public:
     PrivateSoundServer();
     ~PrivateSoundServer();
-    // Empty when it runs; otherwise why not (tool missing, start failed).
+    // Empty when it runs; otherwise why not.
     QString problem() const { return m_problem; }
+    // The server is not installed.
+    bool missing() const { return m_missing; }
     static inline const QString ToneDevice = QStringLiteral("Tone1kHz");
 
 private:
     QTemporaryDir m_dir;
     QProcess m_daemon;
     QString m_problem;
+    bool m_missing = false;
 };
 
 // An RTP receiver independent of the program: GStreamer's depayloader for
@@ -33,12 +36,15 @@ public:
     ~RtpWavReceiver();
     // Empty once it listens; otherwise why not.
     QString problem() const { return m_problem; }
+    // GStreamer's launcher is not installed.
+    bool missing() const { return m_missing; }
     // Ends the stream (as Ctrl+C does) so the WAV file is complete.
     void stop();
 
 private:
     QProcess m_process;
     QString m_problem;
+    bool m_missing = false;
 };
 
 // A WAV file's 16-bit samples (first channel) and their rate; rate 0 when

@@ -34,21 +34,14 @@ quint16 freePort()
     return s.localPort();
 }
 
-// Runs the program's events for `ms` of real time, or until done() holds;
-// every 150 ms the window's display tick (as its timer would) and the
-// status it writes is noted.
-bool runFor(int ms, const std::function<bool()> &done, QStringList *statuses = nullptr)
+// Runs the program's events for `ms` of real time, or until done() holds.
+bool runFor(int ms, const std::function<bool()> &done)
 {
     QDeadlineTimer deadline(ms);
-    QDeadlineTimer nextTick(150);
     while (!deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (done && done())
             return true;
-        if (statuses && nextTick.hasExpired()) {
-            nextTick.setRemainingTime(150);
-            statuses->append(frmStreamEncoder::Instance().Text_EncoderStatus->text());
-        }
     }
     return done && done();
 }
@@ -64,8 +57,9 @@ protected:
 
     void SetUp() override
     {
-        if (!s_server->problem().isEmpty())
+        if (s_server->missing())
             GTEST_SKIP() << "No sound server for the audio stream test: " << s_server->problem().toStdString();
+        ASSERT_TRUE(s_server->problem().isEmpty()) << s_server->problem().toStdString();
         port = freePort();
         link.stations[0] = {QStringLiteral("Local Master"), QStringLiteral("127.0.0.1"), qint32(port - 1), 1};
         enc().SetLink(&link);
@@ -78,8 +72,7 @@ protected:
     static frmStreamEncoder &enc() { return frmStreamEncoder::Instance(); }
     std::unique_ptr<RtpWavReceiver> startReceiver(const QString &name)
     {
-        auto r = std::make_unique<RtpWavReceiver>(port, dir.filePath(name));
-        return r;
+        return std::make_unique<RtpWavReceiver>(port, dir.filePath(name));
     }
     bool streamedFor(double seconds)
     {
@@ -102,8 +95,9 @@ protected:
 TEST_F(StreamAudio, ToneArrivesAndLastsTheElapsedTime)
 {
     auto receiver = startReceiver(QStringLiteral("stream.wav"));
-    if (!receiver->problem().isEmpty())
+    if (receiver->missing())
         GTEST_SKIP() << "No RTP receiver for the audio stream test: " << receiver->problem().toStdString();
+    ASSERT_TRUE(receiver->problem().isEmpty()) << receiver->problem().toStdString();
 
     enc().ConnectToServer(0);
     ASSERT_TRUE(streamedFor(2.0));
@@ -134,8 +128,9 @@ TEST_F(StreamAudio, ToneArrivesAndLastsTheElapsedTime)
 TEST_F(StreamAudio, RestartedReceiverDoesNotRestartTheCapture)
 {
     auto first = startReceiver(QStringLiteral("first.wav"));
-    if (!first->problem().isEmpty())
+    if (first->missing())
         GTEST_SKIP() << "No RTP receiver for the audio stream test: " << first->problem().toStdString();
+    ASSERT_TRUE(first->problem().isEmpty()) << first->problem().toStdString();
     QSignalSpy captureStarts(&enc().waveIn, &platform::WaveIn::captureStarted);
     enc().ConnectToServer(0);
     ASSERT_TRUE(streamedFor(1.0));
