@@ -71,7 +71,8 @@ PrivateSoundServer::PrivateSoundServer()
     m_daemon.setProcessEnvironment(env);
     m_daemon.setProcessChannelMode(QProcess::MergedChannels);
     m_daemon.start(daemon, {QStringLiteral("-n"), QStringLiteral("-F"), script.fileName(),
-                            QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                            // Left behind by a test that died, it ends by itself.
+                            QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=20"),
                             QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-target=stderr")});
     if (!m_daemon.waitForStarted(5000) ||
         !waitFor([&] { return QFileInfo::exists(socket) || m_daemon.state() != QProcess::Running; }, 5000) ||
