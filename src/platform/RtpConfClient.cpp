@@ -47,6 +47,11 @@ void RtpConfClient::setCodec(int payloadType, int clockRate)
         m_payloadType = payloadType;
     if (clockRate >= 50)
         m_clockRate = clockRate;
+    // A stream that has sent nothing yet takes the new packet size.
+    if (m_firstPacket) {
+        m_samplesPerPacket = m_clockRate / 50;
+        m_pending.clear();
+    }
 }
 
 bool RtpConfClient::parseUrl(const QString &url, Address &out)
@@ -119,7 +124,15 @@ void RtpConfClient::start()
             m_state = ServerTimeout;
             return;
         }
-        openTo(info.addresses().constFirst());
+        // A name with addresses of both kinds is taken by its IPv4 one, the
+        // kind a master is reached by; the stream cannot try them in turn.
+        QHostAddress chosen = info.addresses().constFirst();
+        for (const QHostAddress &a : info.addresses())
+            if (a.protocol() == QAbstractSocket::IPv4Protocol) {
+                chosen = a;
+                break;
+            }
+        openTo(chosen);
     });
 }
 

@@ -44,7 +44,8 @@ public:
 
     void setRoom(const QString &room) { m_room = room; }
     // Payload type (0..127) and clock rate of the stream; packets hold 20 ms
-    // of samples at that rate. Takes effect with the next stream.
+    // of samples at that rate. A stream that has sent nothing yet takes them
+    // at once, one that runs with its next start.
     void setCodec(int payloadType, int clockRate);
     // "rtp://" name "@" host ":" port "/" path; the host is an address or a
     // name to look up, the port 1..65535. The same address again changes

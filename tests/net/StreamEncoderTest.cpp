@@ -338,6 +338,18 @@ TEST_F(StreamEncoder, UnusableAddresses)
     EXPECT_TRUE(audio.startedDevices.isEmpty());
 }
 
+// A master given by its host name is looked up first.
+TEST_F(StreamEncoder, MasterByName)
+{
+    link.stations[2].StationIP = QStringLiteral("localhost");
+    enc().ConnectToServer(2);
+    EXPECT_EQ(status(), "Contacting server, timeout in 10 sec");
+    EXPECT_TRUE(pumpUntil([&] { return status() == "Server found, joining the room.."; })) << status().toStdString();
+    audio.feed(ToneSamples(1000, 32000, PacketSamples));
+    EXPECT_EQ(receive(1).size(), 1);
+    EXPECT_TRUE(enc().connected());
+}
+
 // The capture follows the device chosen in the sensors dialog at once; the
 // same device chosen again leaves it running.
 TEST_F(StreamEncoder, CaptureDeviceChoice)
