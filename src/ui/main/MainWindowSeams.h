@@ -15,16 +15,10 @@ struct MainWindowSeams {
     std::function<void()> LoadIniVoskNET_SLAVE;   // the station file
     std::function<void()> InitializeIP_Remote;    // starts the link (last step of the start-up)
     std::function<void(const QString &controlName)> UpdateComboBoxListIndex;
-    std::function<void()> HideStreamEncoder;
-    std::function<void()> ShowStreamEncoder;
-    std::function<bool()> StreamEncoderVisible; // empty: hidden                      // the audio stream window
     std::function<void()> EndCryptoSession;                       // the link's crypto session, if any
-    // Audio capture devices of the stream window and the sensors dialog's
-    // list of them. Empty: no device.
-    std::function<QStringList()> CaptureDeviceNames;
+    // The sensors dialog's list of the stream window's capture devices.
     std::function<void(const QStringList &)> SetCaptureDeviceList;
     std::function<void(int)> SelectCaptureDevice;
-    std::function<void()> HandCaptureDeviceToWaveIn;
 
     // ---- receiver engine
     // Stores the receiver frequency (MHz). Empty: CurF takes the value.

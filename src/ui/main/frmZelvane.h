@@ -452,6 +452,9 @@ private:
     std::unique_ptr<frmATC_Zelvane> m_atc;
     std::unique_ptr<frmLogger> m_logger;
     std::unique_ptr<RXControl> m_rxControl;
+    // The capture device the settings load chose in the sensors dialog's list
+    // (-1: none).
+    int m_captureDevice = -1;
     void loadLogger();
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;

@@ -2,6 +2,7 @@
 #include "ui/main/frmZelvane.h"
 
 #include "net/Net.h"
+#include "net/frmStreamEncoder.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
@@ -192,14 +193,23 @@ void frmZelvane::setStayAliveTimerInterval(qint32 ms)
     setStayAliveTimerEnabled(m_stayAliveEnabled);
 }
 
-QStringList frmZelvane::captureDeviceNames()
+// The stream window is loaded here, at the network settings load of a
+// network station.
+QStringList frmZelvane::captureDeviceNames() { return frmStreamEncoder::Instance().CaptureDeviceNames(); }
+
+void frmZelvane::setCaptureDeviceList(const QStringList &names)
 {
-    return MainSeams().CaptureDeviceNames ? MainSeams().CaptureDeviceNames() : QStringList();
+    m_captureDevice = -1;
+    call(MainSeams().SetCaptureDeviceList, names);
 }
 
-void frmZelvane::setCaptureDeviceList(const QStringList &names) { call(MainSeams().SetCaptureDeviceList, names); }
-void frmZelvane::selectCaptureDevice(int index) { call(MainSeams().SelectCaptureDevice, index); }
-void frmZelvane::handCaptureDeviceToWaveIn() { call(MainSeams().HandCaptureDeviceToWaveIn); }
+void frmZelvane::selectCaptureDevice(int index)
+{
+    m_captureDevice = index;
+    call(MainSeams().SelectCaptureDevice, index);
+}
+
+void frmZelvane::handCaptureDeviceToWaveIn() { frmStreamEncoder::Instance().SetCaptureDevice(m_captureDevice); }
 void frmZelvane::loadATCModeSettings() { ApplicationMode::LoadATCModeSettings(); }
 
 QRect frmZelvane::workAreaTwips() const

@@ -3,10 +3,10 @@
 // the receiver-mode list taking the focus.
 #include "ui/main/frmZelvane.h"
 
+#include "net/frmStreamEncoder.h"
 #include "platform/Help.h"
 #include "settings/Globals.h"
 #include "ui/main/ApplicationMode.h"
-#include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmAboutHardware.h"
 #include "ui/main/frmSplash.h"
 #include "ui/main/frmZelvaneInternal.h"
@@ -36,16 +36,21 @@ void frmZelvane::mnuATC_Mode_Click()
 
 void frmZelvane::mnuStreamingMonitor_Click()
 {
-    const MainWindowSeams &seams = MainSeams();
-    const bool visible = seams.StreamEncoderVisible && seams.StreamEncoderVisible();
+    frmStreamEncoder *encoder = frmStreamEncoder::Loaded();
+    const bool visible = encoder && encoder->isVisible();
     if (AppMode != 2) {
         mnuStreamingMonitor->setChecked(visible);
         return;
     }
-    if (visible)
-        call(seams.HideStreamEncoder);
-    else
-        call(seams.ShowStreamEncoder);
+    if (visible) {
+        encoder->hide();
+    } else {
+        encoder = &frmStreamEncoder::Instance();
+        // The window's close box hides it too.
+        connect(encoder, &frmStreamEncoder::visibilityChanged, mnuStreamingMonitor, &QAction::setChecked,
+                Qt::UniqueConnection);
+        encoder->show();
+    }
     mnuStreamingMonitor->setChecked(!visible);
 }
 

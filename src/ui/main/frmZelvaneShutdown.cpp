@@ -7,6 +7,7 @@
 #include "dflink/OpModeData.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "net/frmStreamEncoder.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
 #include "platform/ProgramExit.h"
@@ -36,7 +37,8 @@ void frmZelvane::parkBeyondWorkArea()
     const QRect area = workAreaPixels();
     move(area.left() + area.width(), y());
     AlwaysOnTopModule::SetAlwaysOnTop(this, false);
-    call(MainSeams().HideStreamEncoder);
+    if (frmStreamEncoder *encoder = frmStreamEncoder::Loaded())
+        encoder->hide();
     mnuStreamingMonitor->setChecked(false);
 }
 
@@ -172,6 +174,8 @@ void frmZelvane::Form_Unload(int Cancel)
         // The log file is closed with its window, whether shown or not.
         if (m_logger)
             m_logger->Unload();
+        // The audio stream ends with its window (whose close only hides it).
+        frmStreamEncoder::Unload();
         Store::UnloadForms(objectName());
     });
     step(8, [&] { call(MainSeams().EndCryptoSession); });

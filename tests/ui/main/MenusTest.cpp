@@ -2,7 +2,9 @@
 // the window handles itself do.
 #include "MainWindowFixture.h"
 
+#include "net/frmStreamEncoder.h"
 #include "platform/Help.h"
+#include "support/FakeAudioSystem.h"
 #include "support/Screenshots.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmAboutHardware.h"
@@ -93,6 +95,45 @@ TEST_F(MenusTest, NetworkStationKeepsRunningOnExitAndOffersNoAtcDisplay)
     EXPECT_GE(w.x(), QGuiApplication::primaryScreen()->availableGeometry().right()) << "parked";
     w.mnuATC_Mode_Click(); // disabled in the menu, and refused when called
     EXPECT_FALSE(w.atc()->isVisible());
+}
+
+TEST_F(MenusTest, StreamingMonitorOnlyOnANetworkStation)
+{
+    frmZelvane &w = start();
+    w.mnuStreamingMonitor->trigger();
+    EXPECT_EQ(frmStreamEncoder::Loaded(), nullptr);
+    EXPECT_FALSE(w.mnuStreamingMonitor->isChecked());
+}
+
+// A network station's Streaming Monitor shows and hides the stream window
+// and ticks with it, also when the window's close box or the parking of the
+// main window hides it; the shutdown ends the stream with its window.
+TEST_F(MenusTest, StreamingMonitorOfANetworkStation)
+{
+    FakeAudioSystem audio;
+    frmZelvane &w = start(QStringLiteral("-i 2"));
+    const auto monitorShown = [&] { return frmStreamEncoder::Loaded() && frmStreamEncoder::Loaded()->isVisible(); };
+    w.mnuStreamingMonitor->trigger();
+    ASSERT_TRUE(monitorShown());
+    EXPECT_TRUE(w.mnuStreamingMonitor->isChecked());
+    EXPECT_EQ(frmStreamEncoder::Loaded()->windowTitle(), "VoskNET - Stream Encoder");
+    w.mnuStreamingMonitor->trigger();
+    EXPECT_FALSE(monitorShown());
+    EXPECT_FALSE(w.mnuStreamingMonitor->isChecked());
+
+    w.mnuStreamingMonitor->trigger();
+    frmStreamEncoder::Loaded()->close();
+    EXPECT_FALSE(monitorShown());
+    EXPECT_FALSE(w.mnuStreamingMonitor->isChecked());
+    EXPECT_NE(frmStreamEncoder::Loaded(), nullptr) << "closing only hides it";
+
+    w.mnuStreamingMonitor->trigger();
+    w.mnuFileExit->trigger();
+    EXPECT_FALSE(monitorShown());
+    EXPECT_FALSE(w.mnuStreamingMonitor->isChecked());
+
+    w.Form_Unload();
+    EXPECT_EQ(frmStreamEncoder::Loaded(), nullptr);
 }
 
 TEST_F(MenusTest, ReceiverModeListTakingTheFocusMarksTheReceiverSide)

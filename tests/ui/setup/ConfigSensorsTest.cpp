@@ -5,8 +5,10 @@
 #include "SetupFixture.h"
 
 #include "net/Net.h"
+#include "net/frmStreamEncoder.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
+#include "support/FakeAudioSystem.h"
 #include "ui/setup/frmConfigSensors.h"
 
 #include <QAction>
@@ -26,6 +28,19 @@ protected:
         // Forwarding on, so that the reload after OK reads the position.
         Store::WriteINI(Store::MainSettingsFile, QStringLiteral("NetEnabled"), QStringLiteral("1"));
     }
+    void TearDown() override
+    {
+        frmStreamEncoder::Unload();
+        SetupFixture::TearDown();
+    }
+
+    void captureDevices(const QStringList &names)
+    {
+        for (const QString &name : names)
+            audio.devices.append({name.toLatin1(), name});
+    }
+
+    FakeAudioSystem audio;
 
     // The window with the dialogs attached, shown but not loaded: the
     // sensors dialog needs no device.
@@ -187,16 +202,18 @@ TEST_F(ConfigSensors, CancelAndCloseBoxWriteNothing)
     }
 }
 
-// A network station's settings load fills the device list and selects the
-// stored device; OK writes the selected one. Elsewhere the list stays empty
-// and OK writes an empty device.
+// A network station's settings load fills the device list from the stream
+// window's capture devices and selects the stored device, which the stream
+// window then captures; OK writes the selected one. Elsewhere the list stays
+// empty, OK writes an empty device and the stream window is not loaded.
 TEST_F(ConfigSensors, CaptureDeviceListOfANetworkStation)
 {
     Store::WriteINI(Store::MainSettingsFile, QStringLiteral("StreamEncoderCaptureDevice"), QStringLiteral("Line In"));
-    MainSeams().CaptureDeviceNames = [] { return QStringList({"Microphone", "Line In", "USB Audio"}); };
+    captureDevices({"Microphone", "Line In", "USB Audio"});
     frmZelvane &w = bareWindow();
     Store::LoadNetSettings();
     EXPECT_EQ(frmConfigSensors::Loaded(), nullptr); // not a network station: nothing to fill
+    EXPECT_EQ(frmStreamEncoder::Loaded(), nullptr);
     withDialog(w, [&](frmConfigSensors &d) {
         EXPECT_EQ(d.cbRDevice->count(), 0);
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
@@ -210,6 +227,8 @@ TEST_F(ConfigSensors, CaptureDeviceListOfANetworkStation)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->cbRDevice->count(), 3);
     EXPECT_EQ(d->cbRDevice->currentText(), "Line In");
+    ASSERT_NE(frmStreamEncoder::Loaded(), nullptr);
+    EXPECT_EQ(frmStreamEncoder::Loaded()->waveIn.device(), 1);
     withDialog(w, [&](frmConfigSensors &dialog) {
         EXPECT_EQ(dialog.cbRDevice->currentText(), "Line In");
         dialog.cbRDevice->setCurrentIndex(2);
@@ -218,12 +237,20 @@ TEST_F(ConfigSensors, CaptureDeviceListOfANetworkStation)
     EXPECT_EQ(mainFileLine(QStringLiteral("StreamEncoderCaptureDevice")), "StreamEncoderCaptureDevice=USB Audio");
     EXPECT_EQ(d->cbRDevice->count(), 3); // the reload of a network station fills it again
     EXPECT_EQ(d->cbRDevice->currentText(), "USB Audio");
+    EXPECT_EQ(frmStreamEncoder::Loaded()->waveIn.device(), 2);
+
+    // A stored device that is no longer there selects nothing: the stream
+    // takes the system's default device.
+    audio.devices.removeLast();
+    Store::LoadNetSettings();
+    EXPECT_EQ(d->cbRDevice->currentIndex(), -1);
+    EXPECT_EQ(frmStreamEncoder::Loaded()->waveIn.device(), -1);
 }
 
 TEST_F(ConfigSensors, Screenshot)
 {
     AppMode = 2;
-    MainSeams().CaptureDeviceNames = [] { return QStringList({"Microphone", "Line In"}); };
+    captureDevices({"Microphone", "Line In"});
     frmZelvane &w = bareWindow();
     Store::LoadNetSettings();
     FixedLat = 48.137154;
