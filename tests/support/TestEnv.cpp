@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "net/IPremoteSlave.h"
 #include "net/Net.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
@@ -19,6 +20,7 @@ void TestEnv::SetUp()
     platform::setMessageBoxService(&boxes);
     endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
     ResetGlobals();
+    IPremoteSlave::ResetLink();
 }
 
 void TestEnv::TearDown()
@@ -30,6 +32,7 @@ void TestEnv::TearDown()
     platform::SerialPortMap::resetFallbackPattern();
     platform::setProgramFolder(QString());
     ResetGlobals();
+    IPremoteSlave::ResetLink();
 }
 
 QString TestEnv::path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
