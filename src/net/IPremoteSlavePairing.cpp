@@ -209,8 +209,8 @@ void Link::RXcommandSLAVE_EVENT_MBOX(const JSON::Object &packet)
 {
     if (!fromPairedMaster(packet) || !m_host)
         return;
-    // Each member that cannot be taken is left at its default; the box shows
-    // with the rest.
+    // The box shows only when every member given can be taken: one that
+    // cannot fails the whole box.
     bool faulty = false;
     const auto member = [&](const char *key, auto convert, auto fallback) {
         const QString k = QLatin1String(key);
@@ -225,14 +225,15 @@ void Link::RXcommandSLAVE_EVENT_MBOX(const JSON::Object &packet)
     const QString title = member("Title", detail::toText, QString());
     member("HelpFile", detail::toText, QString()); // the box offers no help
     member("Context", detail::toLong, qint32(0));
+    if (faulty) {
+        Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("RXcommandSLAVE_EVENT_MBOX"));
+        ShowNetStatusMessage(QStringLiteral("Error processing 'EVENT_MBOX' properties in 'R' Packet"));
+        return;
+    }
     // Never modal: a master could otherwise stack boxes without end on an
     // unattended station, each holding up the link. The newest replaces the
     // one showing; the answer was never reported anyway.
     m_host->showMasterMessage(prompt, buttons, title);
-    if (faulty) {
-        Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("RXcommandSLAVE_EVENT_MBOX"));
-        ShowNetStatusMessage(QStringLiteral("Error processing 'EVENT_MBOX' properties in 'R' Packet"));
-    }
 }
 
 int Link::MsgBoxEvent_SLAVE(const QString &Prompt, int Buttons, const std::optional<QString> &Title,
