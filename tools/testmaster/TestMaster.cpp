@@ -79,10 +79,10 @@ void TestMaster::stopListening()
 
 void TestMaster::dropConnection()
 {
-    if (m_station) {
-        m_station->abort();
-        m_station->deleteLater();
+    if (QTcpSocket *s = m_station) {
         m_station = nullptr;
+        s->abort();
+        s->deleteLater();
     }
     m_buffer.clear();
 }
@@ -197,7 +197,7 @@ void TestMaster::sendSplit(const QByteArray &bytes, int pieces)
     const qsizetype step = qMax<qsizetype>(1, (bytes.size() + pieces - 1) / qMax(1, pieces));
     for (qsizetype at = 0; at < bytes.size(); at += step) {
         sendRaw(bytes.mid(at, step));
-        waitFor([] { return false; }, 15);
+        pump(15);
     }
 }
 

@@ -102,7 +102,9 @@ public:
     void stopHeartbeat();
 
     // ---- waiting (the event loop runs meanwhile)
-    bool waitFor(const std::function<bool()> &done, int limitMs);
+    static bool waitFor(const std::function<bool()> &done, int limitMs);
+    // Lets this much real time pass on the event loop.
+    static void pump(int ms) { waitFor([] { return false; }, ms); }
     // Waits for the n-th packet of that command counted from now.
     bool waitForPackets(const QString &cmd, int n, int limitMs);
 
