@@ -228,12 +228,17 @@ void TestMaster::sendCtrl(int stationId, const QString &ctrlName, int ctrlItem, 
     p.insert(QStringLiteral("CtrlItem"), ctrlItem);
     for (auto it = members.begin(); it != members.end(); ++it)
         p.insert(it.key(), it.value());
+    // What this master writes it knows without asking.
+    QJsonObject written = p;
+    for (auto it = members.begin(); it != members.end(); ++it)
+        if (it.value().isNull())
+            written.remove(it.key());
+    learn(written);
     sendPacket(p);
 }
 
 void TestMaster::follow(int stationId, const QString &ctrlName, int ctrlItem, bool lock)
 {
-    m_controls[key(ctrlName, ctrlItem)].sync = true;
     const QJsonValue ask(QJsonValue::Null);
     sendCtrl(stationId, ctrlName, ctrlItem,
              {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("LockedByMaster"), lock}, {QStringLiteral("Enabled"), ask},
@@ -288,7 +293,8 @@ void TestMaster::learn(const QJsonObject &p)
     if (p.value(QStringLiteral("Cmd")).toString() != QLatin1String("CTRL"))
         return;
     Control &c = m_controls[key(p.value(QStringLiteral("CtrlName")).toString(), p.value(QStringLiteral("CtrlItem")).toInt())];
-    c.known = true;
+    // Known once the station has said something of it.
+    c.known = c.known || p.value(QStringLiteral("FromID")).toInt() != m_id;
     const auto has = [&](const char *k) { return p.contains(QLatin1String(k)); };
     if (has("SyncToMaster"))
         c.sync = p.value(QStringLiteral("SyncToMaster")).toBool();
