@@ -20,6 +20,58 @@ MemoryHost::Control &MemoryHost::add(const QString &name, int item, int type, Li
     return c;
 }
 
+void MemoryHost::addStationControls()
+{
+    const auto list = [&](const char *name, QStringList items, int index) {
+        LiveControl c;
+        c.items = std::move(items);
+        c.listIndex = index;
+        add(QLatin1String(name), -1, ComboBox, c);
+    };
+    const auto captioned = [&](const char *name, int item, int type, const QString &caption, const QString &value = {}) {
+        LiveControl c;
+        c.caption = caption;
+        c.value = value;
+        add(QLatin1String(name), item, type, c);
+    };
+    const auto position = [&](const char *name, int type, int value, int min, int max) {
+        LiveControl c;
+        c.value = QString::number(value);
+        c.minimum = min;
+        c.maximum = max;
+        add(QLatin1String(name), -1, type, c);
+    };
+    const auto word = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    list("cboAntType", {QStringLiteral("XY1"), QStringLiteral("XY2")}, 0);
+    list("cboAntBand", {QStringLiteral("20-80 MHz"), QStringLiteral("80-200 MHz"), QStringLiteral("200-500 MHz")}, 0);
+    list("cboOpMode", {QStringLiteral("Normal"), QStringLiteral("Fast"), QStringLiteral("Slow")}, 1);
+    list("TuneIncCombo", {QStringLiteral("1 kHz"), QStringLiteral("5 kHz")}, 0);
+    list("AttCombo", {QStringLiteral("0 dB"), QStringLiteral("10 dB")}, 0);
+    list("RadioOpMode", {QStringLiteral("AM"), QStringLiteral("FM")}, 1);
+    for (int i = 0; i < 2; ++i) {
+        captioned("optAntOrient", i, OptionButton, i ? QStringLiteral("Air") : QStringLiteral("Gnd"), word(i == 0));
+        captioned("optTrackHold", i, OptionButton, i ? QStringLiteral("Hold") : QStringLiteral("Track"), word(i == 0));
+    }
+    const char *bandwidths[] = {"6", "15", "30", "200"};
+    for (int i = 0; i < 4; ++i)
+        captioned("optBandwidth", i, OptionButton, QLatin1String(bandwidths[i]), word(i == 1));
+    for (const char *b : {"cmdDFMode", "cmdSpeed", "cmdGetStatus", "RcvrStatus", "cmdAntChk", "butServiceModeShow"})
+        captioned(b, -1, CommandButton, QLatin1String(b), word(false));
+    captioned("VideoGain", -1, CheckBox, QStringLiteral("&Lo"), QStringLiteral("0"));
+    for (const char *l : {"RadioOpModeChg", "lblBearingOffset", "lblAvg", "RXf", "lblVoltage"})
+        captioned(l, -1, Label, QStringLiteral("0"));
+    captioned("anggBrgDisplay", -1, Gauge, QString());
+    position("hsbVidGain", ScrollBar, 8, 0, 15);
+    position("VolSlider", Slider, 40, 0, 100);
+    position("SQLSlider", Slider, 10, 0, 100);
+    position("FFTspanF_Slider", Slider, 100, 10, 1000);
+    for (const char *light : {"RXStatusLight", "picStatusLight"}) {
+        LiveControl c;
+        c.fillColor = 0xFF00;
+        add(QLatin1String(light), -1, PictureBox, c);
+    }
+}
+
 MemoryHost::Control *MemoryHost::find(const QString &name, int item)
 {
     auto it = m_controls.find(key(name, item));

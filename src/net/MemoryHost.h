@@ -26,6 +26,10 @@ public:
 
     // Adds (or replaces) a control; `exists` is set.
     Control &add(const QString &name, int item, int type, LiveControl state = {});
+    // Every control of the station's list, as a station shows them after
+    // its start-up: lists with a few entries, one option of each group
+    // selected, sliders inside their ranges, green lights.
+    void addStationControls();
     Control *find(const QString &name, int item);
 
     // The sockets' events go to this link (as the main window relays them).
