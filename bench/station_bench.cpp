@@ -8,7 +8,6 @@
 
 #include "net/IPremoteSlave.h"
 #include "net/MemoryHost.h"
-#include "settings/Globals.h"
 #include "ui/main/frmZelvane.h"
 
 #include <benchmark/benchmark.h>
@@ -22,24 +21,9 @@ struct Station {
     Station(bool following)
     {
         ensureApplication();
-        link.setHost(&host);
-        link.InitControlsList_SLAVE();
-        MyStationID = 7;
-        StationRec &m = link.IPQJStations[0];
-        m.ID = 1;
-        m.Name = QStringLiteral("Local Master");
-        m.StationIP = QStringLiteral("127.0.0.1");
-        m.Time_to_Live = 90;
-        link.CryptoObj = std::make_unique<clsCryptoAPI>();
-        link.CryptoObj->SessionStart();
-        link.InitTCPsockets();
-        host.addStationControls();
-        for (const char *list : {"cboAntType", "cboAntBand", "cboOpMode", "TuneIncCombo", "AttCombo", "RadioOpMode"})
-            link.UpdateComboBoxListIndex(QLatin1String(list));
-        link.UpdateControlsDB_SLAVE(0);
-        link.SLAVEpairNow(1, 5);
-        for (ControlState &s : link.ControlsDB)
-            s.SyncToMaster = following;
+        host.startPairedStation(link);
+        for (ControlState &c : link.ControlsDB)
+            c.SyncToMaster = following;
     }
     Link link;
     MemoryHost host;

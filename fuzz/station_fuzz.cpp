@@ -34,30 +34,14 @@ struct Station {
         static char name[] = "station_fuzz";
         static char *argv[] = {name, nullptr};
         static QCoreApplication app(argc, argv);
-        link.setHost(&host);
-        link.InitControlsList_SLAVE();
-        MyStationID = 7;
-        StationRec &master = link.IPQJStations[0];
-        master.ID = 1;
-        master.Name = QStringLiteral("Local Master");
-        master.StationIP = QStringLiteral("127.0.0.1");
-        master.Time_to_Live = 90;
-        link.CryptoObj = std::make_unique<clsCryptoAPI>();
-        link.CryptoObj->SessionStart();
-        link.InitTCPsockets();
     }
 
     // Back to a station just started (the link object and its sockets stay).
     void reset(bool paired, bool following)
     {
-        host.addStationControls();
-        for (const char *list : {"cboAntType", "cboAntBand", "cboOpMode", "TuneIncCombo", "AttCombo", "RadioOpMode"})
-            link.UpdateComboBoxListIndex(QLatin1String(list));
-        link.RXBuffers.fill(QString());
-        link.SLAVEunpairNow();
-        link.UpdateControlsDB_SLAVE(0);
-        if (paired)
-            link.SLAVEpairNow(1, 5);
+        host.startPairedStation(link);
+        if (!paired)
+            link.SLAVEunpairNow();
         for (int row = 0; row < 33; ++row)
             link.ControlsDB[size_t(row)].SyncToMaster = following;
         host.statusHistory.clear();

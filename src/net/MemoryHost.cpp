@@ -1,6 +1,7 @@
 #include "net/MemoryHost.h"
 
 #include "net/IPremoteSlave.h"
+#include "settings/Globals.h"
 
 #include <QTcpSocket>
 
@@ -70,6 +71,31 @@ void MemoryHost::addStationControls()
         c.fillColor = 0xFF00;
         add(QLatin1String(light), -1, PictureBox, c);
     }
+}
+
+void MemoryHost::startPairedStation(Link &link)
+{
+    link.setHost(this);
+    relayTo(&link);
+    link.InitControlsList_SLAVE();
+    MyStationID = 7;
+    StationRec &master = link.IPQJStations[0];
+    master.ID = 1;
+    master.Name = QStringLiteral("Local Master");
+    master.StationIP = QStringLiteral("127.0.0.1");
+    master.Time_to_Live = 90;
+    if (!link.CryptoObj) {
+        link.CryptoObj = std::make_unique<clsCryptoAPI>();
+        link.CryptoObj->SessionStart();
+    }
+    link.InitTCPsockets();
+    addStationControls();
+    for (const char *list : {"cboAntType", "cboAntBand", "cboOpMode", "TuneIncCombo", "AttCombo", "RadioOpMode"})
+        link.UpdateComboBoxListIndex(QLatin1String(list));
+    link.RXBuffers.fill(QString());
+    link.SLAVEunpairNow();
+    link.UpdateControlsDB_SLAVE(0);
+    link.SLAVEpairNow(1, 5);
 }
 
 MemoryHost::Control *MemoryHost::find(const QString &name, int item)

@@ -30,6 +30,11 @@ public:
     // its start-up: lists with a few entries, one option of each group
     // selected, sliders inside their ranges, green lights.
     void addStationControls();
+    // Makes the link a station that runs on this host as after its start
+    // (station 7, master 1 "Local Master" on this computer as station 0,
+    // controls read, the check value's session open, no socket connecting)
+    // and pairs it with master 1 at priority 5.
+    void startPairedStation(Link &link);
     Control *find(const QString &name, int item);
 
     // The sockets' events go to this link (as the main window relays them).
