@@ -200,8 +200,11 @@ public:
     }
     void setListIndex(const QString &name, int item, int index) override
     {
-        if (CodeChange::setListIndex(qobject_cast<QComboBox *>(control(name, item)), index))
-            runHandler(name, item);
+        if (!CodeChange::setListIndex(qobject_cast<QComboBox *>(control(name, item)), index))
+            return;
+        // The selection is recorded whatever the list's handler does.
+        IPremoteSlave::UpdateComboBoxListIndex(name);
+        runHandler(name, item);
     }
     void setCaption(const QString &name, int item, const QString &caption) override
     {

@@ -130,6 +130,27 @@ TEST_F(NetworkStation, MasterSelectsTheAntennaBand)
     EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
 }
 
+// A receiver list: its handler runs once, and its selection is recorded.
+TEST_F(NetworkStation, MasterSelectsAReceiverList)
+{
+    int clicks = 0;
+    MainSeams().AttCombo_Click = [&] { ++clicks; };
+    frmZelvane &w = station();
+    ASSERT_GE(w.AttCombo->count(), 2);
+    pair();
+    clicks = 0;
+    const int target = w.AttCombo->currentIndex() == 1 ? 0 : 1;
+    fromMaster(ctrl("AttCombo", -1, ",\"SyncToMaster\":true,\"ListIndex\":" + QByteArray::number(target)));
+    EXPECT_EQ(w.AttCombo->currentIndex(), target);
+    EXPECT_EQ(clicks, 1);
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("AttCombo"), -1);
+    EXPECT_EQ(link().ListIndexCache[size_t(row)], target);
+    // Beyond the list: nothing.
+    fromMaster(ctrl("AttCombo", -1, ",\"ListIndex\":" + QByteArray::number(w.AttCombo->count())));
+    EXPECT_EQ(w.AttCombo->currentIndex(), target);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
 {
     frmZelvane &w = station();
