@@ -1,9 +1,10 @@
 #include "net/Net.h"
 
 #include "net/IPremoteSlave.h"
-#include "settings/Store.h"
+#include "platform/ProgramExit.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
+#include "settings/Store.h"
 
 namespace Net {
 
@@ -28,6 +29,8 @@ void FowardVYRpacketToNet(const QString &packet)
     try {
         if (NetEnabled == 1 && !packet.isEmpty())
             IPremoteSlave::Send_VoskNet_Packet(StationLine(packet, MyStationID));
+    } catch (const platform::ProgramEnded &) {
+        throw;
     } catch (const std::exception &e) {
         Store::LogError(0, QString::fromLatin1(e.what()), QStringLiteral("'FowardVYRpacketToNet' of Module 'Net'"));
     }
