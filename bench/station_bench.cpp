@@ -36,8 +36,10 @@ struct Received {
 
 const Received packets[] = {
     {"pairing", R"(R{"Rev":1,"FromID":1,"ToID":[7],"Cmd":"PAIRING","Priority":5})"},
-    {"request", R"(R{"Rev":2,"FromID":1,"ToID":[7],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":"lblAvg","CtrlItem":-1,"Caption":null,"Value":null})"},
-    {"write", R"(R{"Rev":2,"FromID":1,"ToID":[7],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":"cboAntBand","CtrlItem":-1,"SyncToMaster":true,"LockedByMaster":true,"ListIndex":1})"},
+    {"request",
+     R"(R{"Rev":2,"FromID":1,"ToID":[7],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":"lblAvg","CtrlItem":-1,"Caption":null,"Value":null})"},
+    {"write",
+     R"(R{"Rev":2,"FromID":1,"ToID":[7],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":"cboAntBand","CtrlItem":-1,"SyncToMaster":true,"LockedByMaster":true,"ListIndex":1})"},
     {"not-for-us", R"(R{"Rev":1,"FromID":2,"ToID":[8],"Cmd":"PAIRING","Priority":5})"},
     {"garbage", "R{\"Rev\":1,\"FromID\":2,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
 };

@@ -47,8 +47,8 @@ protected:
 
     static QString head(const char *name, int item = -1)
     {
-        return QStringLiteral(R"(R{"Rev":2,"FromID":7,"ToID":[1],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":")") + QLatin1String(name)
-            + QStringLiteral(R"(","CtrlItem":)") + QString::number(item);
+        return QStringLiteral(R"(R{"Rev":2,"FromID":7,"ToID":[1],"Cmd":"CTRL","Form":"frmZelvane","CtrlName":")")
+            + QLatin1String(name) + QStringLiteral(R"(","CtrlItem":)") + QString::number(item);
     }
 
     TestMaster *master = nullptr;
@@ -79,8 +79,10 @@ TEST_P(ReplyLayout, PerKind)
     ctrl(c.name, c.item, askAll());
     const QStringList replies = ctrlPackets(1);
     ASSERT_EQ(replies.size(), 1);
-    EXPECT_EQ(replies[0], head(c.name, c.item) + QStringLiteral(R"(,"SyncToMaster":false,"LockedByMaster":false,"Enabled":true,"Visible":true)")
-                              + QLatin1String(c.members) + QLatin1Char('}'));
+    EXPECT_EQ(replies[0],
+              head(c.name, c.item)
+                  + QStringLiteral(R"(,"SyncToMaster":false,"LockedByMaster":false,"Enabled":true,"Visible":true)")
+                  + QLatin1String(c.members) + QLatin1Char('}'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,9 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ReplyCase{"cboAntBand", -1, R"(,"List":["20-80 MHz","80-200 MHz","200-500 MHz"],"ListIndex":0)"},
                       ReplyCase{"optBandwidth", 1, R"(,"Caption":"15","Value":true)"},
                       ReplyCase{"cmdSpeed", -1, R"(,"Caption":"cmdSpeed","Value":false)"},
-                      ReplyCase{"VideoGain", -1, R"(,"Caption":"&Lo","Value":"0")"},
-                      ReplyCase{"lblAvg", -1, R"(,"Caption":"0")"}, ReplyCase{"hsbVidGain", -1, R"(,"Value":"8")"},
-                      ReplyCase{"SQLSlider", -1, R"(,"Value":"10")"}, ReplyCase{"picStatusLight", -1, R"(,"FillColor":65280)"},
+                      ReplyCase{"VideoGain", -1, R"(,"Caption":"&Lo","Value":"0")"}, ReplyCase{"lblAvg", -1, R"(,"Caption":"0")"},
+                      ReplyCase{"hsbVidGain", -1, R"(,"Value":"8")"}, ReplyCase{"SQLSlider", -1, R"(,"Value":"10")"},
+                      ReplyCase{"picStatusLight", -1, R"(,"FillColor":65280)"},
                       ReplyCase{"anggBrgDisplay", -1, R"(,"Caption":"")"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -100,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PairedStation, WriteAndRequestInOnePacket)
 {
     ctrl("lblAvg", -1,
-         {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Caption"), QStringLiteral("Avg 2.5")}, {QStringLiteral("ListIndex"), Ask}});
+         {{QStringLiteral("SyncToMaster"), true},
+          {QStringLiteral("Caption"), QStringLiteral("Avg 2.5")},
+          {QStringLiteral("ListIndex"), Ask}});
     EXPECT_EQ(ctrlPackets(1), QStringList{head("lblAvg") + QLatin1Char('}')});
     EXPECT_EQ(control("lblAvg").state.caption, QStringLiteral("Avg 2.5"));
     ctrl("lblAvg", -1, {{QStringLiteral("Caption"), Ask}});
@@ -213,8 +217,10 @@ TEST_F(PairedStation, LocalChangesOfFollowingControlsAreReported)
     control("lblVoltage").state.caption = QStringLiteral("12.3");
     control("lblBearingOffset").state.caption = QStringLiteral("Ofs 5.0");
     tick();
-    EXPECT_EQ(ctrlPackets(1), QStringList{head("lblVoltage") + QStringLiteral(
-                                  R"(,"SyncToMaster":true,"LockedByMaster":false,"Enabled":true,"Visible":true,"Caption":"12.3"})")});
+    EXPECT_EQ(ctrlPackets(1),
+              QStringList{head("lblVoltage")
+                          + QStringLiteral(
+                              R"(,"SyncToMaster":true,"LockedByMaster":false,"Enabled":true,"Visible":true,"Caption":"12.3"})")});
     // Tracked all the same.
     EXPECT_EQ(stored("lblBearingOffset").Caption, QStringLiteral("Ofs 5.0"));
     // Nothing more while nothing changes.
@@ -283,17 +289,14 @@ TEST_P(StateTexts, PerKind)
     EXPECT_EQ(station().StringDataOfCtrl_SLAVE(row(GetParam().name, GetParam().item)), QLatin1String(GetParam().text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Station, StateTexts,
-                         ::testing::Values(StateTextCase{"cboAntBand", -1, "TrueTrue20-80 MHz80-200 MHz200-500 MHz0"},
-                                           StateTextCase{"optBandwidth", 1, "TrueTrue15True"},
-                                           StateTextCase{"optAntOrient", 1, "TrueTrueAirFalse"},
-                                           StateTextCase{"cmdSpeed", -1, "TrueTruecmdSpeed"},
-                                           StateTextCase{"VideoGain", -1, "TrueTrue&Lo0"},
-                                           StateTextCase{"lblAvg", -1, "TrueTrue0"},
-                                           StateTextCase{"hsbVidGain", -1, "TrueTrue8"},
-                                           StateTextCase{"picStatusLight", -1, "TrueTrue65280"},
-                                           StateTextCase{"anggBrgDisplay", -1, "TrueTrue"}),
-                         [](const auto &info) { return std::string(info.param.name) + std::to_string(info.param.item + 1); });
+INSTANTIATE_TEST_SUITE_P(
+    Station, StateTexts,
+    ::testing::Values(StateTextCase{"cboAntBand", -1, "TrueTrue20-80 MHz80-200 MHz200-500 MHz0"},
+                      StateTextCase{"optBandwidth", 1, "TrueTrue15True"}, StateTextCase{"optAntOrient", 1, "TrueTrueAirFalse"},
+                      StateTextCase{"cmdSpeed", -1, "TrueTruecmdSpeed"}, StateTextCase{"VideoGain", -1, "TrueTrue&Lo0"},
+                      StateTextCase{"lblAvg", -1, "TrueTrue0"}, StateTextCase{"hsbVidGain", -1, "TrueTrue8"},
+                      StateTextCase{"picStatusLight", -1, "TrueTrue65280"}, StateTextCase{"anggBrgDisplay", -1, "TrueTrue"}),
+    [](const auto &info) { return std::string(info.param.name) + std::to_string(info.param.item + 1); });
 
 TEST_F(StationFixture, KeepAliveOfAStationWithoutFollowingControls)
 {

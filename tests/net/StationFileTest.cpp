@@ -38,7 +38,8 @@ protected:
 
 TEST_F(StationFile, MastersAndTheStationsOwnEntries)
 {
-    load("IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationIP=10.1.1.1\r\nIPQJ00StationPort=9101\r\nIPQJ00Time_to_Live=0.5\r\n"
+    load("IPQJ00ID=1\r\nIPQJ00Name=Local "
+         "Master\r\nIPQJ00StationIP=10.1.1.1\r\nIPQJ00StationPort=9101\r\nIPQJ00Time_to_Live=0.5\r\n"
          "IPQJ01Name=Without ID\r\nIPQJ01StationIP=10.1.1.2\r\n"
          "IPQJ03ID=3.4\r\nIPQJ03Name=Third\r\nIPQJ03StationIP=master3.example\r\nIPQJ03StationPort=\r\nIPQJ03Time_to_Live=12\r\n"
          "IPDF007ID=7\r\nIPDF007Name=Site Seven\r\nIPDF008ID=8\r\n");

@@ -77,10 +77,7 @@ protected:
     }
 
     // Lets real time pass on the event loop (bytes travel on loopback).
-    static void settle(int ms = 30)
-    {
-        testmaster::TestMaster::pump(ms);
-    }
+    static void settle(int ms = 30) { testmaster::TestMaster::pump(ms); }
 
     // Ticks (with the event loop running between them) until done() holds.
     bool tickUntil(const std::function<bool()> &done, int limitTicks = 100)
@@ -102,12 +99,15 @@ public:
     static QByteArray packet(const QByteArray &cmd, int from, const QByteArray &rest = {}, const QByteArray &rev = "1",
                              const QByteArray &to = "[7]")
     {
-        return "{\"Rev\":" + rev + ",\"FromID\":" + QByteArray::number(from) + ",\"ToID\":" + to + ",\"Cmd\":\"" + cmd + "\"" + rest + "}";
+        return "{\"Rev\":" + rev + ",\"FromID\":" + QByteArray::number(from) + ",\"ToID\":" + to + ",\"Cmd\":\"" + cmd + "\""
+            + rest + "}";
     }
-    static QByteArray pairing(int from, int priority) { return packet("PAIRING", from, ",\"Priority\":" + QByteArray::number(priority)); }
+    static QByteArray pairing(int from, int priority)
+    {
+        return packet("PAIRING", from, ",\"Priority\":" + QByteArray::number(priority));
+    }
 
 protected:
-
     // Every listed control in memory, as a station shows them after its
     // start-up, with the lists' selections recorded as their handlers do.
     void addListedControls()
@@ -117,7 +117,10 @@ protected:
             station().UpdateComboBoxListIndex(QLatin1String(list));
     }
 
-    IPremoteSlave::MemoryHost::Control &control(const char *name, int item = -1) { return *host->find(QLatin1String(name), item); }
+    IPremoteSlave::MemoryHost::Control &control(const char *name, int item = -1)
+    {
+        return *host->find(QLatin1String(name), item);
+    }
     int row(const char *name, int item = -1) const
     {
         return station().FindControlsDBitemID(QStringLiteral("frmZelvane"), QLatin1String(name), item);

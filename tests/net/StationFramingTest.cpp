@@ -13,8 +13,8 @@ const QString DecodeError = QStringLiteral("Error decoding 'R' packet commands, 
 struct FramingCase {
     const char *name;
     QByteArray buffer;
-    QByteArray left;    // the buffer after one framing step
-    bool handedOn;      // a packet text went to the dispatcher (it is no JSON here: the decode error shows)
+    QByteArray left; // the buffer after one framing step
+    bool handedOn;   // a packet text went to the dispatcher (it is no JSON here: the decode error shows)
 };
 
 void PrintTo(const FramingCase &c, std::ostream *os) { *os << c.name; }
@@ -30,25 +30,24 @@ TEST_P(FramingPositions, OneStep)
     EXPECT_EQ(status(), c.handedOn ? DecodeError : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Station, FramingPositions,
-    ::testing::Values(
-        // CR LF at position 5: the three characters between "R" and CR LF.
-        FramingCase{"LineEndAtFive", "Rabc\r\n", "", true},
-        // CR LF at position 4: too short for a packet, dropped as a line.
-        FramingCase{"LineEndAtFour", "Rab\r\nRxyz\r\n", "Rxyz\r\n", false},
-        FramingCase{"OnePacketPerStep", "Rabc\r\nRxyz\r\n", "Rxyz\r\n", true},
-        // A line that is no packet goes up to its CR LF.
-        FramingCase{"ForeignLine", "B\x07 2048 2048\r\nRabc\r\n", "Rabc\r\n", false},
-        FramingCase{"LoneLineEnd", "\r\nRabc\r\n", "Rabc\r\n", false},
-        // No CR LF: text that cannot begin a packet keeps its last 200
-        // characters; a packet still arriving is kept whole.
-        FramingCase{"NoLineEnd", QByteArray(150, 'x') + QByteArray(300, 'y'), QByteArray(200, 'y'), false},
-        FramingCase{"ShortWithoutLineEnd", QByteArray(200, 'x'), QByteArray(200, 'x'), false},
-        FramingCase{"PacketStillArriving", "R{" + QByteArray(400, 'y'), "R{" + QByteArray(400, 'y'), false},
-        // CR alone or LF alone ends nothing.
-        FramingCase{"CarriageReturnOnly", "Rabc\rRxy\n", "Rabc\rRxy\n", false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Station, FramingPositions,
+                         ::testing::Values(
+                             // CR LF at position 5: the three characters between "R" and CR LF.
+                             FramingCase{"LineEndAtFive", "Rabc\r\n", "", true},
+                             // CR LF at position 4: too short for a packet, dropped as a line.
+                             FramingCase{"LineEndAtFour", "Rab\r\nRxyz\r\n", "Rxyz\r\n", false},
+                             FramingCase{"OnePacketPerStep", "Rabc\r\nRxyz\r\n", "Rxyz\r\n", true},
+                             // A line that is no packet goes up to its CR LF.
+                             FramingCase{"ForeignLine", "B\x07 2048 2048\r\nRabc\r\n", "Rabc\r\n", false},
+                             FramingCase{"LoneLineEnd", "\r\nRabc\r\n", "Rabc\r\n", false},
+                             // No CR LF: text that cannot begin a packet keeps its last 200
+                             // characters; a packet still arriving is kept whole.
+                             FramingCase{"NoLineEnd", QByteArray(150, 'x') + QByteArray(300, 'y'), QByteArray(200, 'y'), false},
+                             FramingCase{"ShortWithoutLineEnd", QByteArray(200, 'x'), QByteArray(200, 'x'), false},
+                             FramingCase{"PacketStillArriving", "R{" + QByteArray(400, 'y'), "R{" + QByteArray(400, 'y'), false},
+                             // CR alone or LF alone ends nothing.
+                             FramingCase{"CarriageReturnOnly", "Rabc\rRxy\n", "Rabc\rRxy\n", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Framing, TwoPacketsTogetherAreHandledInTwoTicks)
 {

@@ -23,7 +23,10 @@ protected:
     }
 
     // A request the station answers: the caption of the averaging label.
-    static void ask(TestMaster &m) { m.sendCtrl(StationID, QStringLiteral("lblAvg"), -1, {{QStringLiteral("Caption"), QJsonValue::Null}}); }
+    static void ask(TestMaster &m)
+    {
+        m.sendCtrl(StationID, QStringLiteral("lblAvg"), -1, {{QStringLiteral("Caption"), QJsonValue::Null}});
+    }
     bool answered(TestMaster &m, qsizetype before)
     {
         return tickUntil([&] { return m.packets(QStringLiteral("CTRL")).size() > before; }, 200);
@@ -37,8 +40,10 @@ TEST_F(Link, ConnectsToEveryMasterAndShowsTheRows)
     ASSERT_TRUE(startAndConnect());
     tick();
     ASSERT_EQ(host->rows.size(), 10);
-    EXPECT_EQ(host->rows[0], (QStringList{"1", "Local Master", "127.0.0.1", QString::number(a.port()), "Connected to Server!", "UNPAIRED"}));
-    EXPECT_EQ(host->rows[4], (QStringList{"5", "Far Master", "localhost", QString::number(b.port()), "Connected to Server!", "UNPAIRED"}));
+    EXPECT_EQ(host->rows[0],
+              (QStringList{"1", "Local Master", "127.0.0.1", QString::number(a.port()), "Connected to Server!", "UNPAIRED"}));
+    EXPECT_EQ(host->rows[4],
+              (QStringList{"5", "Far Master", "localhost", QString::number(b.port()), "Connected to Server!", "UNPAIRED"}));
     EXPECT_EQ(host->rows[1], (QStringList{"", "", "", "", "Spare Socket!", ""}));
 }
 
@@ -80,7 +85,9 @@ TEST_F(Link, ForwardsLinesToEveryConnectedMaster)
         m->waitFor([&] { return !m->lines().isEmpty(); }, 2000);
         settle();
         ASSERT_EQ(m->lines().size(), 1);
-        EXPECT_EQ(m->lines()[0].bytes, QByteArray("B\x07" "24582048S50999Z"));
+        EXPECT_EQ(m->lines()[0].bytes,
+                  QByteArray("B\x07"
+                             "24582048S50999Z"));
     }
 }
 
@@ -99,7 +106,9 @@ TEST_F(Link, MessageBoxAndSpectrumPackets)
     m.sendPairing(StationID, 5);
     ASSERT_TRUE(tickUntil([] { return station().paired(); }));
 
-    EXPECT_EQ(IPremoteSlave::MsgBoxEvent_SLAVE(QStringLiteral("WARNING\r\r\"Could not\" confirm"), 48, QStringLiteral("Hardware Communication")), 1);
+    EXPECT_EQ(IPremoteSlave::MsgBoxEvent_SLAVE(QStringLiteral("WARNING\r\r\"Could not\" confirm"), 48,
+                                               QStringLiteral("Hardware Communication")),
+              1);
     EXPECT_EQ(station().MsgBoxEvent_SLAVE(QStringLiteral("Help?"), 0, std::nullopt, QStringLiteral("Zelvane.chm"), 12), 1);
     IPremoteSlave::SendFFTspectrum_SLAVE(0.1, 30, 5, QStringLiteral("a\"b\\c/"));
     for (TestMaster *t : {&m, &other}) {
@@ -108,10 +117,12 @@ TEST_F(Link, MessageBoxAndSpectrumPackets)
         for (const TestMaster::Item &i : t->packets())
             if (i.packet.value(QStringLiteral("Cmd")).toString() != QLatin1String("CRC32"))
                 sent << i.bytes;
-        EXPECT_EQ(sent, (QList<QByteArray>{
-                            R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"EVENT_MBOX","Prompt":"WARNING\r\r\"Could not\" confirm","Buttons":48,"Title":"Hardware Communication"})",
-                            R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"EVENT_MBOX","Prompt":"Help?","Buttons":0,"HelpFile":"Zelvane.chm","Context":12})",
-                            R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"FFT","SF":"0000100000","EF":"0030000000","DtaBins":5,"Dta":"a#b]c0"})"}));
+        EXPECT_EQ(
+            sent,
+            (QList<QByteArray>{
+                R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"EVENT_MBOX","Prompt":"WARNING\r\r\"Could not\" confirm","Buttons":48,"Title":"Hardware Communication"})",
+                R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"EVENT_MBOX","Prompt":"Help?","Buttons":0,"HelpFile":"Zelvane.chm","Context":12})",
+                R"(R{"Rev":1,"FromID":7,"ToID":[1],"Cmd":"FFT","SF":"0000100000","EF":"0030000000","DtaBins":5,"Dta":"a#b]c0"})"}));
     }
     EXPECT_TRUE(boxes.calls.isEmpty());
 }
@@ -159,7 +170,8 @@ TEST_F(Link, HostilePacketsChangeNothing)
     m.sendPairing(StationID, 5);
     ASSERT_TRUE(tickUntil([] { return station().paired(); }));
     station().IPQJStations[0].Time_to_Live = 30000; // the pairing outlives the many ticks here
-    for (const char *name : {"cboAntBand", "cboOpMode", "cboAntType", "hsbVidGain", "VolSlider", "picStatusLight", "lblAvg", "cmdSpeed", "VideoGain"})
+    for (const char *name : {"cboAntBand", "cboOpMode", "cboAntType", "hsbVidGain", "VolSlider", "picStatusLight", "lblAvg",
+                             "cmdSpeed", "VideoGain"})
         m.follow(StationID, QLatin1String(name), -1);
     ASSERT_TRUE(tickUntil([&] { return m.packets(QStringLiteral("CTRL")).size() == 9 && station().RXBuffers[0].isEmpty(); }));
 

@@ -75,15 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
         PairingCase{"LowerCaseCommand", Unpaired, 0, StationFixture::packet("pairing", 3, ",\"Priority\":4"), 3, 4, false},
         PairingCase{"WholeNumberForm", Unpaired, 0, StationFixture::packet("PAIRING", 3, ",\"Priority\":4.0"), 3, 4, false},
         PairingCase{"WithoutPriorityIgnored", Unpaired, 0, StationFixture::packet("PAIRING", 3), Unpaired, 0, false},
-        PairingCase{"WithoutFromIDIgnored", Unpaired, 0, "{\"Rev\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":5}", Unpaired, 0, false},
+        PairingCase{"WithoutFromIDIgnored", Unpaired, 0, "{\"Rev\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":5}", Unpaired,
+                    0, false},
         // Checked before anything changes: "unpaired" is no station.
         PairingCase{"FromID999Refused", Unpaired, 0, StationFixture::pairing(999, 5), Unpaired, 0, true},
         PairingCase{"FromIDBeyondAByteRefused", Unpaired, 0, StationFixture::pairing(256, 5), Unpaired, 0, true},
         PairingCase{"NegativeFromIDRefused", Unpaired, 0, StationFixture::pairing(-1, 5), Unpaired, 0, true},
-        PairingCase{"FromIDTextRefused", 3, 5,
-                    "{\"Rev\":1,\"FromID\":\"3\",\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":999}", 3, 5, true},
-        PairingCase{"PriorityTextRefused", Unpaired, 0, StationFixture::packet("PAIRING", 3, ",\"Priority\":\"high\""), Unpaired, 0, true},
-        PairingCase{"PriorityBeyondIntegerRefused", 1, 5, StationFixture::packet("PAIRING", 3, ",\"Priority\":40000"), 1, 5, true},
+        PairingCase{"FromIDTextRefused", 3, 5, "{\"Rev\":1,\"FromID\":\"3\",\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":999}",
+                    3, 5, true},
+        PairingCase{"PriorityTextRefused", Unpaired, 0, StationFixture::packet("PAIRING", 3, ",\"Priority\":\"high\""), Unpaired,
+                    0, true},
+        PairingCase{"PriorityBeyondIntegerRefused", 1, 5, StationFixture::packet("PAIRING", 3, ",\"Priority\":40000"), 1, 5,
+                    true},
         PairingCase{"PriorityListRefused", 1, 5, StationFixture::packet("PAIRING", 1, ",\"Priority\":[999]"), 1, 5, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -185,13 +188,17 @@ const char *const TooNew = "'R' Packet revision level too new! Impossible to dec
 INSTANTIATE_TEST_SUITE_P(
     Station, Commands,
     ::testing::Values(
-        CommandCase{"CtrlRevision3", StationFixture::packet("CTRL", 3, ",\"Form\":\"frmZelvane\",\"CtrlName\":\"lblAvg\",\"CtrlItem\":-1,\"Caption\":\"x\"", "3"), TooNew},
+        CommandCase{"CtrlRevision3",
+                    StationFixture::packet(
+                        "CTRL", 3, ",\"Form\":\"frmZelvane\",\"CtrlName\":\"lblAvg\",\"CtrlItem\":-1,\"Caption\":\"x\"", "3"),
+                    TooNew},
         CommandCase{"PairingRevision2", StationFixture::packet("PAIRING", 3, ",\"Priority\":999", "2"), TooNew},
         CommandCase{"MessageBoxRevision2", StationFixture::packet("EVENT_MBOX", 3, ",\"Prompt\":\"x\"", "2"), TooNew},
         CommandCase{"RevisionAsText", StationFixture::packet("PAIRING", 3, ",\"Priority\":999", "\"1\""), TooNew},
         CommandCase{"RevisionNull", StationFixture::packet("PAIRING", 3, ",\"Priority\":999", "null"), TooNew},
         CommandCase{"UnknownCommand", StationFixture::packet("REBOOT", 3), "Command received not supported or understanded!"},
-        CommandCase{"CommandNumber", "{\"Rev\":1,\"FromID\":3,\"ToID\":[7],\"Cmd\":5}", "Command received not supported or understanded!"},
+        CommandCase{"CommandNumber", "{\"Rev\":1,\"FromID\":3,\"ToID\":[7],\"Cmd\":5}",
+                    "Command received not supported or understanded!"},
         CommandCase{"CommandMissing", "{\"Rev\":1,\"FromID\":3,\"ToID\":[7]}", "Command received not supported or understanded!"},
         CommandCase{"TopLevelList", "[{\"Rev\":1,\"FromID\":3,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":999}]", ""},
         CommandCase{"NotJson", "abc", "Error decoding 'R' packet commands, Invalid JSON"}),
@@ -214,7 +221,8 @@ TEST_F(Dispatch, MasterMessageBoxShowsOneAtATime)
 {
     dispatch(pairing(3, 5));
     for (int i = 0; i < 10; ++i)
-        dispatch(packet("EVENT_MBOX", 3, ",\"Prompt\":\"Box " + QByteArray::number(i) + "\",\"Buttons\":48,\"Title\":\"From the master\""));
+        dispatch(packet("EVENT_MBOX", 3,
+                        ",\"Prompt\":\"Box " + QByteArray::number(i) + "\",\"Buttons\":48,\"Title\":\"From the master\""));
     // Ten boxes raised, the newest showing alone; none waits for an answer.
     EXPECT_EQ(host->messagesShown, 10);
     ASSERT_EQ(host->messages.size(), 1);
@@ -249,7 +257,8 @@ TEST_F(Dispatch, ProgramMessageBoxByMode)
 {
     boxes.answers = {platform::vbNo};
     AppMode = 0;
-    EXPECT_EQ(IPremoteSlave::MsgBoxEvent_SLAVE(QStringLiteral("Sure?"), platform::vbYesNo, QStringLiteral("Ask")), platform::vbNo);
+    EXPECT_EQ(IPremoteSlave::MsgBoxEvent_SLAVE(QStringLiteral("Sure?"), platform::vbYesNo, QStringLiteral("Ask")),
+              platform::vbNo);
     ASSERT_EQ(boxes.calls.size(), 1);
     EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Ask"));
     // A network station shows nothing, paired or not, and answers OK at once.

@@ -46,7 +46,8 @@ protected:
         workstation.setProcessEnvironment(env);
         workstation.start(QStringLiteral(TARVIX_MASTERWINDOW_PATH), {TestMaster::WorkstationTitle(local.name(), local.id())});
         ASSERT_TRUE(workstation.waitForReadyRead(20000));
-        ASSERT_TRUE(pumpUntil([&] { return display.windowTitles().contains(TestMaster::WorkstationTitle(local.name(), local.id())); }, 10000));
+        ASSERT_TRUE(pumpUntil(
+            [&] { return display.windowTitles().contains(TestMaster::WorkstationTitle(local.name(), local.id())); }, 10000));
     }
 
     void TearDown() override
@@ -65,6 +66,16 @@ protected:
                 out << i.packet;
         return out;
     }
+    // The caption a control last reported to the master.
+    static QString reportedCaption(const TestMaster &m, const QString &name)
+    {
+        const QList<QJsonObject> reports = ctrlOf(m, name);
+        return reports.isEmpty() ? QString() : reports.last().value(QStringLiteral("Caption")).toString();
+    }
+    static int pairedWith(const TestMaster &m)
+    {
+        return m.packets(QStringLiteral("CRC32")).last().packet.value(QStringLiteral("MasterPairedStationID")).toInt();
+    }
 
     VirtualDisplay display;
     ProgramProcess p;
@@ -80,9 +91,12 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
 
     // ---- both masters connected, bearing lines with the station's ID,
     // keep-alives every 1.2 s with the check value of no following control
-    ASSERT_TRUE(pumpUntil([&] { return local.keepAlives().size() >= 3 && remote.keepAlives().size() >= 3 && local.lines('B').size() >= 10
-                                    && remote.lines('B').size() >= 10; },
-                          90000))
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return local.keepAlives().size() >= 3 && remote.keepAlives().size() >= 3 && local.lines('B').size() >= 10
+                && remote.lines('B').size() >= 10;
+        },
+        90000))
         << "keep-alives " << local.keepAlives().size() << "/" << remote.keepAlives().size() << ", bearing lines "
         << local.lines('B').size() << "/" << remote.lines('B').size();
     for (const TestMaster *m : {&local, &remote}) {
@@ -98,14 +112,15 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
             }
         }
     }
-    EXPECT_TRUE(local.packets(QStringLiteral("CRC32")).last().bytes.startsWith(
-        R"(R{"Rev":2,"FromID":7,"ToID":[999],"Cmd":"CRC32","MasterPairedStationID":999,"Priority":0,"CRC":")"));
+    EXPECT_TRUE(local.packets(QStringLiteral("CRC32"))
+                    .last()
+                    .bytes.startsWith(
+                        R"(R{"Rev":2,"FromID":7,"ToID":[999],"Cmd":"CRC32","MasterPairedStationID":999,"Priority":0,"CRC":")"));
 
     // ---- the local master pairs and takes three controls
     local.startHeartbeat(Station, 5, 2000);
     local.sendPairing(Station, 5);
-    ASSERT_TRUE(pumpUntil([&] { return local.packets(QStringLiteral("CRC32")).last().packet.value(QStringLiteral("MasterPairedStationID")).toInt() == 1; },
-                          10000));
+    ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
     for (const char *name : {"cboAntBand", "cmdDFMode", "lblAvg"})
         local.follow(Station, QLatin1String(name), -1);
     ASSERT_TRUE(pumpUntil([&] { return local.packets(QStringLiteral("CTRL")).size() >= 3; }, 10000));
@@ -113,19 +128,19 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
     // ---- a DF setting from the master reaches the processor
     sim.clearCommands();
     local.sendCtrl(Station, QStringLiteral("cboAntBand"), -1, {{QStringLiteral("ListIndex"), 1}});
-    ASSERT_TRUE(pumpUntil([&] { return sim.commands().contains(QStringLiteral("BAND=02")); }, 10000)) << sim.commands().join(' ').toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return sim.commands().contains(QStringLiteral("BAND=02")); }, 10000))
+        << sim.commands().join(' ').toStdString();
 
     // ---- a change made by the station itself goes back as CTRL: the DF
     // on/off button pressed by the master changes its own caption
     local.sendCtrl(Station, QStringLiteral("cmdDFMode"), -1, {{QStringLiteral("Value"), true}});
-    ASSERT_TRUE(pumpUntil([&] { return !ctrlOf(local, QStringLiteral("cmdDFMode")).isEmpty()
-                                    && ctrlOf(local, QStringLiteral("cmdDFMode")).last().value(QStringLiteral("Caption")).toString() == QLatin1String("Enabl&e"); },
-                          10000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return reportedCaption(local, QStringLiteral("cmdDFMode")) == QLatin1String("Enabl&e"); }, 10000));
     EXPECT_EQ(ctrlOf(local, QStringLiteral("cmdDFMode")).last().value(QStringLiteral("ToID")).toArray(), QJsonArray{1});
     // Pressed again: DF operation back on, the bearing lines with it.
     local.sendCtrl(Station, QStringLiteral("cmdDFMode"), -1, {{QStringLiteral("Value"), true}});
-    ASSERT_TRUE(pumpUntil([&] { return ctrlOf(local, QStringLiteral("cmdDFMode")).last().value(QStringLiteral("Caption")).toString() == QLatin1String("Disabl&e"); },
-                          10000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return reportedCaption(local, QStringLiteral("cmdDFMode")) == QLatin1String("Disabl&e"); }, 10000));
 
     // ---- the keep-alives carry the check value the master computes
     local.clearReceived();
@@ -139,16 +154,25 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
     // (The processor leaves the read-back unanswered.)
     sim.setUnanswered({QStringLiteral("STATUS")});
     local.sendCtrl(Station, QStringLiteral("cboAntBand"), -1, {{QStringLiteral("ListIndex"), 0}});
-    ASSERT_TRUE(pumpUntil([&] { return !local.packets(QStringLiteral("EVENT_MBOX")).isEmpty() && !remote.packets(QStringLiteral("EVENT_MBOX")).isEmpty(); }, 20000));
+    ASSERT_TRUE(pumpUntil(
+        [&] {
+            return !local.packets(QStringLiteral("EVENT_MBOX")).isEmpty()
+                && !remote.packets(QStringLiteral("EVENT_MBOX")).isEmpty();
+        },
+        20000));
     const QJsonObject box = local.packets(QStringLiteral("EVENT_MBOX")).first().packet;
-    EXPECT_TRUE(box.value(QStringLiteral("Prompt")).toString().endsWith(QStringLiteral("WARNING\r\rCould not confirm Antenna Band setting."))) << box.value(QStringLiteral("Prompt")).toString().toStdString();
+    EXPECT_TRUE(box.value(QStringLiteral("Prompt"))
+                    .toString()
+                    .endsWith(QStringLiteral("WARNING\r\rCould not confirm Antenna Band setting.")))
+        << box.value(QStringLiteral("Prompt")).toString().toStdString();
     EXPECT_EQ(box.value(QStringLiteral("ToID")).toArray(), QJsonArray{1});
     EXPECT_EQ(box.value(QStringLiteral("Title")).toString(), QStringLiteral("Hardware Communication"));
     sim.setUnanswered({});
 
     // ---- the master's box is shown on the station without waiting
     local.sendEventMbox(Station, QStringLiteral("Stand by"), 64, QStringLiteral("Master"));
-    ASSERT_TRUE(pumpUntil([&] { return p.messageBoxes().contains(QStringLiteral("Master\t64\tStand by")); }, 10000)) << p.messageBoxes().join('|').toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return p.messageBoxes().contains(QStringLiteral("Master\t64\tStand by")); }, 10000))
+        << p.messageBoxes().join('|').toStdString();
 
     // ---- hostile packets from both masters, then a good request
     for (const testmaster::Hostile &h : testmaster::HostilePackets(Station, 1)) {

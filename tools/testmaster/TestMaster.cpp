@@ -33,14 +33,38 @@ const QList<ListedControl> &ListedControls()
     // Kinds: 2 combo box, 3 option button, 4 command button, 5 check box,
     // 6 label, 7 slider, 8 scroll bar, 9 status light, 10 gauge.
     static const QList<ListedControl> controls = {
-        {"cboAntType", -1, 2},     {"cboAntBand", -1, 2},     {"optAntOrient", 0, 3},     {"optAntOrient", 1, 3},
-        {"RadioOpModeChg", -1, 6}, {"hsbVidGain", -1, 8},     {"RXStatusLight", -1, 9},   {"VideoGain", -1, 5},
-        {"cmdDFMode", -1, 4},      {"cmdSpeed", -1, 4},       {"cmdGetStatus", -1, 4},    {"RcvrStatus", -1, 4},
-        {"cmdAntChk", -1, 4},      {"cboOpMode", -1, 2},      {"optTrackHold", 0, 3},     {"optTrackHold", 1, 3},
-        {"optBandwidth", 0, 3},    {"optBandwidth", 1, 3},    {"optBandwidth", 2, 3},     {"optBandwidth", 3, 3},
-        {"lblBearingOffset", -1, 6}, {"lblAvg", -1, 6},       {"RXf", -1, 6},             {"picStatusLight", -1, 9},
-        {"anggBrgDisplay", -1, 10}, {"lblVoltage", -1, 6},    {"TuneIncCombo", -1, 2},    {"AttCombo", -1, 2},
-        {"RadioOpMode", -1, 2},    {"VolSlider", -1, 7},      {"butServiceModeShow", -1, 4}, {"SQLSlider", -1, 7},
+        {"cboAntType", -1, 2},
+        {"cboAntBand", -1, 2},
+        {"optAntOrient", 0, 3},
+        {"optAntOrient", 1, 3},
+        {"RadioOpModeChg", -1, 6},
+        {"hsbVidGain", -1, 8},
+        {"RXStatusLight", -1, 9},
+        {"VideoGain", -1, 5},
+        {"cmdDFMode", -1, 4},
+        {"cmdSpeed", -1, 4},
+        {"cmdGetStatus", -1, 4},
+        {"RcvrStatus", -1, 4},
+        {"cmdAntChk", -1, 4},
+        {"cboOpMode", -1, 2},
+        {"optTrackHold", 0, 3},
+        {"optTrackHold", 1, 3},
+        {"optBandwidth", 0, 3},
+        {"optBandwidth", 1, 3},
+        {"optBandwidth", 2, 3},
+        {"optBandwidth", 3, 3},
+        {"lblBearingOffset", -1, 6},
+        {"lblAvg", -1, 6},
+        {"RXf", -1, 6},
+        {"picStatusLight", -1, 9},
+        {"anggBrgDisplay", -1, 10},
+        {"lblVoltage", -1, 6},
+        {"TuneIncCombo", -1, 2},
+        {"AttCombo", -1, 2},
+        {"RadioOpMode", -1, 2},
+        {"VolSlider", -1, 7},
+        {"butServiceModeShow", -1, 4},
+        {"SQLSlider", -1, 7},
         {"FFTspanF_Slider", -1, 7},
     };
     return controls;
@@ -210,7 +234,10 @@ void TestMaster::sendPacket(const QJsonObject &packet) { sendRaw(framed(packet))
 
 QJsonObject TestMaster::header(const QString &cmd, int rev, const QJsonArray &toIds) const
 {
-    return {{QStringLiteral("Rev"), rev}, {QStringLiteral("FromID"), m_id}, {QStringLiteral("ToID"), toIds}, {QStringLiteral("Cmd"), cmd}};
+    return {{QStringLiteral("Rev"), rev},
+            {QStringLiteral("FromID"), m_id},
+            {QStringLiteral("ToID"), toIds},
+            {QStringLiteral("Cmd"), cmd}};
 }
 
 void TestMaster::sendPairing(int stationId, int priority, int rev)
@@ -241,9 +268,15 @@ void TestMaster::follow(int stationId, const QString &ctrlName, int ctrlItem, bo
 {
     const QJsonValue ask(QJsonValue::Null);
     sendCtrl(stationId, ctrlName, ctrlItem,
-             {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("LockedByMaster"), lock}, {QStringLiteral("Enabled"), ask},
-              {QStringLiteral("Visible"), ask}, {QStringLiteral("List"), ask}, {QStringLiteral("ListIndex"), ask},
-              {QStringLiteral("Caption"), ask}, {QStringLiteral("Value"), ask}, {QStringLiteral("FillColor"), ask}});
+             {{QStringLiteral("SyncToMaster"), true},
+              {QStringLiteral("LockedByMaster"), lock},
+              {QStringLiteral("Enabled"), ask},
+              {QStringLiteral("Visible"), ask},
+              {QStringLiteral("List"), ask},
+              {QStringLiteral("ListIndex"), ask},
+              {QStringLiteral("Caption"), ask},
+              {QStringLiteral("Value"), ask},
+              {QStringLiteral("FillColor"), ask}});
 }
 
 void TestMaster::sendEventMbox(int stationId, const QString &prompt, int buttons, const QString &title)
@@ -407,10 +440,16 @@ QList<Hostile> HostilePackets(int stationId, int masterId)
         {"TopLevelList", "R[1,2,3]\r\n"},
         {"NotJson", "R{this is : not [ json\r\n"},
         {"BinaryLine", noise + "\r\n"},
-        {"ToIdText", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":\"" + QByteArray::number(stationId) + "\",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
-        {"ToIdObject", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":{\"a\":" + QByteArray::number(stationId) + "},\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
+        {"ToIdText",
+         "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":\"" + QByteArray::number(stationId)
+             + "\",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
+        {"ToIdObject",
+         "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":{\"a\":" + QByteArray::number(stationId)
+             + "},\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
         {"ToIdEmpty", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":[],\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
-        {"ToIdOther", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":[" + QByteArray::number(stationId + 1) + "],\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
+        {"ToIdOther",
+         "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":[" + QByteArray::number(stationId + 1)
+             + "],\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
         {"CmdNumber", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":" + to + ",\"Cmd\":5}\r\n"},
         {"CmdList", "R{\"Rev\":1,\"FromID\":" + from + ",\"ToID\":" + to + ",\"Cmd\":[\"PAIRING\"]}\r\n"},
         {"CmdUnknown", packet("SELF_DESTRUCT", "")},
@@ -419,12 +458,14 @@ QList<Hostile> HostilePackets(int stationId, int masterId)
         {"RevText", packet("PAIRING", ",\"Priority\":50", "\"1\"")},
         {"PairingFrom999", "R{\"Rev\":1,\"FromID\":999,\"ToID\":" + to + ",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
         {"PairingFromNegative", "R{\"Rev\":1,\"FromID\":-1,\"ToID\":" + to + ",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
-        {"PairingFromText", "R{\"Rev\":1,\"FromID\":\"" + from + "\",\"ToID\":" + to + ",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
+        {"PairingFromText",
+         "R{\"Rev\":1,\"FromID\":\"" + from + "\",\"ToID\":" + to + ",\"Cmd\":\"PAIRING\",\"Priority\":50}\r\n"},
         {"PairingPriorityText", packet("PAIRING", ",\"Priority\":\"high\"", "1")},
         {"PairingPriorityList", packet("PAIRING", ",\"Priority\":[50]", "1")},
         {"PairingPriorityHuge", packet("PAIRING", ",\"Priority\":1e300", "1")},
         {"PairingNoPriority", packet("PAIRING", "", "1")},
-        {"CtrlItemText", packet("CTRL", ",\"Form\":\"frmZelvane\",\"CtrlName\":\"cboAntBand\",\"CtrlItem\":\"x\",\"ListIndex\":0")},
+        {"CtrlItemText",
+         packet("CTRL", ",\"Form\":\"frmZelvane\",\"CtrlName\":\"cboAntBand\",\"CtrlItem\":\"x\",\"ListIndex\":0")},
         {"CtrlNameNumber", packet("CTRL", ",\"Form\":\"frmZelvane\",\"CtrlName\":7,\"CtrlItem\":-1,\"ListIndex\":0")},
         {"CtrlUnknownControl", ctrl("cmdSelfDestruct", ",\"Value\":true")},
         {"CtrlListIndexBeyond", ctrl("cboAntBand", ",\"ListIndex\":1000")},

@@ -104,7 +104,10 @@ public:
     // ---- waiting (the event loop runs meanwhile)
     static bool waitFor(const std::function<bool()> &done, int limitMs);
     // Lets this much real time pass on the event loop.
-    static void pump(int ms) { waitFor([] { return false; }, ms); }
+    static void pump(int ms)
+    {
+        waitFor([] { return false; }, ms);
+    }
     // Waits for the n-th packet of that command counted from now.
     bool waitForPackets(const QString &cmd, int n, int limitMs);
 

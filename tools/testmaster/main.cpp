@@ -57,15 +57,26 @@ int main(int argc, char **argv)
     QCommandLineParser p;
     p.setApplicationDescription(QStringLiteral("Simulated master applications of a network station on loopback."));
     p.addHelpOption();
-    const QCommandLineOption masters(QStringLiteral("masters"), QStringLiteral("Number of masters, 1..10 (default 1)."), QStringLiteral("n"), QStringLiteral("1"));
-    const QCommandLineOption firstId(QStringLiteral("id"), QStringLiteral("ID of the first master (default 1)."), QStringLiteral("id"), QStringLiteral("1"));
-    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Name of the first master (default Local Master)."), QStringLiteral("name"), QStringLiteral("Local Master"));
-    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("The station's ID (default 7)."), QStringLiteral("id"), QStringLiteral("7"));
-    const QCommandLineOption instance(QStringLiteral("instance"), QStringLiteral("The station's instance number (default 7)."), QStringLiteral("n"), QStringLiteral("7"));
-    const QCommandLineOption stationName(QStringLiteral("station-name"), QStringLiteral("The station's name (default Site Seven)."), QStringLiteral("name"), QStringLiteral("Site Seven"));
-    const QCommandLineOption qj(QStringLiteral("qj"), QStringLiteral("Writes QJ.INI for these masters into the folder."), QStringLiteral("folder"));
-    const QCommandLineOption windowOption(QStringLiteral("window"), QStringLiteral("Shows the first master's workstation window."));
-    const QCommandLineOption pair(QStringLiteral("pair"), QStringLiteral("The first master pairs at once with this priority and keeps the pairing."), QStringLiteral("priority"));
+    const QCommandLineOption masters(QStringLiteral("masters"), QStringLiteral("Number of masters, 1..10 (default 1)."),
+                                     QStringLiteral("n"), QStringLiteral("1"));
+    const QCommandLineOption firstId(QStringLiteral("id"), QStringLiteral("ID of the first master (default 1)."),
+                                     QStringLiteral("id"), QStringLiteral("1"));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("Name of the first master (default Local Master)."),
+                                  QStringLiteral("name"), QStringLiteral("Local Master"));
+    const QCommandLineOption station(QStringLiteral("station"), QStringLiteral("The station's ID (default 7)."),
+                                     QStringLiteral("id"), QStringLiteral("7"));
+    const QCommandLineOption instance(QStringLiteral("instance"), QStringLiteral("The station's instance number (default 7)."),
+                                      QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption stationName(QStringLiteral("station-name"),
+                                         QStringLiteral("The station's name (default Site Seven)."), QStringLiteral("name"),
+                                         QStringLiteral("Site Seven"));
+    const QCommandLineOption qj(QStringLiteral("qj"), QStringLiteral("Writes QJ.INI for these masters into the folder."),
+                                QStringLiteral("folder"));
+    const QCommandLineOption windowOption(QStringLiteral("window"),
+                                          QStringLiteral("Shows the first master's workstation window."));
+    const QCommandLineOption pair(QStringLiteral("pair"),
+                                  QStringLiteral("The first master pairs at once with this priority and keeps the pairing."),
+                                  QStringLiteral("priority"));
     const QCommandLineOption quiet(QStringLiteral("quiet"), QStringLiteral("Prints packets only, not forwarded lines."));
     p.addOptions({masters, firstId, name, station, instance, stationName, qj, windowOption, pair, quiet});
     p.process(*app);
@@ -89,7 +100,8 @@ int main(int argc, char **argv)
         QObject::connect(raw, &TestMaster::packetReceived, [raw, &out](const QJsonObject &packet) {
             QString note;
             if (packet.value(QStringLiteral("Cmd")).toString() == QLatin1String("CRC32"))
-                note = raw->keepAlives().last().matches() ? QStringLiteral("  [check value right]") : QStringLiteral("  [check value WRONG]");
+                note = raw->keepAlives().last().matches() ? QStringLiteral("  [check value right]")
+                                                          : QStringLiteral("  [check value WRONG]");
             out << raw->received().last().ms << " master" << raw->id() << " R "
                 << QString::fromUtf8(QJsonDocument(packet).toJson(QJsonDocument::Compact)) << note << Qt::endl;
         });

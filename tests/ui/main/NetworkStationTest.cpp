@@ -34,8 +34,9 @@ protected:
         m_display = qgetenv("DISPLAY");
         qunsetenv("DISPLAY");
         ApplicationMode::Reset();
-        writeFile(QStringLiteral("QJ.INI"), "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\n"
-                                            "IPDF007ID=7\r\nIPDF007Name=North\r\n");
+        writeFile(QStringLiteral("QJ.INI"),
+                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\n"
+                  "IPDF007ID=7\r\nIPDF007Name=North\r\n");
     }
     void TearDown() override
     {
@@ -212,7 +213,8 @@ TEST_F(NetworkStation, MasterMessageBoxDoesNotBlock)
     station();
     pair();
     for (int i = 0; i < 3; ++i)
-        fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"EVENT_MBOX\",\"Prompt\":\"Stand by\",\"Buttons\":64,\"Title\":\"Master\"}");
+        fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"EVENT_MBOX\",\"Prompt\":\"Stand "
+                   "by\",\"Buttons\":64,\"Title\":\"Master\"}");
     ASSERT_EQ(boxes.calls.size(), 3);
     EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Stand by"));
     EXPECT_EQ(boxes.calls[0].flags, 64);
