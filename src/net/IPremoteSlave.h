@@ -133,8 +133,9 @@ public:
     // The title of the master workstation window that keeps a network
     // station running.
     QString MasterWindowTitle() const;
-    // The Part's numbers of a socket's state (0 closed, 4 resolving host,
-    // 6 connecting, 7 connected, ...); 0 for no socket.
+    // A socket's state as the classic socket control numbers it (0 closed,
+    // 4 resolving host, 6 connecting, 7 connected, ...); 0 for no socket.
+    // Every state test of the link goes through here.
     static int SocketState(const QTcpSocket *socket);
 
     // ---- pairing and dispatch
