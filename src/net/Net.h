@@ -10,12 +10,16 @@ extern int NetDecimationFactor;
 // Bearings counted since the last one relayed.
 extern int NetForwardCounter;
 
-// Relays a DF processor line (ending CR LF) to the connected master stations,
-// with this station's number inserted after the first character.
+// Relays a DF processor line (with its own line end) to every connected
+// master station when "NetEnabled" is 1: its first character, then the
+// character whose code is this station's ID, then the rest. No "R" framing,
+// whatever the pairing.
 void FowardVYRpacketToNet(const QString &packet);
+// The line as it goes out for a station ID.
+QString StationLine(const QString &packet, int stationID);
 
-// The station link installs where relayed lines go; without it they go
-// nowhere.
+// Tests of the lines' producers take the lines here, as the producers give
+// them, instead of the network; empty: the network.
 using PacketSink = std::function<void(const QString &)>;
 void SetPacketSink(PacketSink sink);
 

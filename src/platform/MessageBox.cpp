@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace platform {
 
@@ -20,11 +21,15 @@ int defaultButtonAnswer(int flags)
     return set.value(defIndex, set[0]);
 }
 
-int realBox(const QString &prompt, int flags, const QString &title)
+struct Button {
+    QMessageBox::StandardButton qt;
+    int vb;
+};
+
+// Text, icon and buttons of a box as the flags define them; the buttons in
+// their order with their answers.
+QList<Button> configure(QMessageBox &box, const QString &prompt, int flags, const QString &title)
 {
-    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        return vbOK; // no screen to show it on
-    QMessageBox box;
     box.setTextFormat(Qt::PlainText);
     // The program's texts break their lines with CR LF or with a lone CR.
     QString shown = prompt;
@@ -37,10 +42,9 @@ int realBox(const QString &prompt, int flags, const QString &title)
     case vbQuestion: box.setIcon(QMessageBox::Question); break;
     case vbExclamation: box.setIcon(QMessageBox::Warning); break;
     case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
     }
-    struct B { QMessageBox::StandardButton qt; int vb; };
-    QList<B> buttons;
+    QList<Button> buttons;
     switch (flags & 7) {
     case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
     case vbAbortRetryIgnore: buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}}; break;
@@ -50,16 +54,24 @@ int realBox(const QString &prompt, int flags, const QString &title)
     default: buttons = {{QMessageBox::Ok, vbOK}}; break;
     }
     QMessageBox::StandardButtons set;
-    for (const B &b : buttons)
+    for (const Button &b : buttons)
         set |= b.qt;
     box.setStandardButtons(set);
     const int defIndex = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
     if (defIndex < buttons.size())
         box.setDefaultButton(buttons[defIndex].qt);
-    if (flags & vbSystemModal)
-        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & vbSystemModal) != 0);
+    return buttons;
+}
+
+int realBox(const QString &prompt, int flags, const QString &title)
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return vbOK; // no screen to show it on
+    QMessageBox box;
+    const QList<Button> buttons = configure(box, prompt, flags, title);
     const int r = box.exec();
-    for (const B &b : buttons)
+    for (const Button &b : buttons)
         if (b.qt == r)
             return b.vb;
     // Closed by the window's close box: the classic answer is Cancel where
@@ -76,7 +88,29 @@ int MsgBox(const QString &prompt, int flags, const QString &title)
     return g_service ? g_service->show(prompt, flags, t) : realBox(prompt, flags, t);
 }
 
+void ShowNonModal(const QString &prompt, int flags, const QString &title)
+{
+    const QString t = title.isEmpty() ? programTitle() : title;
+    if (g_service) {
+        g_service->show(prompt, flags, t);
+        return;
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    static QPointer<QMessageBox> box;
+    if (!box) {
+        box = new QMessageBox;
+        box->setModal(false);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    configure(*box, prompt, flags, t);
+    box->show();
+    box->raise();
+}
+
 void setMessageBoxService(MessageBoxService *service) { g_service = service; }
+
+MessageBoxService *messageBoxService() { return g_service; }
 
 int RecordingMessageBoxes::show(const QString &prompt, int flags, const QString &title)
 {

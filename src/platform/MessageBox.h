@@ -26,8 +26,15 @@ public:
 // Shows a modal box (plain text, never rich text) and returns the answer.
 int MsgBox(const QString &prompt, int flags = vbOKOnly, const QString &title = QString());
 
+// Shows a box that nobody waits for: the program goes on at once, the answer
+// is not kept, and a newer box replaces one still showing. A service in
+// place of the real boxes takes it as any other box.
+void ShowNonModal(const QString &prompt, int flags = vbOKOnly, const QString &title = QString());
+
 // nullptr restores the real, on-screen boxes.
 void setMessageBoxService(MessageBoxService *service);
+// The service in place of the real boxes, or nullptr.
+MessageBoxService *messageBoxService();
 
 // For tests: records every box and answers from a script (then with the
 // default answer), never blocking.

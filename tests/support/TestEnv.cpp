@@ -1,5 +1,6 @@
 #include "support/TestEnv.h"
 
+#include "net/IPremoteSlave.h"
 #include "net/Net.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
@@ -20,6 +21,7 @@ void TestEnv::SetUp()
     endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
     asAnyUser = std::make_unique<ExclusiveDevicesAsForAnyUser>();
     ResetGlobals();
+    IPremoteSlave::ResetLink();
 }
 
 void TestEnv::TearDown()
@@ -32,6 +34,7 @@ void TestEnv::TearDown()
     platform::SerialPortMap::resetFallbackPattern();
     platform::setProgramFolder(QString());
     ResetGlobals();
+    IPremoteSlave::ResetLink();
 }
 
 QString TestEnv::path(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }

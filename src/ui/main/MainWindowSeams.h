@@ -5,18 +5,12 @@
 #include <functional>
 
 // What the main window calls in parts of the program that plug in beside it:
-// the receiver engine and the network station link. Each part installs its
-// entries when it is built into the program; an empty entry
-// does nothing, and where the window needs an answer the entry's comment
+// the receiver engine and the setup dialogs. Each part installs its entries
+// when it is built into the program; an empty entry does nothing, and where the window needs an answer the entry's comment
 // says what an empty one gives.
 struct MainWindowSeams {
-    // ---- network station link
-    std::function<void()> InitControlsList_SLAVE; // the synchronised-controls list
-    std::function<void()> LoadIniVoskNET_SLAVE;   // the station file
-    std::function<void()> InitializeIP_Remote;    // starts the link (last step of the start-up)
-    std::function<void(const QString &controlName)> UpdateComboBoxListIndex;
-    std::function<void()> EndCryptoSession;                       // the link's crypto session, if any
-    // The sensors dialog's list of the stream window's capture devices.
+    // ---- the setup dialogs: the sensors dialog's list of the stream
+    // window's capture devices
     std::function<void(const QStringList &)> SetCaptureDeviceList;
     std::function<void(int)> SelectCaptureDevice;
 
@@ -24,6 +18,11 @@ struct MainWindowSeams {
     // Stores the receiver frequency (MHz). Empty: CurF takes the value.
     std::function<void(double)> SetCurrentFreq;
     std::function<void(double mhz, bool doSet)> FreqCmd;
+    // Tunes to a frequency typed or given as text (MHz).
+    std::function<void(const QString &mhz)> SetFreqFromEntry;
+    // The receiver frequency was changed by the program's own tuning. Empty:
+    // false.
+    std::function<bool()> FreqChanged;
     // The DF fine-tune value for a frequency. Empty: 100 (no offset), which
     // is the value without receiver fine tuning.
     std::function<int(double mhz)> FTValue;

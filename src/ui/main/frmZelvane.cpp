@@ -117,6 +117,7 @@ frmZelvane::frmZelvane(QWidget *parent)
 
     buildMenus();
     buildTimers();
+    buildNetworkLink();
 
     StatusLine::InstallMainWindow(StatusDisp, RXStatusLight, StatusTimeout);
     resize(m_content->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
@@ -143,6 +144,7 @@ frmZelvane::~frmZelvane()
         Store::SetLoadTarget(nullptr);
     if (g_current == this)
         g_current = nullptr;
+    releaseNetworkLink();
     // The shared objects go in the order the shutdown releases them.
     m_clsCmdQueue.reset();
     m_clsAntennaData.reset();

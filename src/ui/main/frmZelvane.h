@@ -36,6 +36,7 @@ class VYR7070State;
 class frmATC_Zelvane;
 class frmLogger;
 class QTcpSocket;
+class QTreeWidget;
 namespace platform {
 class ClickableLabel;
 class StatusLight;
@@ -198,6 +199,18 @@ public:
     void MemBankCombo_Click();
     void RXCombo_Click();
 
+    // ---- network station link (the link itself is IPremoteSlave's)
+    // Relays of the sockets' events and of the link's timer.
+    void TCPcom_Close(int Index);
+    void TCPcom_DataArrival(int Index);
+    void TCPcom_Error(int Index);
+    void IPremoteTmr_Timer();
+    // The hidden frequency label (Hz) changed: a paired master's frequency
+    // tunes the receiver.
+    void RXf_Change();
+    // A master holds the control against the operator's input.
+    bool remotelyLocked(const QWidget *control) const;
+
     // The ATC window (made with the device objects at start-up).
     frmATC_Zelvane *atc() const { return m_atc.get(); }
     // The bearing logger window (loaded at the end of the start-up, or by
@@ -358,6 +371,8 @@ public:
     QGroupBox *fraMessage;
     platform::ClickableLabel *StatusDisp;
     QLineEdit *txtStatus; // network link status
+    // One row per master station (shown in the network station only).
+    QTreeWidget *ListView_ConStatus;
 
     // ---- menus
     QMenu *mnuFile;
@@ -476,6 +491,11 @@ private:
     void buildReceiverPanel();
     void buildMenus();
     void buildTimers();
+    // The station status list, the sockets' host and the link's timer.
+    void buildNetworkLink();
+    void releaseNetworkLink();
+    class NetworkHost;
+    NetworkHost *m_networkHost = nullptr; // child of the window
 
     QWidget *m_content = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/OpModeData.h"
 #include "dflink/VYR7070State.h"
+#include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "settings/Globals.h"
@@ -62,7 +63,7 @@ void frmZelvane::SendDFOperMode()
 void frmZelvane::cboAntBand_Click()
 {
     const int index = cboAntBand->currentIndex();
-    call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboAntBand"));
+    IPremoteSlave::UpdateComboBoxListIndex(QStringLiteral("cboAntBand"));
     m_clsAntennaData->setSelBandIndex(index);
     if (!SuppressCtlEvents && antRangeCheckHold() && MainSeams().FreqInAntBand && !MainSeams().FreqInAntBand(index, CurF))
         Utilities::ShowStatusMsg(19);
@@ -80,7 +81,7 @@ void frmZelvane::cboAntType_Click()
 {
     const char *place = "'cboAntType_Click' of Form 'frmZelvane'";
     const auto statement = [place](auto &&body) { skipOnError(place, body); };
-    statement([&] { call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboAntType")); });
+    statement([&] { IPremoteSlave::UpdateComboBoxListIndex(QStringLiteral("cboAntType")); });
     statement([&] { m_clsAntennaData->setSelAntIndex(cboAntType->currentIndex()); });
     statement([&] {
         QStringList bands;
@@ -134,7 +135,7 @@ void frmZelvane::chooseAntBand()
 void frmZelvane::cboOpMode_Click()
 {
     const int m = cboOpMode->currentIndex();
-    call(MainSeams().UpdateComboBoxListIndex, QStringLiteral("cboOpMode"));
+    IPremoteSlave::UpdateComboBoxListIndex(QStringLiteral("cboOpMode"));
     m_clsOpModeData->setSelOpMode(m);
     if (!queuedWhileBusy(ActOpMode))
         sendSetting(

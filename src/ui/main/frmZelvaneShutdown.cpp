@@ -7,6 +7,7 @@
 #include "dflink/OpModeData.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "net/IPremoteSlave.h"
 #include "net/frmStreamEncoder.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
@@ -178,7 +179,7 @@ void frmZelvane::Form_Unload(int Cancel)
         frmStreamEncoder::Unload();
         Store::UnloadForms(objectName());
     });
-    step(8, [&] { call(MainSeams().EndCryptoSession); });
+    step(8, [&] { IPremoteSlave::link().EndCryptoSession(); });
 
     if (EndProgram)
         EndProgram();

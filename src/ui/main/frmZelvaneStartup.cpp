@@ -8,6 +8,7 @@
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
 #include "dflink/frmDFComm.h"
+#include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
@@ -37,6 +38,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
 
 using namespace zelvane;
 
@@ -96,8 +98,6 @@ qint32 frmZelvane::FirmwareRevisionCode(const QString &modelReply)
 
 void frmZelvane::Form_Load()
 {
-    MainWindowSeams &seams = MainSeams();
-
     // 1. Command line and application mode.
     const QString cmd = m_commandLine.value_or(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     const bool atcStartup = !cmd.contains(QLatin1String("-i"))
@@ -108,8 +108,8 @@ void frmZelvane::Form_Load()
     StatusTimeout->start(); // runs from the window's load
 
     // 2. Network station lists.
-    call(seams.InitControlsList_SLAVE);
-    call(seams.LoadIniVoskNET_SLAVE);
+    IPremoteSlave::link().InitControlsList_SLAVE();
+    IPremoteSlave::link().LoadIniVoskNET_SLAVE();
 
     // 3. Splash.
     if (AppMode != 2)
@@ -179,7 +179,8 @@ void frmZelvane::Form_Load()
     ApplicationMode::ParkFocus();
     loadLogger();
     m_logger->InitializeLogger();
-    call(seams.InitializeIP_Remote);
+    ListView_ConStatus->setVisible(AppMode == 2);
+    IPremoteSlave::link().InitializeIP_Remote();
     runDueActivation();
 }
 

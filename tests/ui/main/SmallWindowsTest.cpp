@@ -378,8 +378,8 @@ using MessageWindowTest = MainWindowFixture;
 TEST_F(MessageWindowTest, StationStartUpWarningDoesNotStopTheStartUp)
 {
     putRegLong(QStringLiteral("COM Port"), 3);
-    MyStationName = QStringLiteral("North");
-    MyStationID = 7;
+    // Station 7 of the station file.
+    writeFile(QStringLiteral("QJ.INI"), readFile(QStringLiteral("QJ.INI")) + "IPDF007ID=7\r\nIPDF007Name=North\r\n");
     frmZelvane &w = makeWindow(QStringLiteral("-i7"));
     w.Form_Load();
     EXPECT_TRUE(w.m_blnRunning);

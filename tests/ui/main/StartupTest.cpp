@@ -6,6 +6,7 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/OpModeData.h"
 #include "dflink/VYR7070State.h"
+#include "net/IPremoteSlave.h"
 #include "platform/StatusLight.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -26,6 +27,7 @@
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -79,33 +81,31 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
 
 bool splashShown() { return frmSplash::isLoaded() && frmSplash::instance().isVisible(); }
 
-// The splash shows from after the network lists until before the logger is
-// set up.
-TEST_F(StartupTest, SeamsOfOtherPartsRunInStartUpOrder)
+// The splash shows from after the network lists (the synchronised controls
+// are listed by then) through the settings load; the network link starts
+// after it, its timer with it.
+TEST_F(StartupTest, OtherPartsRunInStartUpOrder)
 {
     QStringList calls;
     frmZelvane &w = makeWindow();
-    MainWindowSeams &s = MainSeams();
-    const auto note = [&](const QString &n) { calls << n + (splashShown() ? QStringLiteral(" (splash)") : QString()); };
-    const auto rec = [&](const char *n) { return [note, n] { note(QString::fromLatin1(n)); }; };
-    s.InitControlsList_SLAVE = rec("InitControlsList_SLAVE");
-    s.LoadIniVoskNET_SLAVE = rec("LoadIniVoskNET_SLAVE");
+    const IPremoteSlave::Link &link = IPremoteSlave::link();
     // The receiver starts with the settings load: its port (not mapped here)
     // does not open.
-    w.rxControl().setStatusSink([&](int code) { note(QStringLiteral("receiver status %1").arg(code)); });
-    // The shipped logger settings switch the logger off: once set up, its
-    // button is hidden.
-    const auto loggerSetUp = [&] { return w.logger() && !w.cmdLogger->isVisibleTo(&w); };
-    s.InitializeIP_Remote = [&] {
-        if (loggerSetUp())
-            note(QStringLiteral("InitializeLogger"));
-        note(QStringLiteral("InitializeIP_Remote"));
-    };
+    w.rxControl().setStatusSink([&](int code) {
+        calls << QStringLiteral("receiver status %1").arg(code) + (splashShown() ? QStringLiteral(" (splash)") : QString());
+        if (link.ControlsList[0].CtrlName == QLatin1String("cboAntType"))
+            calls << QStringLiteral("controls listed");
+        if (w.IPremoteTmr->isActive())
+            calls << QStringLiteral("link started");
+    });
 
     w.Form_Load();
-    EXPECT_EQ(calls, QStringList({"InitControlsList_SLAVE", "LoadIniVoskNET_SLAVE", "receiver status 1 (splash)", "InitializeLogger",
-                                  "InitializeIP_Remote"}));
+    EXPECT_EQ(calls, QStringList({"receiver status 1 (splash)", "controls listed"}));
+    EXPECT_TRUE(w.IPremoteTmr->isActive());
     EXPECT_FALSE(frmSplash::isLoaded()); // unloaded, not just hidden
+    // Not a network station: ten rows without a master, and the list hidden.
+    EXPECT_EQ(w.ListView_ConStatus->topLevelItemCount(), 10);
+    EXPECT_FALSE(w.ListView_ConStatus->isVisibleTo(&w));
     // The arrangement of application mode 0.
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(w.atc()->isVisible());
@@ -162,8 +162,8 @@ TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
     window.reset();
     frmDFComm::unloadInstance();
     ResetGlobals();
-    MyStationName = QStringLiteral("North");
-    MyStationID = 7;
+    // Station 7 of the station file.
+    writeFile(QStringLiteral("QJ.INI"), readFile(QStringLiteral("QJ.INI")) + "IPDF007ID=7\r\nIPDF007Name=North\r\n");
     frmZelvane &w = makeWindow(QStringLiteral("-i7"));
     countSplash(w);
     w.Form_Load();

@@ -1,0 +1,262 @@
+// The main window as a network station: its station list and status box,
+// the master's writes reaching the DF processor through the window's own
+// handlers, the locks, the master's frequency and message boxes, and the
+// end of the station when the master's window goes.
+#include "MainWindowFixture.h"
+
+#include "net/IPremoteSlave.h"
+#include "platform/StatusLight.h"
+#include "support/VirtualDisplay.h"
+#include "testmaster/TestMaster.h"
+#include "ui/main/ApplicationMode.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QThread>
+#include <QTreeWidget>
+
+namespace {
+
+using IPremoteSlave::link;
+
+class NetworkStation : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        // Without a display the master's window cannot be looked for, and
+        // the station keeps running.
+        m_display = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        ApplicationMode::Reset();
+        writeFile(QStringLiteral("QJ.INI"),
+                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\n"
+                  "IPDF007ID=7\r\nIPDF007Name=North\r\n");
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        ApplicationMode::Reset();
+        if (!m_display.isEmpty())
+            qputenv("DISPLAY", m_display);
+    }
+
+    // The window started as station 7, its link's timer stopped (the test
+    // ticks).
+    frmZelvane &station()
+    {
+        frmZelvane &w = start(QStringLiteral("-i7"));
+        w.IPremoteTmr->stop();
+        sim.clearCommands();
+        return w;
+    }
+
+    static void fromMaster(const QByteArray &packet) { link().Process_Slave_R_String(QString::fromLatin1(packet)); }
+    static QByteArray ctrl(const char *name, int item, const QByteArray &members)
+    {
+        return "{\"Rev\":2,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"CTRL\",\"Form\":\"frmZelvane\",\"CtrlName\":\"" + QByteArray(name)
+            + "\",\"CtrlItem\":" + QByteArray::number(item) + members + "}";
+    }
+    static void pair() { fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":5}"); }
+
+    // Waits until the DF processor has taken a command and its read-back.
+    bool received(const QString &command)
+    {
+        return pumpUntil([&] { return sim.commands().contains(command) && sim.commands().contains(QStringLiteral("START")); });
+    }
+
+private:
+    QByteArray m_display;
+};
+
+TEST_F(NetworkStation, StationListAndStatusBox)
+{
+    frmZelvane &w = station();
+    QTreeWidget *list = w.ListView_ConStatus;
+    ASSERT_EQ(list->columnCount(), 6);
+    QStringList headers;
+    for (int c = 0; c < 6; ++c)
+        headers << list->headerItem()->text(c);
+    EXPECT_EQ(headers, (QStringList{"VoskNetID", "Data Consumer Node / Server ", "IP", "Port", "Link Status", "Control Status"}));
+    EXPECT_TRUE(list->isVisibleTo(&w));
+    ASSERT_EQ(list->topLevelItemCount(), 10);
+    QStringList row;
+    for (int c = 0; c < 6; ++c)
+        row << list->topLevelItem(0)->text(c);
+    EXPECT_EQ(row, (QStringList{"1", "Local Master", "127.0.0.1", "9", "Spare Socket!", "UNPAIRED"}));
+
+    IPremoteSlave::ShowNetStatusMessage(QStringLiteral("Hello"));
+    EXPECT_EQ(w.txtStatus->text(), clock.now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("> Hello"));
+    pair();
+    EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("PAIRED"));
+}
+
+// Where windows cannot be listed, the status box says so (once).
+TEST_F(NetworkStation, WindowSearchNoteGoesToTheStatusBox)
+{
+    frmZelvane &w = makeWindow(QStringLiteral("-i7"));
+    EXPECT_TRUE(ApplicationMode::IsWindowOpen(QStringLiteral("VoskMASTER - Workstation: Local Master (001)")));
+    EXPECT_TRUE(w.txtStatus->text().endsWith(QStringLiteral("> Windows cannot be listed on this display: the station does not "
+                                                            "watch the master's window.")))
+        << w.txtStatus->text().toStdString();
+}
+
+// A selection by the master goes the way of the operator's: the band reaches
+// the processor and is read back; a lock keeps the operator's hands off.
+TEST_F(NetworkStation, MasterSelectsTheAntennaBand)
+{
+    frmZelvane &w = station();
+    pair();
+    fromMaster(ctrl("cboAntBand", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true,\"ListIndex\":1"));
+    EXPECT_TRUE(received(QStringLiteral("BAND=02"))) << sim.commands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(w.cboAntBand->currentIndex(), 1);
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("cboAntBand"), -1);
+    EXPECT_EQ(link().ListIndexCache[size_t(row)], 1);
+    EXPECT_TRUE(w.remotelyLocked(w.cboAntBand));
+    EXPECT_TRUE(w.cboAntBand->isEnabled());
+    w.cboAntBand->setFocus();
+    QTest::keyClick(w.cboAntBand, Qt::Key_Up);
+    EXPECT_EQ(w.cboAntBand->currentIndex(), 1);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+
+    // The pairing ends: the lock with it.
+    fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":999}");
+    EXPECT_FALSE(w.remotelyLocked(w.cboAntBand));
+    QTest::keyClick(w.cboAntBand, Qt::Key_Up);
+    EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
+}
+
+// A receiver list: its handler runs once, and its selection is recorded.
+TEST_F(NetworkStation, MasterSelectsAReceiverList)
+{
+    int clicks = 0;
+    MainSeams().AttCombo_Click = [&] { ++clicks; };
+    frmZelvane &w = station();
+    ASSERT_GE(w.AttCombo->count(), 2);
+    pair();
+    clicks = 0;
+    const int target = w.AttCombo->currentIndex() == 1 ? 0 : 1;
+    fromMaster(ctrl("AttCombo", -1, ",\"SyncToMaster\":true,\"ListIndex\":" + QByteArray::number(target)));
+    EXPECT_EQ(w.AttCombo->currentIndex(), target);
+    EXPECT_EQ(clicks, 1);
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("AttCombo"), -1);
+    EXPECT_EQ(link().ListIndexCache[size_t(row)], target);
+    // Beyond the list: nothing.
+    fromMaster(ctrl("AttCombo", -1, ",\"ListIndex\":" + QByteArray::number(w.AttCombo->count())));
+    EXPECT_EQ(w.AttCombo->currentIndex(), target);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
+{
+    frmZelvane &w = station();
+    pair();
+    fromMaster(ctrl("cmdGetStatus", -1, ",\"SyncToMaster\":true,\"Value\":true"));
+    EXPECT_TRUE(pumpUntil([&] { return sim.commands().count(QStringLiteral("STATUS")) == 1; }));
+    fromMaster(ctrl("optBandwidth", 3, ",\"SyncToMaster\":true,\"Value\":true"));
+    EXPECT_TRUE(pumpUntil([&] { return sim.commands().filter(QStringLiteral("IFBW=")).size() == 1; }))
+        << sim.commands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(w.optBandwidth.value(3)->isChecked());
+    // A pure request afterwards presses nothing again.
+    sim.clearCommands();
+    fromMaster(ctrl("cmdGetStatus", -1, ",\"Caption\":null"));
+    QTest::qWait(50);
+    EXPECT_FALSE(sim.commands().contains(QStringLiteral("STATUS")));
+}
+
+// The own flags of a control, not its frame's: a control in a disabled frame
+// keeps its stored Enabled until the frame is enabled again.
+TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
+{
+    frmZelvane &w = station();
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("optTrackHold"), 0);
+    const auto stored = [&] { return link().ControlsDB[size_t(row)]; };
+    ASSERT_TRUE(stored().Enabled);
+    w.fraTrackHold->setEnabled(false);
+    link().UpdateControlsDB_SLAVE(0);
+    EXPECT_TRUE(stored().Enabled);
+    w.optTrackHold.value(0)->setEnabled(false);
+    link().UpdateControlsDB_SLAVE(0);
+    EXPECT_TRUE(stored().Enabled);
+    w.fraTrackHold->setEnabled(true);
+    link().UpdateControlsDB_SLAVE(0);
+    EXPECT_FALSE(stored().Enabled);
+    // Moved out of sight is still Visible.
+    EXPECT_TRUE(stored().Visible);
+}
+
+// The hidden frequency label a master writes tunes the receiver, in
+// frequency mode, only while a master is paired.
+TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
+{
+    QStringList tuned;
+    MainSeams().SetFreqFromEntry = [&](const QString &mhz) { tuned << mhz; };
+    frmZelvane &w = station();
+    w.RXf->setText(QStringLiteral("145500000"));
+    w.RXf_Change();
+    EXPECT_TRUE(tuned.isEmpty());
+    pair();
+    w.VFOEnabled.value(1)->setChecked(true);
+    fromMaster(ctrl("RXf", -1, ",\"SyncToMaster\":true,\"Caption\":\"433920000\""));
+    EXPECT_EQ(tuned, QStringList{QStringLiteral("433.92")});
+    EXPECT_TRUE(w.VFOEnabled.value(0)->isChecked());
+}
+
+// A master's box never waits for anyone; the station goes on at once.
+TEST_F(NetworkStation, MasterMessageBoxDoesNotBlock)
+{
+    station();
+    pair();
+    for (int i = 0; i < 3; ++i)
+        fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"EVENT_MBOX\",\"Prompt\":\"Stand "
+                   "by\",\"Buttons\":64,\"Title\":\"Master\"}");
+    ASSERT_EQ(boxes.calls.size(), 3);
+    EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Stand by"));
+    EXPECT_EQ(boxes.calls[0].flags, 64);
+    EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Master"));
+}
+
+// On a display where windows can be listed: no master workstation window,
+// and the next tick runs the shutdown; with the window there it runs on.
+TEST_F(NetworkStation, EndsWhenTheMastersWindowIsGone)
+{
+    if (!VirtualDisplay::available())
+        GTEST_SKIP() << "no virtual display server";
+    VirtualDisplay xvfb;
+    ASSERT_TRUE(xvfb.isValid());
+    qputenv("DISPLAY", xvfb.name().toLatin1());
+    const QString title = testmaster::TestMaster::WorkstationTitle(QStringLiteral("Local Master"), 1);
+    QProcess master;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), xvfb.name());
+    master.setProcessEnvironment(env);
+    master.start(QStringLiteral(TARVIX_MASTERWINDOW_PATH), {title});
+    ASSERT_TRUE(master.waitForReadyRead(20000));
+    QElapsedTimer t;
+    t.start();
+    while (!ApplicationMode::IsWindowOpen(title) && t.elapsed() < 5000)
+        QThread::msleep(20);
+
+    frmZelvane &w = station();
+    std::vector<int> steps;
+    w.UnloadProbe = [&](int step) { steps.push_back(step); };
+    link().TimerIP_Remote();
+    EXPECT_TRUE(steps.empty());
+
+    master.terminate();
+    master.waitForFinished(10000);
+    t.restart();
+    while (ApplicationMode::IsWindowOpen(title) && t.elapsed() < 5000)
+        QThread::msleep(20);
+    link().TimerIP_Remote();
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(programEnds, 1);
+}
+
+} // namespace
