@@ -141,9 +141,10 @@ void Link::SLAVEpairNow(int stationID, int priority)
         IPQJStations[size_t(master)].TickCounter = 0;
         UpdateControlsDB_SLAVE(0);
         EnforceFormControlsRemotelyLocked(true);
+        if (AppMode == 2 && m_host)
+            m_host->streamToStation(master);
         // A master on another computer: the parked station keeps a taskbar
-        // button. (The audio stream to the master is not part of this
-        // program.)
+        // button.
         if (AppMode == 2 && m_host && IPQJStations[size_t(master)].StationIP != QLatin1String("127.0.0.1"))
             m_host->showTaskbarWindow(true);
         UpdateListViewConStatus();
@@ -159,6 +160,7 @@ void Link::SLAVEunpairNow()
             s.LockedByMaster = false;
         EnforceFormControlsRemotelyLocked(false);
         if (AppMode == 2 && m_host) {
+            m_host->streamToStation(-1);
             m_host->parkMainWindow();
             m_host->showTaskbarWindow(false);
         }

@@ -52,6 +52,7 @@ public:
     void unloadProgram() override { ++unloads; }
     void parkMainWindow() override { ++parks; }
     void showTaskbarWindow(bool shown) override { taskbarShown = shown; }
+    void streamToStation(int stationIndex) override { streamedStation = stationIndex; }
     void showMasterMessage(const QString &prompt, int buttons, const QString &title) override;
 
     LiveControl readControl(const QString &name, int item, int type) override;
@@ -77,6 +78,7 @@ public:
     int parks = 0;
     int lightRedraws = 0;
     bool taskbarShown = false;
+    int streamedStation = -1;
     struct Message {
         QString prompt;
         int buttons;

@@ -57,6 +57,9 @@ public:
     virtual void parkMainWindow() = 0;
     // The taskbar window of a station whose master is on another computer.
     virtual void showTaskbarWindow(bool shown) = 0;
+    // The audio stream to the paired master's stream server: to the station
+    // of that place in the station table, or (-1) no stream.
+    virtual void streamToStation(int stationIndex) = 0;
     // A message box a master raises on the station; it never blocks, and a
     // newer one replaces one still showing.
     virtual void showMasterMessage(const QString &prompt, int buttons, const QString &title) = 0;

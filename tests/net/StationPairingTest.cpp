@@ -101,6 +101,23 @@ TEST_F(Dispatch, StatusListShowsThePairedStation)
     EXPECT_EQ(pairedRowTexts(), QStringLiteral("UNPAIRED|UNPAIRED||||||||"));
 }
 
+// A network station streams its audio to the master it pairs with, and stops
+// when the pairing ends; elsewhere there is no stream.
+TEST_F(Dispatch, PairingStartsAndEndsTheAudioStream)
+{
+    AppMode = 2;
+    dispatch(pairing(3, 5));
+    EXPECT_EQ(host->streamedStation, station().CurrentPairedMasterIPQJindex());
+    EXPECT_GE(host->streamedStation, 0);
+    station().SLAVEunpairNow();
+    EXPECT_EQ(host->streamedStation, -1);
+
+    AppMode = 0;
+    host->streamedStation = -7;
+    dispatch(pairing(3, 5));
+    EXPECT_EQ(host->streamedStation, -7);
+}
+
 // With 90 ticks to live, a master that stops sending loses the pairing on the
 // 92nd tick after its last PAIRING; each PAIRING starts the count again.
 TEST_F(Dispatch, TimeOutCountsFromTheLastSignOfLife)

@@ -7,6 +7,8 @@
 
 #include "net/IPremoteSlave.h"
 #include "net/StationHost.h"
+#include "net/StreamLink.h"
+#include "net/frmStreamEncoder.h"
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
@@ -42,7 +44,7 @@ QString key(const QString &name, int item) { return name + QLatin1Char('#') + QS
 
 } // namespace
 
-class frmZelvane::NetworkHost : public QObject, public IPremoteSlave::Host {
+class frmZelvane::NetworkHost : public QObject, public IPremoteSlave::Host, public StreamLink {
 public:
     explicit NetworkHost(frmZelvane &w) : QObject(&w), m_w(w)
     {
@@ -126,6 +128,28 @@ public:
         else if (frmShowTaskbarBut::isLoaded())
             frmShowTaskbarBut::HideWindow();
     }
+    void streamToStation(int stationIndex) override
+    {
+        frmStreamEncoder &encoder = frmStreamEncoder::Instance();
+        encoder.SetLink(this);
+        if (stationIndex >= 0)
+            encoder.ConnectToServer(stationIndex);
+        else
+            encoder.DisconnectFromCurrentServer();
+    }
+
+    // ---- what the stream window needs of the link
+    std::optional<Station> StationAt(int index) const override
+    {
+        const auto &stations = IPremoteSlave::link().IPQJStations;
+        if (index < 0 || index >= int(stations.size()))
+            return std::nullopt;
+        const IPremoteSlave::StationRec &s = stations[size_t(index)];
+        return Station{s.Name, s.StationIP, s.StationPort, s.ID};
+    }
+    QString MyStationName() const override { return ::MyStationName; }
+    int MyStationID() const override { return ::MyStationID; }
+
     void showMasterMessage(const QString &prompt, int buttons, const QString &title) override
     {
         platform::ShowNonModal(prompt, buttons, title);
