@@ -15,7 +15,10 @@ RXControl *g_current = nullptr;
 RXControl::RXControl(QObject *parent) : QObject(parent)
 {
     g_current = this;
-    setTuning({});
+    // The status line raises the hold when it warns that the frequency lies
+    // outside the DF antenna range.
+    StatusLine::SetAntRangeCheckHoldHook([this] { AntRangeCheckHold = true; });
+    StatusLine::SetBWAdvisoryShownHook([this] { BWAdvisoryShown = true; });
     connect(&m_port, &RXSerialPort::deviceLost, this, &RXControl::onDeviceLost);
     installDeviceSeams();
 }
@@ -26,6 +29,8 @@ RXControl::~RXControl()
         g_current = nullptr;
         frmDFComm::setReceiverPortAccess({});
         VYR7070State::setSeams({});
+        StatusLine::SetAntRangeCheckHoldHook({});
+        StatusLine::SetBWAdvisoryShownHook({});
     }
 }
 
@@ -37,19 +42,13 @@ void RXControl::setDFLink(frmDFComm *link) { m_link = link; }
 
 void RXControl::setDeviceState(VYR7070State *state) { m_device = state; }
 
-void RXControl::setTuning(Tuning tuning)
+QStringList RXControl::RadioOpModeEntries() const
 {
-    if (!tuning.SetCurrentFreq)
-        tuning.SetCurrentFreq = [](double mhz) { CurF = mhz; };
-    if (!tuning.FineTunedFreq)
-        tuning.FineTunedFreq = [](double mhz) { return mhz; };
-    if (!tuning.CoarseFreq)
-        tuning.CoarseFreq = [](double mhz) { return mhz; };
-    if (!tuning.FreqOutOfRXRange)
-        tuning.FreqOutOfRXRange = [](double) { return false; };
-    if (!tuning.FreqCmd)
-        tuning.FreqCmd = [](double, bool) {};
-    m_tuning = std::move(tuning);
+    if (m_panel.RadioOpModeEntries)
+        return m_panel.RadioOpModeEntries();
+    if (!Values.RadioOpModeEntries.isEmpty() || !radio())
+        return Values.RadioOpModeEntries;
+    return Store::ReceiverModeEntries(*radio());
 }
 
 void RXControl::setStatusSink(std::function<void(int)> sink) { m_status = std::move(sink); }

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -62,45 +63,69 @@ public:
     void setDFLink(frmDFComm *link);
     void setDeviceState(VYR7070State *state);
 
-    // The panel state the engine reads: the receiver-mode list's index (-1:
-    // no selection), channel mode (false: VFO), the memory bank list's index
-    // and the channel number shown, the spectrum span slider (0..100). The
-    // main window installs readers of its controls; without them the values
-    // set below are used (tools and tests), and a decoded receiver mode is
-    // kept there too.
+    // The panel state the engine reads. The main window installs readers of
+    // its controls; without a reader the value kept in Values is used (tools
+    // and tests). The engine keeps Values up to date with what it shows and
+    // selects itself, and with a decoded receiver mode.
     struct Panel {
-        std::function<int()> RadioOpModeIndex;
-        std::function<bool()> ChannelMode;
-        std::function<int()> MemBankIndex;
-        std::function<int()> MemChannel;
-        std::function<int()> FFTspanSlider;
+        std::function<int()> RadioOpModeIndex;     // receiver-mode list row, -1 none
+        std::function<bool()> ChannelMode;         // channel operation (false: frequency)
+        std::function<int()> MemBankIndex;         // memory bank list row
+        std::function<int()> MemChannel;           // channel number shown, -1 none
+        std::function<int()> FFTspanSlider;        // spectrum span 0..100
+        std::function<int()> TuneIncIndex;         // tuning-step list row, -1 none
+        std::function<QString()> FrequencyDisplay; // the frequency as shown
+        std::function<int()> FineTuneNow;          // DF fine tune last sent, 100 none
+        std::function<QStringList()> AntBandEntries; // DF antenna band list
+        std::function<int()> AntBandIndex;
+        std::function<QStringList()> OpModeEntries; // DF operating-mode list
+        std::function<int()> OpModeIndex;
+        std::function<QStringList()> BandwidthCaptions; // the four DF IF bandwidth options
+        std::function<int()> BandwidthIndex;            // the selected one, -1 none
+        std::function<QStringList()> RadioOpModeEntries; // receiver-mode list
     };
+    struct PanelValues {
+        int RadioOpModeIndex = 0;
+        bool ChannelMode = false;
+        int MemBankIndex = 0;
+        int MemChannel = 0;
+        int FFTspanSlider = 0;
+        int TuneIncIndex = -1;
+        QString FrequencyDisplay;
+        int FineTuneNow = 100;
+        QStringList AntBandEntries;
+        int AntBandIndex = -1;
+        QStringList OpModeEntries;
+        int OpModeIndex = -1;
+        QStringList BandwidthCaptions{QStringLiteral("6"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("200")};
+        int BandwidthIndex = -1;
+        QStringList RadioOpModeEntries; // empty: the names of the receiver's modes
+    };
+    PanelValues Values;
     void setPanel(Panel panel) { m_panel = std::move(panel); }
-    void setRadioOpModeIndex(int index) { m_radioOpMode = index; }
-    void setChannelMode(bool channels) { m_channelMode = channels; }
+    void setRadioOpModeIndex(int index) { Values.RadioOpModeIndex = index; }
+    void setChannelMode(bool channels) { Values.ChannelMode = channels; }
     void setMemoryChannel(int bank, int channel)
     {
-        m_memBank = bank;
-        m_memChannel = channel;
+        Values.MemBankIndex = bank;
+        Values.MemChannel = channel;
     }
-    void setFFTspanSlider(int value) { m_fftSpanSlider = value; }
-    int RadioOpModeIndex() const { return m_panel.RadioOpModeIndex ? m_panel.RadioOpModeIndex() : m_radioOpMode; }
-    bool ChannelMode() const { return m_panel.ChannelMode ? m_panel.ChannelMode() : m_channelMode; }
-    int MemBankIndex() const { return m_panel.MemBankIndex ? m_panel.MemBankIndex() : m_memBank; }
-    int MemChannel() const { return m_panel.MemChannel ? m_panel.MemChannel() : m_memChannel; }
-    int FFTspanSlider() const { return m_panel.FFTspanSlider ? m_panel.FFTspanSlider() : m_fftSpanSlider; }
-
-    // Frequency handling of the tuning and command-building parts. Until they
-    // are installed: CurF takes the value, fine tuning adds nothing, every
-    // frequency is in range and no frequency command is sent.
-    struct Tuning {
-        std::function<void(double mhz)> SetCurrentFreq;
-        std::function<double(double mhz)> FineTunedFreq;
-        std::function<double(double mhz)> CoarseFreq;
-        std::function<bool(double mhz)> FreqOutOfRXRange;
-        std::function<void(double mhz, bool doSet)> FreqCmd;
-    };
-    void setTuning(Tuning tuning);
+    void setFFTspanSlider(int value) { Values.FFTspanSlider = value; }
+    int RadioOpModeIndex() const { return read(m_panel.RadioOpModeIndex, Values.RadioOpModeIndex); }
+    bool ChannelMode() const { return read(m_panel.ChannelMode, Values.ChannelMode); }
+    int MemBankIndex() const { return read(m_panel.MemBankIndex, Values.MemBankIndex); }
+    int MemChannel() const { return read(m_panel.MemChannel, Values.MemChannel); }
+    int FFTspanSlider() const { return read(m_panel.FFTspanSlider, Values.FFTspanSlider); }
+    int TuneIncIndex() const { return read(m_panel.TuneIncIndex, Values.TuneIncIndex); }
+    QString FrequencyDisplay() const { return read(m_panel.FrequencyDisplay, Values.FrequencyDisplay); }
+    int FineTuneNow() const { return read(m_panel.FineTuneNow, Values.FineTuneNow); }
+    QStringList AntBandEntries() const { return read(m_panel.AntBandEntries, Values.AntBandEntries); }
+    int AntBandIndex() const { return read(m_panel.AntBandIndex, Values.AntBandIndex); }
+    QStringList OpModeEntries() const { return read(m_panel.OpModeEntries, Values.OpModeEntries); }
+    int OpModeIndex() const { return read(m_panel.OpModeIndex, Values.OpModeIndex); }
+    QStringList BandwidthCaptions() const { return read(m_panel.BandwidthCaptions, Values.BandwidthCaptions); }
+    int BandwidthIndex() const { return read(m_panel.BandwidthIndex, Values.BandwidthIndex); }
+    QStringList RadioOpModeEntries() const;
 
     // Where the coded status messages go (default: the status line).
     void setStatusSink(std::function<void(int code)> sink);
@@ -108,6 +133,20 @@ public:
     // True while a mode or attenuator set command is being queued: the DF
     // processor must not leave pass-through then.
     bool RadioSetCmdHold = false;
+    // True only while SetCurrentFreq writes the Hz display: that write is
+    // the program's own tuning, not a frequency given from outside.
+    bool FreqChanged = false;
+    // A frequency was refused, or lies outside the DF antenna bands: the
+    // periodic antenna range check waits until a frequency is accepted.
+    bool AntRangeCheckHold = false;
+    // The bandwidth advisory (status 18) has been shown since receiver and
+    // DF modes last matched.
+    bool BWAdvisoryShown = false;
+    // The step button held down: 0 none, 1 frequency up, 2 frequency down,
+    // 3 channel up, 4 channel down.
+    int HeldStepButton = 0;
+    // What the frequency display shows for a blank memory channel.
+    static constexpr const char *BlankChannel = "- - - -.- - - -";
 
     // ---- templates and reply patterns -----------------------------------
     // The template with the value filled in (after its macros), or nothing
@@ -177,6 +216,83 @@ public:
     // Width of the reported spectrum, MHz.
     double FFTspanFrequencyInMHZ() const;
 
+    // ---- set and query commands ----------------------------------------
+    // Each builder queues the receiver's command for a value (doSet) or its
+    // query; a command the definition marks absent is not sent.
+    // Squelch and volume 0..100.
+    void SQLCmd(int value, bool doSet);
+    void VolCmd(int value, bool doSet);
+    // Frequency in MHz; a frequency in no band of the receiver is refused
+    // (status 20).
+    void FreqCmd(double mhz, bool doSet);
+    // Row of the attenuator table, row of the receiver-mode table.
+    void AttCmd(int index, bool doSet);
+    void OpModeCmd(int index, bool doSet);
+    // The DF processor's mode and IF bandwidth follow the receiver mode of
+    // the row; the receiver mode follows the DF processor's mode and
+    // bandwidth. Status 18 once when no counterpart exists.
+    void SetVYRModefromRadioMode(int index);
+    void SetRadioModefromVYRMode();
+    // The selected DF IF bandwidth in kHz (the number on the selected
+    // option), 0 with none selected.
+    int SelectedVYRBandwidth() const;
+    // The spectrum span and query of one spectrum update, when the receiver
+    // reports its spectrum and nothing else waits.
+    void QuerySpectrum();
+
+    // ---- tuning --------------------------------------------------------
+    // The one writer of CurF; the Hz display follows.
+    void SetCurrentFreq(double mhz);
+    // Shows CurF on the frequency display (or a text such as BlankChannel).
+    void ShowFrequency();
+    void ShowFrequency(const QString &text);
+    bool FreqOutOfRXRange(double mhz) const;
+    bool FreqOutOfFTInvBands(double mhz) const;
+    // With DF fine tuning the receiver is tuned on a 10 kHz grid and the DF
+    // processor applies the rest (100 Hz steps; 100 = no offset).
+    double CoarseFreq(double mhz) const;
+    bool CoarseFreqChanged(double mhz) const;
+    double FineTunedFreq(double mhz) const;
+    int FTValue(double mhz) const;
+    // One step of the selected tuning step up or down (frequency operation
+    // also tunes the receiver).
+    void VFOStep(bool up);
+    // The frequency fitted to the tuning steps: the selected step when the
+    // frequency lies on its grid, else the finest step whose grid holds it
+    // (selected), else the first step's nearest grid point.
+    double AlignTuneInc(double mhz);
+    // A frequency typed in (MHz, "." decimal point): taken when it lies in
+    // a receiver band, else status 8.
+    void SetFreqFromEntry(const QString &text);
+    // A typed frequency: digits with at most one "." (blanks around it);
+    // false for anything else (letters, a sign, a decimal comma).
+    static bool TypedFrequency(const QString &text, double &mhz);
+    // The DF antenna band list's entry covers the frequency.
+    bool FreqInAntBand(int index, double mhz) const;
+    // Keeps the DF antenna band on one that covers the receiver frequency
+    // (status 19 when none does).
+    void CheckAntennaRange();
+
+    // ---- memory channels -------------------------------------------------
+    // Moves the channel number (up and/or down, wrapping 999 <-> 000); in
+    // channel operation tunes the receiver to the shown channel.
+    void MemChStep(bool up, bool down);
+    // Tunes to the shown channel of the selected bank and shows it, without
+    // telling the receiver; false (nothing tuned) for a blank channel, which
+    // shows BlankChannel.
+    bool TuneToShownChannel();
+    // The current frequency into the shown channel (asking before it
+    // overwrites one), the shown channel erased; each saved to its bank file.
+    void MemChWrite();
+    void MemChErase();
+    // A channel number typed in ("000".."999"), else status 10.
+    void MemChSelection(const QString &text);
+    // A new name for the selected bank (its first 16 characters), else
+    // status 9.
+    void MemBankRename(const QString &name);
+    // The characters a bank name may hold.
+    static bool IsBankNameKey(int code) { return code == 32 || code == 8 || (code >= 40 && code <= 122); }
+
 signals:
     // Decoded replies. Slider positions are 0..100; list indexes are rows of
     // the definition (-1: no receiver mode fits the reply).
@@ -193,6 +309,26 @@ signals:
     // Head slot and count, "ptr I count", after each transmission pass.
     void ringStateChanged(const QString &text);
 
+    // What the panel shows and selects. The frequency display (MHz text or
+    // BlankChannel), the hidden Hz display (written with FreqChanged set),
+    // the channel number ("000".."999").
+    void frequencyShown(const QString &text);
+    void hzShown(const QString &text);
+    void channelShown(const QString &text);
+    // Rows chosen by the engine; the list's own click handler runs for them
+    // as for the operator's choice: the tuning step, the DF antenna band, DF
+    // operating mode and IF bandwidth option, the receiver mode.
+    void tuneIncSelected(int row);
+    void antennaBandSelected(int index);
+    void dfOpModeSelected(int index);
+    void dfBandwidthSelected(int option);
+    void receiverModeSelected(int index);
+    // The bank has a new name.
+    void memBankRenamed(int bank, const QString &name);
+    // The ring was emptied: nothing sent before counts as the receiver's
+    // state any more.
+    void ringFlushed();
+
 private:
     void report(int code);
     const RadioDef *radio() const;
@@ -206,6 +342,15 @@ private:
     // Macros, then the delimiter; false (status 4 shown) when unusable.
     std::optional<QString> expandedWithDelimiter(const QString &text);
     bool writeInitializationStrings();
+    // Queues a template of the definition: nothing for an absent one, macros
+    // expanded, the delimiter added. False when nothing was queued.
+    bool queueTemplate(const QString &text, const QString &respType);
+    void queueListenOnly(const QString &respType) { QueueRXCmd(QString(), respType); }
+    // The selected tuning step in MHz, 0 when none or unreadable.
+    double selectedTuneInc() const;
+    void selectTuneInc(int row);
+    void showChannel(int number);
+    bool saveBank(int bank, const std::function<void()> &revert);
 
     // Validation steps.
     int findReply(const QString &pattern) const;
@@ -227,13 +372,16 @@ private:
     Timers m_timers;
     QPointer<frmDFComm> m_link;
     QPointer<VYR7070State> m_device;
-    Tuning m_tuning;
     std::function<void(int)> m_status;
 
+    template <class T>
+    static T read(const std::function<T()> &reader, const T &kept)
+    {
+        return reader ? reader() : kept;
+    }
+
     Panel m_panel;
-    int m_radioOpMode = 0;
-    bool m_channelMode = false;
-    int m_memBank = 0;
-    int m_memChannel = 0;
-    int m_fftSpanSlider = 0;
+    // The spectrum of this receiver cannot be asked for (its decoder is
+    // unknown, or its span command unusable); said once.
+    bool m_spectrumRefused = false;
 };

@@ -43,6 +43,7 @@ bool RXControl::writeInitializationStrings()
 void RXControl::InitRadio()
 {
     m_port.close();
+    m_spectrumRefused = false; // perhaps another receiver now
     if (DemoMode)
         return;
 
@@ -56,6 +57,8 @@ void RXControl::InitRadio()
     if (ok) {
         if (!PassThruMode)
             ok = m_port.open();
+        else if (PassThruActive)
+            m_port.open(); // the processor relays already (a receiver change with commands under way)
         else
             EnterPassThru();
     }

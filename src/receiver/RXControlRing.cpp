@@ -143,6 +143,7 @@ void RXControl::FlushRing()
     stopTimer(m_timers.SerialTimeOut);
     TXRetryCount = 0;
     RXdataIN.clear();
+    emit ringFlushed();
 }
 
 void RXControl::RXCommTimer_Timer()

@@ -129,7 +129,7 @@ std::optional<QString> RXControl::ExpandCmdMacros(const QString &command)
         std::optional<QString> data;
         if (!hasMacro(r->FreqSetData) && r->FreqMultiplier > 0) {
             try {
-                const QString text = Utilities::FormatDot(m_tuning.CoarseFreq(CurF) * r->FreqMultiplier, r->FreqFormat);
+                const QString text = Utilities::FormatDot(CoarseFreq(CurF) * r->FreqMultiplier, r->FreqFormat);
                 data = FillTemplate(r->FreqSetData, text, QStringLiteral("f"));
             } catch (const vb::VbError &) {
                 data.reset();

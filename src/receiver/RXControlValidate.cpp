@@ -266,7 +266,8 @@ void RXControl::validateFrequency()
             Trace(QStringLiteral("ValRespFreq-") + traceTime() + QStringLiteral(": BackF:") + vb::Format(mhz, QStringLiteral("###0.000000"))
                   + QStringLiteral(": CurF:") + vb::Format(CurF, QStringLiteral("###0.000000")) + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr)
                   + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf) + QStringLiteral("\r\n"));
-        m_tuning.SetCurrentFreq(m_tuning.FineTunedFreq(mhz));
+        SetCurrentFreq(FineTunedFreq(mhz));
+        ShowFrequency();
         emit frequencyChanged(CurF);
     }
 
@@ -277,8 +278,8 @@ void RXControl::validateFrequency()
         const QString channel = MemBank()[bank].Channel[number];
         const double f = vb::Val(channel);
         const bool differs = !(std::fabs(f - CurF) < 0.5e-7); // channels hold 7 decimals
-        if (channel.contains(u'.') && !m_tuning.FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
-            m_tuning.FreqCmd(f, true);
+        if (channel.contains(u'.') && !FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
+            FreqCmd(f, true);
             report(12);
         }
     }
@@ -336,11 +337,11 @@ void RXControl::validateMode()
         }
         if (pick < 0)
             report(17);
-        m_radioOpMode = pick;
+        Values.RadioOpModeIndex = pick;
     }
     finishHead(pos, r.ModeVal[m].QueryResponse, r.BWVal[m].QueryResponse.isEmpty());
     if (changed)
-        emit receiverModeDecoded(m_radioOpMode);
+        emit receiverModeDecoded(Values.RadioOpModeIndex);
     TXCmdBufferHandler();
 }
 
@@ -368,13 +369,13 @@ void RXControl::validateBandwidth()
         if (pick < 0) {
             report(17);
         } else {
-            m_radioOpMode = pick;
+            Values.RadioOpModeIndex = pick;
             changed = true;
         }
     }
     finishHead(pos, r.BWVal[b].QueryResponse, true);
     if (changed)
-        emit receiverModeDecoded(m_radioOpMode);
+        emit receiverModeDecoded(Values.RadioOpModeIndex);
     TXCmdBufferHandler();
 }
 

@@ -111,6 +111,9 @@ public:
     void hsbVidGain_Change();
     void SQLSlider_Change();
     void VolSlider_Change();
+    // The channel buttons (held code 3 up, 4 down).
+    void ChButton_MouseDown(int held, QPushButton *button);
+    void ChButton_MouseUp(int held);
     void mnuFileExit_Click();
 
 protected:

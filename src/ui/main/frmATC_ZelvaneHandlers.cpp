@@ -8,7 +8,9 @@
 #include "platform/InputBox.h"
 #include "platform/MessageBox.h"
 #include "settings/Globals.h"
+#include "platform/StatusLight.h"
 #include "ui/main/ApplicationMode.h"
+#include "ui/main/CodeChanges.h"
 #include "ui/main/InstrumentStyle.h"
 #include "ui/main/frmZelvane.h"
 
@@ -61,6 +63,28 @@ void frmATC_Zelvane::connectHandlers()
     connect(hsbVidGain, &QScrollBar::valueChanged, this, &frmATC_Zelvane::hsbVidGain_Change);
     connect(SQLSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::SQLSlider_Change);
     connect(VolSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::VolSlider_Change);
+    // The end of a drag here is a change of the main window's slider.
+    connect(SQLSlider, &QSlider::sliderReleased, this, [this] {
+        if (frmZelvane *main = mainForAction())
+            main->SQLSlider_Change();
+    });
+    connect(VolSlider, &QSlider::sliderReleased, this, [this] {
+        if (frmZelvane *main = mainForAction())
+            main->VolSlider_Change();
+    });
+
+    // The channel buttons step as the main window's do; the focus comes back
+    // here.
+    const auto channelButton = [this](QPushButton *b, int held) {
+        connect(b, &QPushButton::pressed, this, [this, b, held] { ChButton_MouseDown(held, b); });
+        connect(b, &QPushButton::released, this, [this, held] { ChButton_MouseUp(held); });
+    };
+    channelButton(ChUp, 3);
+    channelButton(ChDown, 4);
+    connect(MemCh, &platform::ClickableLabel::mouseDown, this, [](Qt::MouseButton button) {
+        if (frmZelvane *main = frmZelvane::current(); main && button == Qt::LeftButton)
+            main->MemCh_MouseDown();
+    });
     connect(mnuATC_Mode, &QAction::triggered, this, &frmATC_Zelvane::mnuATC_Mode_Click);
     connect(mnuFileExit, &QAction::triggered, this, &frmATC_Zelvane::mnuFileExit_Click);
 
@@ -148,16 +172,45 @@ void frmATC_Zelvane::hsbVidGain_Change()
         main->hsbVidGain->setValue(hsbVidGain->value());
 }
 
+// While the operator drags here, the main window's slider follows as if
+// dragged itself (its sets wait for the drag timer); otherwise the new value
+// is a change of the main window's slider.
 void frmATC_Zelvane::SQLSlider_Change()
 {
-    if (frmZelvane *main = mainForAction())
+    frmZelvane *main = mainForAction();
+    if (!main)
+        return;
+    if (!SQLSlider->isSliderDown()) {
         main->SQLSlider->setValue(SQLSlider->value());
+    } else if (CodeChange::setValue(main->SQLSlider, SQLSlider->value())) {
+        main->SQLSlider_Scroll();
+    }
 }
 
 void frmATC_Zelvane::VolSlider_Change()
 {
-    if (frmZelvane *main = mainForAction())
+    frmZelvane *main = mainForAction();
+    if (!main)
+        return;
+    if (!VolSlider->isSliderDown()) {
         main->VolSlider->setValue(VolSlider->value());
+    } else if (CodeChange::setValue(main->VolSlider, VolSlider->value())) {
+        main->VolSlider_Scroll();
+    }
+}
+
+void frmATC_Zelvane::ChButton_MouseDown(int held, QPushButton *button)
+{
+    if (frmZelvane *main = frmZelvane::current())
+        main->StepButton_MouseDown(held, button);
+    RXStatusLight->setFocus();
+}
+
+void frmATC_Zelvane::ChButton_MouseUp(int held)
+{
+    if (frmZelvane *main = frmZelvane::current())
+        main->StepButton_MouseUp(held);
+    RXStatusLight->setFocus();
 }
 
 void frmATC_Zelvane::mnuFileExit_Click()

@@ -125,6 +125,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     m_rxControl = std::make_unique<RXControl>();
     connectControls();
     connectReceiverEngine();
+    connectReceiverPanel();
     g_current = this;
     // The settings loads write into this window; warnings of the status line
     // go through the program-wide message box.
@@ -132,10 +133,6 @@ frmZelvane::frmZelvane(QWidget *parent)
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
     frmDFComm::setNonModalMessage(frmMsgBoxNonModal::ShowMessage);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
-    StatusLine::SetAntRangeCheckHoldHook([] {
-        if (g_current)
-            g_current->setAntRangeCheckHold(true);
-    });
 }
 
 frmZelvane::~frmZelvane()
@@ -233,6 +230,12 @@ bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
             RadioOpMode_GotFocus();
         else if (optBandwidth.values().contains(static_cast<QRadioButton *>(watched)))
             RadioOpModeChg->setText(QStringLiteral("0")); // the DF side was chosen last
+    } else if (event->type() == QEvent::MouseButtonDblClick && watched == MemBankText) {
+        if (hasDeviceObjects())
+            skipOnError("MemBankText_DblClick", [this] { MemBankText_DblClick(); });
+        return true;
+    } else if (event->type() == QEvent::MouseButtonPress && watched == txtStatus) {
+        txtStatus_Click();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -246,15 +249,6 @@ void frmZelvane::atcQuiet(const std::function<void(frmATC_Zelvane &)> &change)
     SuppressCtlEvents = false;
 }
 
-bool frmZelvane::antRangeCheckHold() const
-{
-    return MainSeams().AntRangeCheckHold ? MainSeams().AntRangeCheckHold() : m_antRangeCheckHold;
-}
+bool frmZelvane::antRangeCheckHold() const { return m_rxControl->AntRangeCheckHold; }
 
-void frmZelvane::setAntRangeCheckHold(bool on)
-{
-    if (MainSeams().SetAntRangeCheckHold)
-        MainSeams().SetAntRangeCheckHold(on);
-    else
-        m_antRangeCheckHold = on;
-}
+void frmZelvane::setAntRangeCheckHold(bool on) { m_rxControl->AntRangeCheckHold = on; }

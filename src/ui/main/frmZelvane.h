@@ -29,6 +29,10 @@
 
 class AntennaData;
 class BearingDisplay;
+class MemBankNameEntry;
+class MemChSelect;
+class VFOFreqSelect;
+class QAbstractButton;
 class OpModeData;
 class Queue;
 class RXControl;
@@ -64,8 +68,10 @@ public:
     bool m_blnRunning = false;
     bool &m_blnCommandInProgress; // shared with the device classes
     bool m_blnSliderinUse = false;
-    int m_intSQLSlider = 0;
-    int m_intVolSlider = 0;
+    // -1: nothing sent yet (also after the ring was emptied), so the
+    // slider's value goes out at the next chance.
+    int m_intSQLSlider = -1;
+    int m_intVolSlider = -1;
     int m_intFineTuneNow = 0;
     qint32 &m_lngVYR_Revision; // shared with the device classes
     int &s_intProcesses;       // shared with the bearing display
@@ -181,23 +187,55 @@ public:
     static QString StayAliveLine(double latitude, double longitude);
     static const QString &DemoSpectrum(int index);
 
-    // ---- receiver engine and its timers
+    // ---- receiver engine, its timers and the receiver panel
     // The receiver engine (made with the window).
     RXControl &rxControl() const { return *m_rxControl; }
     // RXCommTimer (50 ms): the receiver's bytes collected and validated.
     void RXCommTimer_Timer();
     // SerialTimeOut: an unanswered receiver command resent, finally dropped.
     void SerialTimeOut_Timer();
+    // StatusTimer (60 s): the receiver's status asked for every
+    // RadioPollInterval ticks, while no strong signal is received.
+    void StatusTimer_Timer();
+    // tmrOpModeChg (1 s): receiver mode and DF mode kept in step, the side
+    // chosen last leading (RadioOpModeChg "1": the receiver).
+    void tmrOpModeChg_Timer();
 
-    // ---- handlers of other panels (they plug in through MainSeams())
+    void VFOEnabled_Click(int Index);
+    // A step button pressed and released (also the ATC window's): held
+    // code 1 frequency up, 2 down, 3 channel up, 4 channel down. One step at
+    // once, then one every 200 ms while the button stays down; the release
+    // asks the receiver for its frequency.
+    void StepButton_MouseDown(int held, QAbstractButton *button);
+    void StepButton_MouseUp(int held);
+    void ArrowsClicked_Timer();
+    void MemBankCombo_Click();
+    void MemBankText_DblClick();
+    void MemCh_MouseDown();
+    void RXFreq_MouseDown();
+    void MemWrite_Click();
+    void MemErase_Click();
     void RadioOpMode_Click();
     void AttCombo_Click();
-    void SQLSlider_Change();
-    void VolSlider_Change();
-    void VFOEnabled_Click(int Index);
     void TuneIncCombo_Click();
-    void MemBankCombo_Click();
     void RXCombo_Click();
+    // Scroll while the operator drags, Change when the value is set.
+    void SQLSlider_Scroll();
+    void SQLSlider_Change();
+    void VolSlider_Scroll();
+    void VolSlider_Change();
+    // SlidersDraged (250 ms): the squelch and volume sets of a drag.
+    void SlidersDraged_Timer();
+    void RcvrStatus_Click();
+    void StatusDisp_Click();
+    void txtStatus_Click();
+    // The ATC window's frequency and channel follow this window's.
+    void RXFreq_Change();
+    void MemCh_Change();
+    // The receiver's entry dialogs (made on first use).
+    VFOFreqSelect &vfoFreqSelect();
+    MemChSelect &memChSelect();
+    MemBankNameEntry &memBankNameEntry();
 
     // ---- network station link (the link itself is IPremoteSlave's)
     // Relays of the sockets' events and of the link's timer.
@@ -434,6 +472,24 @@ private:
     // The receiver engine's timers, the panel state it reads and the controls
     // its decoded replies write.
     void connectReceiverEngine();
+    // The receiver panel's controls and timers to their handlers.
+    void connectReceiverPanel();
+    // The frequency and channel displays, with their twins.
+    void showFrequencyText(const QString &text);
+    void showChannelText(const QString &text);
+    void stepOnce(int held);
+    void stepButtonReleased();
+    void sliderChange(QSlider *slider, QSlider *atcSlider, void (RXControl::*query)(int, bool));
+    void sliderScroll(QSlider *slider, QSlider *atcSlider);
+    void enableLevelControl(const QString &setString, QSlider *slider, QGroupBox *frame, QGroupBox *atcFrame, int &sent,
+                            void (RXControl::*set)(int, bool));
+    // The step button being held (either window's).
+    QPointer<QAbstractButton> m_heldStepButton;
+    int m_sliderPressValue = 0;
+    int m_statusPollTicks = 0;
+    QPointer<VFOFreqSelect> m_vfoFreqSelect;
+    QPointer<MemChSelect> m_memChSelect;
+    QPointer<MemBankNameEntry> m_memBankNameEntry;
     bool hasDeviceObjects() const;
     void fillBearingView();
     bool antRangeCheckHold() const;
@@ -474,7 +530,6 @@ private:
     bool m_blnLastStatusOK = false;
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;
-    bool m_antRangeCheckHold = false; // while no receiver engine keeps it
     bool m_stayAliveEnabled = false;
     std::optional<QString> m_commandLine;
     // The program's active window and the one before it, by kind (a window

@@ -9,12 +9,12 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
-#include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmLogger.h"
 #include "ui/main/frmZelvaneInternal.h"
@@ -116,9 +116,9 @@ void frmZelvane::tmrCheckQueue_Timer()
     // Keep the antenna band on the receiver frequency (not on a blank
     // memory channel).
     if (RadioOn && !antRangeCheckHold()) {
-        const bool blankChannel = !VFOEnabled.value(0)->isChecked() && RXFreq->text() == BlankChannel;
+        const bool blankChannel = !VFOEnabled.value(0)->isChecked() && RXFreq->text() == QLatin1String(RXControl::BlankChannel);
         if (!blankChannel)
-            call(MainSeams().CheckAntennaRange);
+            m_rxControl->CheckAntennaRange();
     }
     if (DemoMode || PassThruActive)
         return;
@@ -128,7 +128,7 @@ void frmZelvane::tmrCheckQueue_Timer()
     // so an unchanged frequency sends nothing.
     const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
     if (receiverFineTune) {
-        const int ft = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
+        const int ft = m_rxControl->FTValue(CurF);
         if (ft != m_intFineTuneNow)
             cmdFineTune();
     } else if (m_intFineTuneNow != 100) {

@@ -129,12 +129,6 @@ void frmZelvane::tmrDemoUDP_Timer()
     });
 }
 
-void frmZelvane::tmrFFTupdate_Timer()
-{
-    if (DemoMode)
-        demoSpectrumTick();
-}
-
 void frmZelvane::demoSpectrumTick()
 {
     skipOnError("'tmrFFTupdate_Timer' of Form 'frmZelvane'", [this] {

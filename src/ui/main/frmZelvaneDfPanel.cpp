@@ -9,6 +9,7 @@
 #include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/Utilities.h"
@@ -65,7 +66,7 @@ void frmZelvane::cboAntBand_Click()
     const int index = cboAntBand->currentIndex();
     IPremoteSlave::UpdateComboBoxListIndex(QStringLiteral("cboAntBand"));
     m_clsAntennaData->setSelBandIndex(index);
-    if (!SuppressCtlEvents && antRangeCheckHold() && MainSeams().FreqInAntBand && !MainSeams().FreqInAntBand(index, CurF))
+    if (!SuppressCtlEvents && antRangeCheckHold() && !m_rxControl->FreqInAntBand(index, CurF))
         Utilities::ShowStatusMsg(19);
     SuppressCtlEvents = false;
 
@@ -128,7 +129,7 @@ void frmZelvane::chooseAntBand()
         if (CodeChange::setListIndex(cboAntBand, 0))
             cboAntBand_Click();
     } else {
-        call(MainSeams().CheckAntennaRange); // the band of the receiver frequency
+        m_rxControl->CheckAntennaRange(); // the band of the receiver frequency
     }
 }
 
@@ -193,7 +194,7 @@ void frmZelvane::cmdFineTune()
 {
     // Taken before the busy test: a queued fine tune sends the value of the
     // frequency at its replay.
-    m_intFineTuneNow = MainSeams().FTValue ? MainSeams().FTValue(CurF) : 100;
+    m_intFineTuneNow = m_rxControl->FTValue(CurF);
     if (queuedWhileBusy(ActFineTune))
         return;
     sendSetting([&] { m_clsVYRState->setFineTune(m_intFineTuneNow); }, QStringLiteral("confirm Fine Tune setting"));
@@ -347,14 +348,3 @@ void frmZelvane::CorrectUserBearingOffset(float bearing, float &result)
 {
     result = BearingCorrection::Offset(m_clsVYRState->BrgOffset(), bearing);
 }
-
-// ---------------------------------------------------------------- other panels
-
-void frmZelvane::RadioOpMode_Click() { call(MainSeams().RadioOpMode_Click); }
-void frmZelvane::AttCombo_Click() { call(MainSeams().AttCombo_Click); }
-void frmZelvane::SQLSlider_Change() { call(MainSeams().SQLSlider_Change); }
-void frmZelvane::VolSlider_Change() { call(MainSeams().VolSlider_Change); }
-void frmZelvane::VFOEnabled_Click(int Index) { call(MainSeams().VFOEnabled_Click, Index); }
-void frmZelvane::TuneIncCombo_Click() { call(MainSeams().TuneIncCombo_Click); }
-void frmZelvane::MemBankCombo_Click() { call(MainSeams().MemBankCombo_Click); }
-void frmZelvane::RXCombo_Click() { call(MainSeams().RXCombo_Click); }

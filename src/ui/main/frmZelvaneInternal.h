@@ -44,8 +44,6 @@ enum ActionCode {
     ActFineTune = 13,
 };
 
-inline const QString BlankChannel = QStringLiteral("- - - -.- - - -");
-
 inline void pumpOnce()
 {
     if (QCoreApplication::instance())

@@ -81,17 +81,10 @@ void frmZelvane::setMemBankListEntry(int bank, const QString &name)
 
 void frmZelvane::initRadio() { m_rxControl->InitRadio(); }
 
-void frmZelvane::setCurrentFreq(double mhz)
-{
-    if (MainSeams().SetCurrentFreq)
-        MainSeams().SetCurrentFreq(mhz);
-    else
-        CurF = mhz;
-}
-
-void frmZelvane::setFrequencyLabel(const QString &text) { RXFreq->setText(text); }
+void frmZelvane::setCurrentFreq(double mhz) { m_rxControl->SetCurrentFreq(mhz); }
+void frmZelvane::setFrequencyLabel(const QString &text) { m_rxControl->ShowFrequency(text); }
 void frmZelvane::sendFineTune() { cmdFineTune(); }
-void frmZelvane::setChannelLabel(const QString &text) { MemCh->setText(text); }
+void frmZelvane::setChannelLabel(const QString &text) { showChannelText(text); }
 
 void frmZelvane::selectMemBank(int index)
 {
@@ -105,7 +98,7 @@ void frmZelvane::selectFrequencyOrChannelMode(int index)
     VFOEnabled_Click(index);
 }
 
-void frmZelvane::freqCmd(double mhz, bool doSet) { call(MainSeams().FreqCmd, mhz, doSet); }
+void frmZelvane::freqCmd(double mhz, bool doSet) { m_rxControl->FreqCmd(mhz, doSet); }
 
 void frmZelvane::setSquelchSliders(int value)
 {

@@ -13,12 +13,12 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/Utilities.h"
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
-#include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -376,10 +376,9 @@ void frmZelvane::IPremoteTmr_Timer()
 void frmZelvane::RXf_Change()
 {
     const double hz = vb::Val(QStringLiteral("0") + RXf->text());
-    const MainWindowSeams &seams = MainSeams();
-    if (hz == 0 || (seams.FreqChanged && seams.FreqChanged()) || !IPremoteSlave::link().paired())
+    if (hz == 0 || m_rxControl->FreqChanged || !IPremoteSlave::link().paired())
         return;
     if (CodeChange::setChecked(VFOEnabled.value(0), true))
         VFOEnabled_Click(0);
-    call(seams.SetFreqFromEntry, QString::number(hz / 1e6, 'g', 15));
+    m_rxControl->SetFreqFromEntry(QString::number(hz / 1e6, 'g', 15));
 }

@@ -1,8 +1,13 @@
-// The timers that keep the host receiver going: the receive tick and the
-// retry of an unanswered command. A run-time error ends the tick.
+// The timers that keep the host receiver going: the receive tick, the retry
+// of an unanswered command, the status poll, the coupling of receiver and DF
+// modes, and the spectrum request. A run-time error ends the tick.
 #include "ui/main/frmZelvane.h"
 
 #include "receiver/RXControl.h"
+#include "settings/Globals.h"
+#include "settings/ReceiverConfig.h"
+#include "settings/SettingsLoad.h"
+#include "settings/VbRules.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 using namespace zelvane;
@@ -15,4 +20,49 @@ void frmZelvane::RXCommTimer_Timer()
 void frmZelvane::SerialTimeOut_Timer()
 {
     skipOnError("'SerialTimeOut_Timer' of Form 'frmZelvane'", [this] { m_rxControl->SerialTimeOut_Timer(); });
+}
+
+void frmZelvane::StatusTimer_Timer()
+{
+    if (!RadioOn || RadioPollInterval == 0)
+        return;
+    if (m_statusPollTicks < RadioPollInterval)
+        ++m_statusPollTicks;
+    // A strong signal is not interrupted: the poll waits at its limit for
+    // the first tick with a weak one.
+    if (m_statusPollTicks == RadioPollInterval && anggBrgDisplay->magnitude() < 0.25) {
+        m_statusPollTicks = 0;
+        m_rxControl->StatusQuery();
+    }
+}
+
+void frmZelvane::tmrOpModeChg_Timer()
+{
+    if (!m_blnRunning || m_rxControl->CmdsinBuf >= 1)
+        return;
+    // The lists as they stand.
+    const int dfIndex = cboOpMode->currentIndex();
+    const int rxIndex = RadioOpMode->currentIndex();
+    if (dfIndex < 0 || rxIndex < 0 || CurRX < 0 || CurRX >= RadioCount)
+        return;
+    const RadioDef &r = Radio()[std::size_t(CurRX)];
+    if (rxIndex >= int(r.RadioMode.size()))
+        return;
+    const RadioModeRow &mode = r.RadioMode[std::size_t(rxIndex)];
+    if (mode.VYRName == cboOpMode->itemText(dfIndex) && mode.VYRIF == m_rxControl->SelectedVYRBandwidth())
+        return;
+    const double leader = vb::Val(RadioOpModeChg->text());
+    if (leader == 0)
+        m_rxControl->SetRadioModefromVYRMode(); // the receiver follows the DF processor
+    else if (leader == 1)
+        m_rxControl->SetVYRModefromRadioMode(rxIndex); // the DF processor follows the receiver
+}
+
+void frmZelvane::tmrFFTupdate_Timer()
+{
+    if (DemoMode) {
+        demoSpectrumTick();
+        return;
+    }
+    skipOnError("'tmrFFTupdate_Timer' of Form 'frmZelvane'", [this] { m_rxControl->QuerySpectrum(); });
 }

@@ -106,6 +106,7 @@ void frmZelvane::Form_Load()
     // (Without "-i" the window keeps its own taskbar entry; every top-level
     // window has one here.)
     StatusTimeout->start(); // runs from the window's load
+    StatusTimer->start();   // so does the receiver status poll
 
     // 2. Network station lists.
     IPremoteSlave::link().InitControlsList_SLAVE();

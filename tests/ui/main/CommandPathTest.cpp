@@ -11,6 +11,7 @@
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 #include "dflink/OpModeData.h"
@@ -232,10 +233,7 @@ TEST_F(CommandPathTest, FineTuneFollowsTheFrequencyOnce)
     frmZelvane &w = running();
     RadioOn = true;
     Radio()[size_t(CurRX)].VYRFTOn = true;
-    MainSeams().FTValue = [](double f) {
-        const double coarse = std::floor(f * 100 + 0.5) / 100;
-        return 100 + vb::CInt((f - coarse) * 10000);
-    };
+    w.rxControl().AntRangeCheckHold = true; // the antenna band stays as it is
     CurF = 145.12345;
     w.RXFreq->setText(QStringLiteral("145.1235"));
     w.tmrCheckQueue_Timer();
@@ -264,12 +262,13 @@ TEST_F(CommandPathTest, FineTuneWithoutReceiverReturnsToNoOffset)
 }
 
 // The periodic antenna range check follows the receiver frequency, but not a
-// blank memory channel, and not while the band list holds it.
+// blank memory channel, and not while the band list holds it. (Without any
+// antenna band every check ends in the warning that holds further checks.)
 TEST_F(CommandPathTest, AntennaRangeCheckSkipsABlankMemoryChannel)
 {
     frmZelvane &w = running();
-    int checks = 0;
-    MainSeams().CheckAntennaRange = [&checks] { ++checks; };
+    CodeChange::clearList(w.cboAntBand);
+    bool &held = w.rxControl().AntRangeCheckHold;
     RadioOn = true;
     const struct {
         int frequencyOption;
@@ -282,16 +281,17 @@ TEST_F(CommandPathTest, AntennaRangeCheckSkipsABlankMemoryChannel)
         {0, "- - - -.- - - -", 1}, // VFO mode never shows a blank channel as one
     };
     for (const auto &c : cases) {
-        checks = 0;
+        held = false;
         CodeChange::setChecked(w.VFOEnabled.value(c.frequencyOption), true);
         w.RXFreq->setText(QString::fromLatin1(c.display));
         w.tmrCheckQueue_Timer();
-        EXPECT_EQ(checks, c.expected) << c.frequencyOption << " " << c.display;
+        EXPECT_EQ(int(held), c.expected) << c.frequencyOption << " " << c.display;
+        w.tmrCheckQueue_Timer(); // held: no second warning
     }
     RadioOn = false;
-    checks = 0;
+    held = false;
     w.tmrCheckQueue_Timer();
-    EXPECT_EQ(checks, 0);
+    EXPECT_FALSE(held);
 }
 
 TEST_F(CommandPathTest, ButtonsAndOperatingMode)

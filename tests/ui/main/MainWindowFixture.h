@@ -80,7 +80,17 @@ protected:
         pumpUntil([&] { return w.isActiveWindow(); });
         if (!w.isActiveWindow()) // a platform without activation
             w.Form_Activate();
+        firstQueueTick(w);
         return w;
+    }
+
+    // With receiver control on, the first tick of the queue timer puts the
+    // antenna band on the receiver frequency: it comes now, not at some
+    // moment of the test.
+    static void firstQueueTick(frmZelvane &w)
+    {
+        if (RadioOn && !DemoMode)
+            w.tmrCheckQueue_Timer();
     }
 
     // Lets a little real time pass on the event loop (for "nothing came").

@@ -5,7 +5,9 @@
 #include "MainWindowFixture.h"
 
 #include "net/IPremoteSlave.h"
+#include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 #include "ui/main/ApplicationMode.h"
@@ -131,25 +133,32 @@ TEST_F(NetworkStation, MasterSelectsTheAntennaBand)
     EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
 }
 
-// A receiver list: its handler runs once, and its selection is recorded.
+// A receiver list: its handler runs once (its set and read-back wait in the
+// ring for the receiver's closed port), and its selection is recorded.
 TEST_F(NetworkStation, MasterSelectsAReceiverList)
 {
-    int clicks = 0;
-    MainSeams().AttCombo_Click = [&] { ++clicks; };
     frmZelvane &w = station();
     ASSERT_GE(w.AttCombo->count(), 2);
     pair();
-    clicks = 0;
+    RadioOn = true;
+    RXControl &rx = w.rxControl();
+    rx.FlushRing();
     const int target = w.AttCombo->currentIndex() == 1 ? 0 : 1;
+    const auto queued = [&] {
+        QStringList out;
+        for (int i = 0; i < rx.CmdsinBuf; ++i)
+            out << rx.CmdBuf[size_t((rx.CmdBufPtr + i) % RXControl::RingSize)];
+        return out;
+    };
     fromMaster(ctrl("AttCombo", -1, ",\"SyncToMaster\":true,\"ListIndex\":" + QByteArray::number(target)));
     EXPECT_EQ(w.AttCombo->currentIndex(), target);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(queued(), (QStringList{QStringLiteral("AT%1\r\n").arg(target), QStringLiteral("AT\r\n")}));
     const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("AttCombo"), -1);
     EXPECT_EQ(link().ListIndexCache[size_t(row)], target);
     // Beyond the list: nothing.
     fromMaster(ctrl("AttCombo", -1, ",\"ListIndex\":" + QByteArray::number(w.AttCombo->count())));
     EXPECT_EQ(w.AttCombo->currentIndex(), target);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(queued().size(), 2);
 }
 
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
@@ -194,16 +203,16 @@ TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
 // frequency mode, only while a master is paired.
 TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
 {
-    QStringList tuned;
-    MainSeams().SetFreqFromEntry = [&](const QString &mhz) { tuned << mhz; };
     frmZelvane &w = station();
+    const double before = CurF;
     w.RXf->setText(QStringLiteral("145500000"));
     w.RXf_Change();
-    EXPECT_TRUE(tuned.isEmpty());
+    EXPECT_EQ(CurF, before);
     pair();
     w.VFOEnabled.value(1)->setChecked(true);
     fromMaster(ctrl("RXf", -1, ",\"SyncToMaster\":true,\"Caption\":\"433920000\""));
-    EXPECT_EQ(tuned, QStringList{QStringLiteral("433.92")});
+    EXPECT_DOUBLE_EQ(CurF, 433.92);
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("433.9200"));
     EXPECT_TRUE(w.VFOEnabled.value(0)->isChecked());
 }
 

@@ -78,6 +78,7 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     // Presets written in a form the shutdown writes differently, so that the
     // saved file shows they were written again.
     p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("145.5"));
+    p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1")); // the frequency, not a channel
     p.setMainSetting(QStringLiteral("VolPreset"), QStringLiteral("7"));
     p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("3"));
 

@@ -20,8 +20,7 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
-            writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("RxON=0", "RxON=1"));
+        setMainSetting("RxON", "1");
         rxsim::Definition d;
         ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, d));
         receiver = std::make_unique<rxsim::RxSimulator>(d);
@@ -35,6 +34,18 @@ protected:
         receiver.reset();
     }
 
+    // A key of the main settings file and its shadow (before the start).
+    void setMainSetting(const char *key, const char *value)
+    {
+        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"}) {
+            QList<QByteArray> lines = readFile(QLatin1String(f)).split('\n');
+            for (QByteArray &line : lines)
+                if (line.startsWith(QByteArray(key) + '='))
+                    line = QByteArray(key) + '=' + value + '\r';
+            writeFile(QLatin1String(f), lines.join('\n'));
+        }
+    }
+
     bool idle(frmZelvane &w)
     {
         return pumpUntil([&] { return w.rxControl().CmdsinBuf == 0; });
@@ -45,12 +56,17 @@ protected:
 
 TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTheEnd)
 {
+    setMainSetting("VFOMode", "1"); // the frequency is free (no channel to keep)
     frmZelvane &w = start();
     rxsim::RxDevice &dev = receiver->device();
     ASSERT_TRUE(pumpUntil([&] { return dev.frames().size() >= 3; }));
     EXPECT_EQ(dev.wire().left(15), QByteArray("PW1\r\nLC1\r\nAI0\r\n"));
     EXPECT_TRUE(w.RXCommTimer->isActive());
     EXPECT_TRUE(dev.powered());
+    // The presets of the start have gone out and been read back.
+    ASSERT_TRUE(idle(w));
+    RXControl &rx = w.rxControl();
+    const int head = rx.CmdBufPtr;
 
     dev.setSquelch(128);
     dev.setVolume(64);
@@ -58,7 +74,6 @@ TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTh
     dev.setModeRow(1);
     dev.setBandwidthRow(1);
     dev.setFrequencyMHz(144.25);
-    RXControl &rx = w.rxControl();
     for (const char *q : {"SQ|SQL", "AG|Vol", "AT|Att", "MD|Mode", "BW|BW", "RF|Freq"}) {
         const QStringList parts = QString::fromLatin1(q).split(QLatin1Char('|'));
         rx.QueueRXCmd(parts[0] + QStringLiteral("\r\n"), parts[1]);
@@ -75,7 +90,7 @@ TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTh
     EXPECT_EQ(w.RadioOpMode->currentText(), QStringLiteral("AM 6k"));
     EXPECT_EQ(w.RXFreq->text(), QStringLiteral("144.2500"));
     EXPECT_DOUBLE_EQ(CurF, 144.25);
-    EXPECT_EQ(w.Text1->text(), QStringLiteral("6 I 0"));
+    EXPECT_EQ(w.Text1->text(), QString::number((head + 6) % RXControl::RingSize) + QStringLiteral(" I 0"));
     EXPECT_FALSE(SuppressCtlEvents);
 
     dev.clearFrames();

@@ -36,7 +36,9 @@ using StartupTest = MainWindowFixture;
 // Every command the DF processor receives from the program's start until its
 // window runs: output stopped, model, the start/stop that leaves the device in
 // mode 0, the antenna query, then the stored settings through the normal
-// command path, the fine tune of the loaded frequency, and at activation the
+// command path, the fine tune of the loaded frequency (twice: choosing the
+// stored receiver in its list loads the main settings once more), and at
+// activation the
 // first status read (nothing differs, so nothing is sent again) and the
 // restart of the bearing output.
 TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
@@ -49,7 +51,7 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
         "STOP", "MODEL", "START", "STOP", "MODE=00", "BAND=00", "GAIN=08", "BAND=01",
         VYR7070State::CommandText(VYR7070State::MODE, op), VYR7070State::CommandText(VYR7070State::TONE, modes.AxisTones(op)),
         VYR7070State::CommandText(VYR7070State::BINT, modes.IntegTime(op)), "IFBW=00", "VATN=01", "THLD=00", "FT=0100",
-        "STATUS", "START"};
+        "FT=0100", "STATUS", "START"};
     EXPECT_EQ(sim.commands(), expected);
 
     EXPECT_TRUE(w.m_blnRunning);
@@ -100,7 +102,8 @@ TEST_F(StartupTest, OtherPartsRunInStartUpOrder)
     });
 
     w.Form_Load();
-    EXPECT_EQ(calls, QStringList({"receiver status 1 (splash)", "controls listed"}));
+    // (Choosing the stored receiver in its list starts the receiver again.)
+    EXPECT_EQ(calls, QStringList({"receiver status 1 (splash)", "controls listed", "receiver status 1 (splash)", "controls listed"}));
     EXPECT_TRUE(w.IPremoteTmr->isActive());
     EXPECT_FALSE(frmSplash::isLoaded()); // unloaded, not just hidden
     // Not a network station: ten rows without a master, and the list hidden.
@@ -144,8 +147,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTest,
 // station starts without the splash and names its site.
 TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
 {
-    // The receiver start (its port, not mapped here, reports a port error)
-    // comes while the splash shows, if it shows at all.
+    // The receiver starts (its port, not mapped here, reports a port error)
+    // come while the splash shows, if it shows at all: the link start of the
+    // settings load, and again when the stored receiver is chosen in its
+    // list.
     int splashes = 0;
     const auto countSplash = [&](frmZelvane &w) { w.rxControl().setStatusSink([&](int) { splashes += splashShown(); }); };
     {
@@ -157,7 +162,7 @@ TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
     countSplash(atcWindow);
     atcWindow.Form_Load();
     EXPECT_EQ(AppMode, 1);
-    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(splashes, 2);
 
     window.reset();
     frmDFComm::unloadInstance();
@@ -169,7 +174,7 @@ TEST_F(StartupTest, CommandLineAndAtcSettingAtLoad)
     w.Form_Load();
     EXPECT_EQ(AppMode, 2);
     EXPECT_EQ(InstanceNumber, 7);
-    EXPECT_EQ(splashes, 1);
+    EXPECT_EQ(splashes, 2); // none more: no splash
     EXPECT_EQ(w.windowTitle(), "REZurodedu - Site: North (007)");
     EXPECT_EQ(frmShowTaskbarBut::instance().windowTitle(), "REZurodedu - Site: North (007)");
     EXPECT_FALSE(frmShowTaskbarBut::instance().isVisible()); // shown only when a remote master pairs

@@ -46,6 +46,7 @@ protected:
         activate(&w);
         if (!w.isActiveWindow())
             w.Form_Activate();
+        firstQueueTick(w);
         settle();
         sim.clearCommands();
         boxes.calls.clear();
