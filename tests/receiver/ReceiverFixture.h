@@ -92,6 +92,26 @@ protected:
         return all;
     }
 
+    // The commands waiting in the ring, head first, as "text|reply type":
+    // the text without its delimiter, as it is when printable, else as
+    // upper-case hexadecimal bytes.
+    QStringList queued() const
+    {
+        QStringList out;
+        for (int i = 0; i < rx->CmdsinBuf; ++i) {
+            const int slot = (rx->CmdBufPtr + i) % RXControl::RingSize;
+            QString text = rx->CmdBuf[slot];
+            const QString &delimiter = Radio()[CurRX].Delimiter;
+            if (!delimiter.isEmpty() && text.endsWith(delimiter))
+                text.chop(delimiter.size());
+            bool printable = true;
+            for (QChar c : text)
+                printable = printable && c.unicode() >= 32 && c.unicode() < 127;
+            out << (printable ? text : QString::fromLatin1(text.toLatin1().toHex().toUpper())) + QLatin1Char('|') + rx->CmdRespType[slot];
+        }
+        return out;
+    }
+
     // Receiver control on, the receiver's port mapped to a device.
     void useReceiver(int n, const QString &device)
     {
