@@ -346,6 +346,8 @@ private:
     // expanded, the delimiter added. False when nothing was queued.
     bool queueTemplate(const QString &text, const QString &respType);
     void queueListenOnly(const QString &respType) { QueueRXCmd(QString(), respType); }
+    // Channel operation on a blank channel: the display keeps BlankChannel.
+    bool onBlankChannel() const;
     // The selected tuning step in MHz, 0 when none or unreadable.
     double selectedTuneInc() const;
     void selectTuneInc(int row);

@@ -44,6 +44,12 @@ bool RXControl::saveBank(int bank, const std::function<void()> &revert)
     }
 }
 
+bool RXControl::onBlankChannel() const
+{
+    const int bank = MemBankIndex(), number = MemChannel();
+    return ChannelMode() && validBank(bank) && validChannel(number) && isBlank(MemBank()[std::size_t(bank)].Channel[std::size_t(number)]);
+}
+
 bool RXControl::TuneToShownChannel()
 {
     const int bank = MemBankIndex(), number = MemChannel();

@@ -267,7 +267,10 @@ void RXControl::validateFrequency()
                   + QStringLiteral(": CurF:") + vb::Format(CurF, QStringLiteral("###0.000000")) + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr)
                   + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf) + QStringLiteral("\r\n"));
         SetCurrentFreq(FineTunedFreq(mhz));
-        ShowFrequency();
+        // A read-back that arrives once the operator has stepped onto a
+        // blank channel leaves the display showing the blank channel.
+        if (!onBlankChannel())
+            ShowFrequency();
         emit frequencyChanged(CurF);
     }
 

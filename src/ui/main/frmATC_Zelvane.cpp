@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -240,6 +241,14 @@ bool frmATC_Zelvane::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)
         arrange();
+    if ((watched == ChUp || watched == ChDown) && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const int held = watched == ChUp ? 3 : 4;
+        if (event->type() == QEvent::MouseButtonPress)
+            ChButton_MouseDown(held);
+        else
+            ChButton_MouseUp(held);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

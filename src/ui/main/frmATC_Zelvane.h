@@ -112,7 +112,7 @@ public:
     void SQLSlider_Change();
     void VolSlider_Change();
     // The channel buttons (held code 3 up, 4 down).
-    void ChButton_MouseDown(int held, QPushButton *button);
+    void ChButton_MouseDown(int held);
     void ChButton_MouseUp(int held);
     void mnuFileExit_Click();
 

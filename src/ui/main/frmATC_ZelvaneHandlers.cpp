@@ -73,14 +73,10 @@ void frmATC_Zelvane::connectHandlers()
             main->VolSlider_Change();
     });
 
-    // The channel buttons step as the main window's do; the focus comes back
-    // here.
-    const auto channelButton = [this](QPushButton *b, int held) {
-        connect(b, &QPushButton::pressed, this, [this, b, held] { ChButton_MouseDown(held, b); });
-        connect(b, &QPushButton::released, this, [this, held] { ChButton_MouseUp(held); });
-    };
-    channelButton(ChUp, 3);
-    channelButton(ChDown, 4);
+    // The channel buttons step as the main window's do (on the mouse
+    // itself, see eventFilter).
+    ChUp->installEventFilter(this);
+    ChDown->installEventFilter(this);
     connect(MemCh, &platform::ClickableLabel::mouseDown, this, [](Qt::MouseButton button) {
         if (frmZelvane *main = frmZelvane::current(); main && button == Qt::LeftButton)
             main->MemCh_MouseDown();
@@ -199,10 +195,10 @@ void frmATC_Zelvane::VolSlider_Change()
     }
 }
 
-void frmATC_Zelvane::ChButton_MouseDown(int held, QPushButton *button)
+void frmATC_Zelvane::ChButton_MouseDown(int held)
 {
     if (frmZelvane *main = frmZelvane::current())
-        main->StepButton_MouseDown(held, button);
+        main->StepButton_MouseDown(held);
     RXStatusLight->setFocus();
 }
 

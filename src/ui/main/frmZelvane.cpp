@@ -36,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -45,6 +46,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace zelvane;
 
@@ -228,14 +231,23 @@ bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
             cboOpMode_GotFocus();
         else if (watched == RadioOpMode)
             RadioOpMode_GotFocus();
-        else if (optBandwidth.values().contains(static_cast<QRadioButton *>(watched)))
+        else if (std::any_of(optBandwidth.cbegin(), optBandwidth.cend(), [watched](const QRadioButton *b) { return b == watched; }))
             RadioOpModeChg->setText(QStringLiteral("0")); // the DF side was chosen last
+    } else if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        const int held = watched == VFOUp ? 1 : watched == VFODown ? 2 : watched == ChUp ? 3 : watched == ChDown ? 4 : 0;
+        if (held != 0 && hasDeviceObjects()) {
+            if (event->type() == QEvent::MouseButtonPress)
+                skipOnError("StepButton_MouseDown", [&] { StepButton_MouseDown(held); });
+            else
+                skipOnError("StepButton_MouseUp", [&] { StepButton_MouseUp(held); });
+        } else if (watched == txtStatus && event->type() == QEvent::MouseButtonPress) {
+            txtStatus_Click();
+        }
     } else if (event->type() == QEvent::MouseButtonDblClick && watched == MemBankText) {
         if (hasDeviceObjects())
             skipOnError("MemBankText_DblClick", [this] { MemBankText_DblClick(); });
         return true;
-    } else if (event->type() == QEvent::MouseButtonPress && watched == txtStatus) {
-        txtStatus_Click();
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -32,7 +32,6 @@ class BearingDisplay;
 class MemBankNameEntry;
 class MemChSelect;
 class VFOFreqSelect;
-class QAbstractButton;
 class OpModeData;
 class Queue;
 class RXControl;
@@ -202,11 +201,11 @@ public:
     void tmrOpModeChg_Timer();
 
     void VFOEnabled_Click(int Index);
-    // A step button pressed and released (also the ATC window's): held
-    // code 1 frequency up, 2 down, 3 channel up, 4 channel down. One step at
-    // once, then one every 200 ms while the button stays down; the release
-    // asks the receiver for its frequency.
-    void StepButton_MouseDown(int held, QAbstractButton *button);
+    // The mouse pressed and released on a step button (also the ATC
+    // window's): held code 1 frequency up, 2 down, 3 channel up, 4 channel
+    // down. One step at once, then one every 200 ms while the mouse button
+    // stays down; the release asks the receiver for its frequency.
+    void StepButton_MouseDown(int held);
     void StepButton_MouseUp(int held);
     void ArrowsClicked_Timer();
     void MemBankCombo_Click();
@@ -483,8 +482,11 @@ private:
     void sliderScroll(QSlider *slider, QSlider *atcSlider);
     void enableLevelControl(const QString &setString, QSlider *slider, QGroupBox *frame, QGroupBox *atcFrame, int &sent,
                             void (RXControl::*set)(int, bool));
-    // The step button being held (either window's).
-    QPointer<QAbstractButton> m_heldStepButton;
+    // The DF fine tune follows the receiver frequency (with receiver fine
+    // tuning on), or goes back to no offset.
+    void followFineTune();
+    // The mouse button is down on a step button (either window's).
+    bool m_stepButtonHeld = false;
     int m_sliderPressValue = 0;
     int m_statusPollTicks = 0;
     QPointer<VFOFreqSelect> m_vfoFreqSelect;

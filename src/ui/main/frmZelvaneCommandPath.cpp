@@ -123,17 +123,7 @@ void frmZelvane::tmrCheckQueue_Timer()
     if (DemoMode || PassThruActive)
         return;
 
-    // Fine tune follows the receiver frequency. Both sides of the comparison
-    // come from the current frequency itself (the label shows it rounded),
-    // so an unchanged frequency sends nothing.
-    const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
-    if (receiverFineTune) {
-        const int ft = m_rxControl->FTValue(CurF);
-        if (ft != m_intFineTuneNow)
-            cmdFineTune();
-    } else if (m_intFineTuneNow != 100) {
-        cmdFineTune();
-    }
+    followFineTune();
 
     if (!m_blnCommandInProgress) {
         QVariant code;
@@ -141,6 +131,17 @@ void frmZelvane::tmrCheckQueue_Timer()
         if (!code.isNull())
             ReplayAction(code.toInt());
     }
+}
+
+// Both sides of the comparison come from the current frequency itself (the
+// label shows it rounded), so an unchanged frequency sends nothing.
+void frmZelvane::followFineTune()
+{
+    if (DemoMode || PassThruActive)
+        return;
+    const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
+    if (receiverFineTune ? m_rxControl->FTValue(CurF) != m_intFineTuneNow : m_intFineTuneNow != 100)
+        cmdFineTune();
 }
 
 void frmZelvane::tmrCheckStatus_Timer()

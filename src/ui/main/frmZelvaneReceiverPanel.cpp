@@ -25,7 +25,6 @@
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
-#include <QAbstractButton>
 #include <QEvent>
 
 using namespace zelvane;
@@ -71,14 +70,11 @@ void frmZelvane::connectReceiverPanel()
                 skipOnError("VFOEnabled_Click", [&] { VFOEnabled_Click(index); });
         });
     }
-    const auto stepButton = [&](QPushButton *b, int held) {
-        on(b, &QPushButton::pressed, "StepButton_MouseDown", [this, b, held] { StepButton_MouseDown(held, b); });
-        on(b, &QPushButton::released, "StepButton_MouseUp", [this, held] { StepButton_MouseUp(held); });
-    };
-    stepButton(VFOUp, 1);
-    stepButton(VFODown, 2);
-    stepButton(ChUp, 3);
-    stepButton(ChDown, 4);
+    // The step buttons act on the mouse itself (see eventFilter): the focus
+    // leaves them at the press, and the hold lasts as long as the mouse
+    // button is down.
+    for (QPushButton *b : {VFOUp, VFODown, ChUp, ChDown})
+        b->installEventFilter(this);
     on(ArrowsClicked, &QTimer::timeout, "ArrowsClicked_Timer", [this] { ArrowsClicked_Timer(); });
     on(MemBankCombo, &QComboBox::activated, "MemBankCombo_Click", [this] { MemBankCombo_Click(); });
     MemBankText->installEventFilter(this);
@@ -194,10 +190,13 @@ void frmZelvane::stepOnce(int held)
     RXControl &rx = *m_rxControl;
     switch (held) {
     case 1:
-        rx.VFOStep(true);
-        break;
     case 2:
-        rx.VFOStep(false);
+        rx.VFOStep(held == 1);
+        // A step within the receiver's 10 kHz is the DF processor's: it
+        // takes the new fine tune now, before a read-back of the receiver
+        // (which still reports the old coarse frequency) could be taken for
+        // the step undone.
+        followFineTune();
         break;
     case 3:
         rx.MemChStep(true, false);
@@ -210,10 +209,10 @@ void frmZelvane::stepOnce(int held)
     }
 }
 
-void frmZelvane::StepButton_MouseDown(int held, QAbstractButton *button)
+void frmZelvane::StepButton_MouseDown(int held)
 {
     m_rxControl->HeldStepButton = held;
-    m_heldStepButton = button;
+    m_stepButtonHeld = true;
     ArrowsClicked->start();
     stepOnce(held);
     ApplicationMode::ParkFocus();
@@ -224,7 +223,7 @@ void frmZelvane::StepButton_MouseDown(int held, QAbstractButton *button)
 void frmZelvane::stepButtonReleased()
 {
     m_rxControl->HeldStepButton = 0;
-    m_heldStepButton.clear();
+    m_stepButtonHeld = false;
     ArrowsClicked->stop();
     if (RadioOn)
         m_rxControl->CheckAntennaRange();
@@ -232,7 +231,7 @@ void frmZelvane::stepButtonReleased()
 
 void frmZelvane::ArrowsClicked_Timer()
 {
-    if (m_heldStepButton && m_heldStepButton->isDown()) {
+    if (m_stepButtonHeld) {
         stepOnce(m_rxControl->HeldStepButton);
         return;
     }

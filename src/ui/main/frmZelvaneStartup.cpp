@@ -456,8 +456,15 @@ void frmZelvane::noteActiveWindow(QWindow *now)
 void frmZelvane::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
         return;
+    // A mouse button released while another window has the mouse is never
+    // seen here: a held step ends when the window loses the activation.
+    if (!isActiveWindow()) {
+        if (m_stepButtonHeld)
+            StepButton_MouseUp(m_rxControl->HeldStepButton);
+        return;
+    }
     noteActiveWindow(windowHandle());
     runDueActivation();
 }

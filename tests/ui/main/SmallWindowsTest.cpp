@@ -129,6 +129,7 @@ TEST_F(HardwareWindowTest, ShowsTheProcessorsModelThenAsksTheReceiver)
     receiver.device().setStatusText("V&&1.2");
     mapSerialPorts({{1, sim.slavePath()}, {2, receiver.slavePath()}});
     RadioOn = true;
+    w.rxControl().AntRangeCheckHold = true; // no antenna band chosen meanwhile
     w.rxControl().RXComm().setCommPort(2);
     ASSERT_TRUE(w.rxControl().RXComm().open());
     w.RXCommTimer->start();
