@@ -2,6 +2,7 @@
 // used, how it closes on a stop request from the system, and Esc at the
 // splash.
 #include "dfsim/DfSimulator.h"
+#include "rxsim/RxSimulator.h"
 #include "support/ProgramProcess.h"
 #include "support/VirtualDisplay.h"
 
@@ -102,6 +103,46 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     EXPECT_EQ(QDir(p.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
     // The shutdown sends nothing to the DF processor.
     EXPECT_EQ(sim.commands(), QStringList());
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+}
+
+// With receiver control on: the receiver gets its start, and the stop
+// request switches it off and saves the presets.
+TEST(ProgramProcess, TerminationSignalSwitchesTheReceiverOff)
+{
+    dfsim::DfSimulator sim;
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    rxsim::Definition d;
+    ASSERT_TRUE(rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d));
+    rxsim::RxSimulator receiver(d);
+    ASSERT_TRUE(receiver.isValid());
+    p.writeFile(QStringLiteral("SerialPorts.ini"),
+                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver.slavePath().toLocal8Bit() + "\r\n");
+    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("433.92"));
+    p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("40"));
+
+    p.start();
+    ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver.device().wire().contains("BW\r\n"); }, 60000));
+    EXPECT_TRUE(receiver.device().powered());
+    EXPECT_EQ(receiver.device().frequencyMHz(), 433.92);
+    EXPECT_EQ(receiver.device().squelch(), 102);
+    receiver.device().clearFrames();
+    p.sendSignal(SIGTERM);
+    ASSERT_TRUE(p.waitForExit(60000));
+    p.pumpUntil([&] { return !receiver.device().frames().isEmpty(); }, 2000);
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    EXPECT_EQ(receiver.device().wire(), QByteArray("PW0\r\n"));
+    EXPECT_FALSE(receiver.device().powered());
+    const QByteArray ini = p.readFile(QStringLiteral("Tarvix2.ini"));
+    EXPECT_TRUE(ini.contains("\r\nRXFrequency=0433.9200000\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("\r\nSQLPreset=040\r\n"));
+    EXPECT_TRUE(ini.contains("\r\nVFOMode=1\r\n"));
     EXPECT_EQ(p.messageBoxes(), QStringList());
 }
 

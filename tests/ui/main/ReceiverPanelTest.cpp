@@ -490,6 +490,39 @@ TEST_F(ReceiverPanel, TheStatusButtonAsksTheReceiver)
     EXPECT_EQ(w.atc()->StatusDisp->text(), QString());
 }
 
+// ---------------------------------------------------------------- shutdown
+
+// The close box: the receiver is switched off, and the ten presets of the
+// panel as the operator left it are saved for the next start.
+TEST_F(ReceiverPanel, TheCloseBoxSwitchesTheReceiverOffAndSavesThePresets)
+{
+    presets(Binary, false);
+    frmZelvane &w = running();
+    w.SQLSlider->setValue(60);
+    w.VolSlider->setValue(25);
+    w.AttCombo->setCurrentIndex(2);
+    emit w.AttCombo->activated(2);
+    w.RadioOpMode->setCurrentIndex(4);
+    emit w.RadioOpMode->activated(4);
+    w.TuneIncCombo->setCurrentIndex(5);
+    emit w.TuneIncCombo->activated(5);
+    w.rxControl().SetFreqFromEntry(QStringLiteral("118.1"));
+    w.rxControl().MemChSelection(QStringLiteral("3"));
+    ASSERT_TRUE(idle(w));
+    frames();
+
+    w.close();
+    EXPECT_EQ(programEnds, 1);
+    ASSERT_TRUE(framesArrive(1));
+    EXPECT_EQ(frames(), Frames{"FEFEA4E01800"});
+    EXPECT_FALSE(device().powered());
+    const QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+    for (const char *line : {"RXinUse=1", "RXFrequency=0118.1000000", "MemCh=003", "VFOMode=1", "MemBankinUse=0", "VolPreset=025",
+                             "SQLPreset=060", "AttPreset=2", "TuneIncPreset=5", "RadioOpModePreset=4"})
+        EXPECT_TRUE(ini.contains("\r\n" + QByteArray(line) + "\r\n")) << line;
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), ini);
+}
+
 TEST_F(ReceiverPanel, ScreenshotWithTheReceiverLive)
 {
     presets(Ascii, true);
