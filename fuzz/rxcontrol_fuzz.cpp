@@ -2,10 +2,13 @@
 // validation: random definitions (templates, patterns, filters, ranges) and
 // random received bytes. One engine serves every input.
 //
+// Then the tuning and the set commands: random bands and tuning steps, steps
+// up and down, typed frequencies and channel numbers.
+//
 // Input: byte 0 picks the head's reply type, byte 1 the base receiver and
 // marker, bytes 2..9 the numbers of the definition, then pieces separated by
 // 0x1F: template, value, reply pattern, second pattern, frequency decoding
-// rule, received text.
+// rule, received text, tuning step, typed text.
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -13,6 +16,7 @@
 #include <QCoreApplication>
 #include <QList>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -153,5 +157,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(rx->CmdBufPtr >= 0 && rx->CmdBufPtr < RXControl::RingSize);
     }
     rx->NoFreqCmdQueued();
+
+    // Tuning: bands from the numbers (perhaps none, perhaps out of order), a
+    // step from the input, frequencies typed.
+    rx->FlushRing();
+    r.BandCount = quint8(n[0] % 4);
+    for (int b = 0; b < r.BandCount; ++b)
+        r.Band[size_t(b)] = {double(n[b + 1]) * (b + 1), double(n[b + 1]) * (b + 1) + n[b + 4] / 7.0};
+    r.VYRFTOn = n[5] & 4;
+    r.FTInvBandCount = n[5] & 8 ? 1 : 0;
+    r.FTInvBand[0] = {double(n[2]), double(n[3]) * 2};
+    r.TuneInc[0] = piece(6);
+    r.TuneInc[1] = QStringLiteral("0.0125000");
+    rx->Values.TuneIncIndex = int(n[6] % 3) - 1;
+    rx->Values.FineTuneNow = n[7];
+    rx->Values.AntBandEntries = {piece(7), piece(6)};
+    rx->Values.AntBandIndex = int(n[4] % 3) - 1;
+    rx->setMemoryChannel(n[4] % 11, n[5] % 4);
+    const auto finite = [] { check(std::isfinite(CurF)); };
+    for (int i = 0; i < 4; ++i) {
+        rx->VFOStep((n[i] & 1) != 0);
+        finite();
+    }
+    rx->AlignTuneInc(CurF);
+    rx->SetFreqFromEntry(piece(7));
+    finite();
+    rx->MemChSelection(piece(7));
+    rx->MemChStep(n[6] & 1, n[6] & 2);
+    finite();
+    rx->SQLCmd(n[2] % 101, n[3] & 1);
+    rx->VolCmd(n[3] % 101, n[2] & 1);
+    rx->AttCmd(int(n[4] % 12) - 1, n[5] & 1);
+    rx->OpModeCmd(int(n[6] % 12) - 1, n[7] & 1);
+    rx->FreqCmd(CurF, true);
+    rx->FTValue(CurF);
+    check(rx->CmdsinBuf >= 0 && rx->CmdsinBuf <= RXControl::RingSize);
     return 0;
 }

@@ -41,7 +41,7 @@ EntryDialog::EntryDialog(RXControl &rx, const QString &caption, const QString &l
     connect(Cancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void EntryDialog::open(const QString &text)
+void EntryDialog::openWith(const QString &text)
 {
     Box->setText(text);
     show();

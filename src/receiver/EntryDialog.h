@@ -23,7 +23,7 @@ public:
 
     // Shows the dialog in front with the text in its box, focused and
     // wholly selected.
-    void open(const QString &text);
+    void openWith(const QString &text);
     // What OK does.
     virtual void OK_Click() = 0;
 

@@ -28,7 +28,7 @@ protected:
 TEST_F(EntryDialogs, FrequencyEntryTakesDigitsAndOneNumberInTheBands)
 {
     VFOFreqSelect d(*rx);
-    d.open(QStringLiteral("145.5000000"));
+    d.openWith(QStringLiteral("145.5000000"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Enter Frequency"));
     EXPECT_EQ(d.Unit->text(), QStringLiteral("Mhz"));
     EXPECT_TRUE(d.isVisible());
@@ -53,7 +53,7 @@ TEST_F(EntryDialogs, EnterWithABadFrequencySaysSoAndTunesNothing)
 {
     CurF = 145.5;
     VFOFreqSelect d(*rx);
-    d.open(QStringLiteral("3500"));
+    d.openWith(QStringLiteral("3500"));
     QTest::keyClick(d.VFOFreq, Qt::Key_Enter);
     EXPECT_EQ(takeEvents(), QStringList{"status:8"});
     EXPECT_EQ(CurF, 145.5);
@@ -63,7 +63,7 @@ TEST_F(EntryDialogs, EnterWithABadFrequencySaysSoAndTunesNothing)
 TEST_F(EntryDialogs, ChannelEntryTakesDigitsOnly)
 {
     MemChSelect d(*rx);
-    d.open(QStringLiteral("001"));
+    d.openWith(QStringLiteral("001"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Select Mem. Ch. (000-999)"));
     QTest::keyClicks(d.NewSelection, QStringLiteral("0.a-3"));
     EXPECT_EQ(d.NewSelection->text(), QStringLiteral("03"));
@@ -71,7 +71,7 @@ TEST_F(EntryDialogs, ChannelEntryTakesDigitsOnly)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(rx->MemChannel(), 3);
 
-    d.open(QStringLiteral("003"));
+    d.openWith(QStringLiteral("003"));
     QTest::keyClicks(d.NewSelection, QStringLiteral("1000"));
     QTest::keyClick(d.NewSelection, Qt::Key_Return);
     EXPECT_FALSE(d.isVisible());
@@ -83,7 +83,7 @@ TEST_F(EntryDialogs, BankNameEntryKeepsToItsCharacters)
 {
     MemBankNameEntry d(*rx);
     d.EntNameDesc->setText(QStringLiteral("Type in new name for 'Local Repeaters':"));
-    d.open(QStringLiteral("Local Repeaters"));
+    d.openWith(QStringLiteral("Local Repeaters"));
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Enter Name "));
     QTest::keyClicks(d.NewName, QStringLiteral("Air & {sea} #1"));
     EXPECT_EQ(d.NewName->text(), QStringLiteral("Air  sea 1"));
@@ -91,13 +91,13 @@ TEST_F(EntryDialogs, BankNameEntryKeepsToItsCharacters)
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(MemBank()[0].BankName, QStringLiteral("Air  sea 1"));
 
-    d.open(QStringLiteral("x"));
+    d.openWith(QStringLiteral("x"));
     d.NewName->clear();
     d.OK->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(takeEvents(), QStringList{"status:9"});
 
-    d.open(QStringLiteral("x"));
+    d.openWith(QStringLiteral("x"));
     d.Cancel->click();
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(MemBank()[0].BankName, QStringLiteral("Air  sea 1"));

@@ -273,12 +273,12 @@ void frmZelvane::MemBankText_DblClick()
     const QString name = MemBank()[std::size_t(bank)].BankName;
     MemBankNameEntry &d = memBankNameEntry();
     d.EntNameDesc->setText(QStringLiteral("Type in new name for '") + name + QStringLiteral("':"));
-    d.open(name);
+    d.openWith(name);
 }
 
-void frmZelvane::MemCh_MouseDown() { memChSelect().open(Utilities::FormatDot(vb::Val(MemCh->text()), QStringLiteral("000"))); }
+void frmZelvane::MemCh_MouseDown() { memChSelect().openWith(Utilities::FormatDot(vb::Val(MemCh->text()), QStringLiteral("000"))); }
 
-void frmZelvane::RXFreq_MouseDown() { vfoFreqSelect().open(Utilities::FormatDot(CurF, QStringLiteral("###0.0000000"))); }
+void frmZelvane::RXFreq_MouseDown() { vfoFreqSelect().openWith(Utilities::FormatDot(CurF, QStringLiteral("###0.0000000"))); }
 
 void frmZelvane::MemWrite_Click()
 {
