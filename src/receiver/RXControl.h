@@ -346,6 +346,9 @@ private:
     // expanded, the delimiter added. False when nothing was queued.
     bool queueTemplate(const QString &text, const QString &respType);
     void queueListenOnly(const QString &respType) { QueueRXCmd(QString(), respType); }
+    // Squelch and volume alike: their fields of the definition.
+    struct LevelCommands;
+    void levelCmd(const LevelCommands &c, int value, bool doSet);
     // Channel operation on a blank channel: the display keeps BlankChannel.
     bool onBlankChannel() const;
     // The selected tuning step in MHz, 0 when none or unreadable.

@@ -54,40 +54,44 @@ bool RXControl::queueTemplate(const QString &text, const QString &respType)
 
 // ---------------------------------------------------------------- squelch and volume
 
-void RXControl::SQLCmd(int value, bool doSet)
+struct RXControl::LevelCommands {
+    const QString &setString, &autoResponse, &queryString, &queryResponse, &format;
+    qint16 minValue, maxValue;
+    const char *marker, *type, *ackType;
+};
+
+void RXControl::levelCmd(const LevelCommands &c, int value, bool doSet)
 {
-    const RadioDef *r = radio();
-    if (!r || !RadioDef::IsConfigured(r->SQLSetString))
-        return; // the receiver has no squelch control
+    if (!RadioDef::IsConfigured(c.setString))
+        return; // the receiver has no such control
+    const QString type = QString::fromLatin1(c.type);
     if (!doSet) {
-        if (!RadioDef::IsConfigured(r->SQLQueryResponse))
+        if (!RadioDef::IsConfigured(c.queryResponse))
             return;
-        if (!queueTemplate(r->SQLQueryString, QStringLiteral("SQL")) && !RadioDef::IsConfigured(r->SQLQueryString))
-            queueListenOnly(QStringLiteral("SQL"));
+        if (!queueTemplate(c.queryString, type) && !RadioDef::IsConfigured(c.queryString))
+            queueListenOnly(type);
         return;
     }
-    const std::optional<QString> command = FormatCmdData(r->SQLSetString, levelText(value, r->SQLMinValue, r->SQLMaxValue, r->SQLFormat), QStringLiteral("s"));
+    const std::optional<QString> command = FormatCmdData(c.setString, levelText(value, c.minValue, c.maxValue, c.format), QString::fromLatin1(c.marker));
     if (!command)
         return; // status 4: a set that cannot be built is not sent at all
-    QueueRXCmd(*command + r->Delimiter, awaitsAcknowledgement(r->SQLSetAutoResponseString) ? QStringLiteral("SQLAR") : QString());
+    QueueRXCmd(*command + radio()->Delimiter, awaitsAcknowledgement(c.autoResponse) ? QString::fromLatin1(c.ackType) : QString());
+}
+
+void RXControl::SQLCmd(int value, bool doSet)
+{
+    if (const RadioDef *r = radio())
+        levelCmd({r->SQLSetString, r->SQLSetAutoResponseString, r->SQLQueryString, r->SQLQueryResponse, r->SQLFormat, r->SQLMinValue, r->SQLMaxValue, "s",
+                  "SQL", "SQLAR"},
+                 value, doSet);
 }
 
 void RXControl::VolCmd(int value, bool doSet)
 {
-    const RadioDef *r = radio();
-    if (!r || !RadioDef::IsConfigured(r->VolSetString))
-        return;
-    if (!doSet) {
-        if (!RadioDef::IsConfigured(r->VolQueryResponse))
-            return;
-        if (!queueTemplate(r->VolQueryString, QStringLiteral("Vol")) && !RadioDef::IsConfigured(r->VolQueryString))
-            queueListenOnly(QStringLiteral("Vol"));
-        return;
-    }
-    const std::optional<QString> command = FormatCmdData(r->VolSetString, levelText(value, r->VolMinValue, r->VolMaxValue, r->VolFormat), QStringLiteral("v"));
-    if (!command)
-        return;
-    QueueRXCmd(*command + r->Delimiter, awaitsAcknowledgement(r->VolSetAutoResponseString) ? QStringLiteral("VolAR") : QString());
+    if (const RadioDef *r = radio())
+        levelCmd({r->VolSetString, r->VolSetAutoResponseString, r->VolQueryString, r->VolQueryResponse, r->VolFormat, r->VolMinValue, r->VolMaxValue, "v",
+                  "Vol", "VolAR"},
+                 value, doSet);
 }
 
 // ---------------------------------------------------------------- frequency

@@ -37,6 +37,16 @@ double stepOf(const QString &text)
 
 bool inRange(const FreqRangeRow &row, double mhz) { return row.LowEdge <= mhz && mhz <= row.HighEdge; }
 
+// One of the first `count` rows covers the frequency (edges included).
+template <std::size_t N>
+bool inRows(const std::array<FreqRangeRow, N> &rows, int count, double mhz)
+{
+    for (int i = 0; i < count && i < int(N); ++i)
+        if (inRange(rows[std::size_t(i)], mhz))
+            return true;
+    return false;
+}
+
 } // namespace
 
 bool RXControl::TypedFrequency(const QString &text, double &mhz)
@@ -78,24 +88,13 @@ void RXControl::ShowFrequency(const QString &text)
 bool RXControl::FreqOutOfRXRange(double mhz) const
 {
     const RadioDef *r = radio();
-    if (!r)
-        return true;
-    for (int i = 0; i < r->BandCount && i < int(r->Band.size()); ++i)
-        if (inRange(r->Band[std::size_t(i)], mhz))
-            return false;
-    return true;
+    return !r || !inRows(r->Band, r->BandCount, mhz);
 }
 
 bool RXControl::FreqOutOfFTInvBands(double mhz) const
 {
     const RadioDef *r = radio();
-    if (!r)
-        return true;
-    const double coarse = CoarseFreq(mhz);
-    for (int i = 0; i < r->FTInvBandCount && i < int(r->FTInvBand.size()); ++i)
-        if (inRange(r->FTInvBand[std::size_t(i)], coarse))
-            return false;
-    return true;
+    return !r || !inRows(r->FTInvBand, r->FTInvBandCount, CoarseFreq(mhz));
 }
 
 // ---------------------------------------------------------------- DF fine tune
@@ -185,9 +184,7 @@ void RXControl::VFOStep(bool up)
         return;
     }
 
-    bool inBand = false;
-    for (int i = 0; i < bands && !inBand; ++i)
-        inBand = inRange(r->Band[std::size_t(i)], g);
+    const bool inBand = inRows(r->Band, bands, g);
     double target = g;
     if (inBand) {
         const double shown = vb::Val(Utilities::FormatDot(g, DisplayPattern));

@@ -168,12 +168,8 @@ void frmZelvane::connectControls()
 {
     // Control events reach the DF handlers only while the window's device
     // objects exist (from its load until its shutdown releases them).
-    const auto on = [this](auto *sender, auto signal, const char *place, auto body) {
-        connect(sender, signal, this, [this, place, body] {
-            if (hasDeviceObjects())
-                skipOnError(place, body);
-        });
-    };
+    const auto loaded = [this] { return hasDeviceObjects(); };
+    const auto on = [this, loaded](auto *sender, auto signal, const char *place, auto body) { onEvent(this, sender, signal, place, loaded, body); };
     on(cboAntBand, &QComboBox::activated, "cboAntBand_Click", [this] { cboAntBand_Click(); });
     on(cboAntType, &QComboBox::activated, "cboAntType_Click", [this] { cboAntType_Click(); });
     on(cboOpMode, &QComboBox::activated, "cboOpMode_Click", [this] { cboOpMode_Click(); });

@@ -74,6 +74,17 @@ inline void skipOnError(const char *place, F &&statement)
     }
 }
 
+// Connects a control's signal to its handler, run through the error
+// boundary, while the guard allows it.
+template <class Sender, class Signal, class Guard, class Body>
+inline void onEvent(QObject *receiver, Sender *sender, Signal signal, const char *place, Guard guard, Body body)
+{
+    QObject::connect(sender, signal, receiver, [place, guard, body] {
+        if (guard())
+            skipOnError(place, body);
+    });
+}
+
 inline QRect workAreaPixels()
 {
     const QScreen *s = QGuiApplication::primaryScreen();

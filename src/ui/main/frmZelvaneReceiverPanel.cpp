@@ -49,6 +49,16 @@ const RadioDef *receiverInUse() { return CurRX >= 0 && CurRX < RadioCount ? &Rad
 
 bool isBlank(const QLabel *frequency) { return frequency->text() == QLatin1String(RXControl::BlankChannel); }
 
+// A mode or attenuator set, then its read-back. While the set is queued the
+// DF processor stays in pass-through.
+void setAndReadBack(RXControl &rx, void (RXControl::*command)(int, bool), int index)
+{
+    rx.RadioSetCmdHold = true;
+    (rx.*command)(index, true);
+    rx.RadioSetCmdHold = false;
+    (rx.*command)(index, false);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- wiring
@@ -57,12 +67,8 @@ void frmZelvane::connectReceiverPanel()
 {
     // Control events reach the handlers from the window's load on, as those
     // of the DF panel do.
-    const auto on = [this](auto *sender, auto signal, const char *place, auto body) {
-        connect(sender, signal, this, [this, place, body] {
-            if (hasDeviceObjects())
-                skipOnError(place, body);
-        });
-    };
+    const auto loaded = [this] { return hasDeviceObjects(); };
+    const auto on = [this, loaded](auto *sender, auto signal, const char *place, auto body) { onEvent(this, sender, signal, place, loaded, body); };
     for (auto it = VFOEnabled.cbegin(); it != VFOEnabled.cend(); ++it) {
         const int index = it.key();
         connect(it.value(), &QRadioButton::toggled, this, [this, index](bool checked) {
@@ -321,13 +327,7 @@ void frmZelvane::RadioOpMode_Click()
     if (!SuppressCtlEvents) {
         if (m_blnRunning && !tmrOpModeChg->isActive())
             tmrOpModeChg->start();
-        RXControl &rx = *m_rxControl;
-        const int index = RadioOpMode->currentIndex();
-        // While the set goes out the DF processor stays in pass-through.
-        rx.RadioSetCmdHold = true;
-        rx.OpModeCmd(index, true);
-        rx.RadioSetCmdHold = false;
-        rx.OpModeCmd(index, false);
+        setAndReadBack(*m_rxControl, &RXControl::OpModeCmd, RadioOpMode->currentIndex());
     }
     SuppressCtlEvents = false;
 }
@@ -335,14 +335,8 @@ void frmZelvane::RadioOpMode_Click()
 void frmZelvane::AttCombo_Click()
 {
     IPremoteSlave::UpdateComboBoxListIndex(QStringLiteral("AttCombo"));
-    if (!SuppressCtlEvents) {
-        RXControl &rx = *m_rxControl;
-        const int index = AttCombo->currentIndex();
-        rx.RadioSetCmdHold = true;
-        rx.AttCmd(index, true);
-        rx.RadioSetCmdHold = false;
-        rx.AttCmd(index, false);
-    }
+    if (!SuppressCtlEvents)
+        setAndReadBack(*m_rxControl, &RXControl::AttCmd, AttCombo->currentIndex());
     SuppressCtlEvents = false;
 }
 

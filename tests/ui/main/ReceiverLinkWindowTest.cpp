@@ -2,11 +2,9 @@
 // its receiver port: the link starts with the window, decoded replies land
 // in the controls of both windows, and the shutdown switches the receiver
 // off.
-#include "MainWindowFixture.h"
+#include "ReceiverPanelFixture.h"
 
 #include "platform/ClickableLabel.h"
-#include "receiver/RXControl.h"
-#include "rxsim/RxSimulator.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QComboBox>
@@ -15,50 +13,20 @@
 
 namespace {
 
-class ReceiverLinkWindowTest : public MainWindowFixture {
+class ReceiverLinkWindowTest : public ReceiverPanelFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        setMainSetting("RxON", "1");
-        rxsim::Definition d;
-        ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, d));
-        receiver = std::make_unique<rxsim::RxSimulator>(d);
-        ASSERT_TRUE(receiver->isValid());
-        mapSerialPorts({{1, sim.slavePath()}, {2, receiver->slavePath()}});
+        ReceiverPanelFixture::SetUp();
+        useReceiver(Ascii);
     }
-
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        receiver.reset();
-    }
-
-    // A key of the main settings file and its shadow (before the start).
-    void setMainSetting(const char *key, const char *value)
-    {
-        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"}) {
-            QList<QByteArray> lines = readFile(QLatin1String(f)).split('\n');
-            for (QByteArray &line : lines)
-                if (line.startsWith(QByteArray(key) + '='))
-                    line = QByteArray(key) + '=' + value + '\r';
-            writeFile(QLatin1String(f), lines.join('\n'));
-        }
-    }
-
-    bool idle(frmZelvane &w)
-    {
-        return pumpUntil([&] { return w.rxControl().CmdsinBuf == 0; });
-    }
-
-    std::unique_ptr<rxsim::RxSimulator> receiver;
 };
 
 TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTheEnd)
 {
     setMainSetting("VFOMode", "1"); // the frequency is free (no channel to keep)
     frmZelvane &w = start();
-    rxsim::RxDevice &dev = receiver->device();
+    rxsim::RxDevice &dev = device();
     ASSERT_TRUE(pumpUntil([&] { return dev.frames().size() >= 3; }));
     EXPECT_EQ(dev.wire().left(15), QByteArray("PW1\r\nLC1\r\nAI0\r\n"));
     EXPECT_TRUE(w.RXCommTimer->isActive());
