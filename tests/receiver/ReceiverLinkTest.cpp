@@ -1,6 +1,7 @@
 // Starting and stopping the receiver link, and the status query.
 #include "ReceiverFixture.h"
 
+#include "dflink/frmDFComm.h"
 #include "support/EventPump.h"
 #include "support/Pty.h"
 
@@ -122,6 +123,28 @@ TEST_F(Link, PassThroughIsEnteredOnlyOnce)
         EXPECT_FALSE(rx->RXComm().PortOpen());
         *flag = false;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The serial terminal borrows the receiver's port through the engine: it
+// learns the port and whether it is open, closes it and opens it again.
+TEST_F(Link, TheTerminalReachesTheReceiverPortThroughTheEngine)
+{
+    rx->InitRadio();
+    const frmDFComm::ReceiverPortAccess &access = frmDFComm::receiverPortAccess();
+    ASSERT_TRUE(access.number && access.isOpen && access.setNumber && access.setOpen);
+    EXPECT_EQ(access.number(), RxPort);
+    EXPECT_TRUE(access.isOpen());
+    access.setOpen(false);
+    EXPECT_FALSE(rx->RXComm().PortOpen());
+    EXPECT_FALSE(access.isOpen());
+    access.setOpen(true);
+    EXPECT_TRUE(rx->RXComm().PortOpen());
+    rx.reset();
+    EXPECT_FALSE(frmDFComm::receiverPortAccess().isOpen); // gone with the engine
 }
 
 } // namespace
