@@ -1,6 +1,8 @@
 // The receiver engine's work per receive tick (every 50 ms): reply
 // validation over a full buffer, and the template fill of a set command. Both
-// must cost a negligible share of a tick.
+// must cost a negligible share of a tick. And the tuning work of one repeat
+// of a held step button (every 200 ms): the step with its set command, and
+// the step list fitted to a channel's frequency.
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -98,5 +100,54 @@ BENCHMARK(BM_FillFrequencyPackedBcd);
 // A template with the frequency macro: the macro's own fill, then the value.
 void BM_FillWithFrequencyMacro(benchmark::State &state) { fill(state, QStringLiteral("RF#FreqData#SQsss"), QStringLiteral("128"), QStringLiteral("s")); }
 BENCHMARK(BM_FillWithFrequencyMacro);
+
+// The shipped ASCII receiver's bands and tuning steps, with DF fine tuning.
+void describeTuning()
+{
+    describeReceiver();
+    RadioDef &r = Radio()[0];
+    r.BandCount = 3;
+    r.Band[0] = {0.01, 29.9999999};
+    r.Band[1] = {30.0, 999.9999999};
+    r.Band[2] = {1000.0, 3000.0};
+    r.VYRFTOn = true;
+    const char *steps[] = {"0.0000100", "0.0001000", "0.0010000", "0.0050000", "0.0062500",
+                           "0.0100000", "0.0125000", "0.0250000", "0.1000000", "1.0000000"};
+    for (int k = 0; k < 10; ++k)
+        r.TuneInc[k] = FixedText::Assign(QString::fromLatin1(steps[k]), RadioDef::TuneIncWidth);
+}
+
+// One step up and one down, each with its frequency set (queued on a closed
+// port and dropped again).
+void BM_StepUpAndDownWithFineTune(benchmark::State &state)
+{
+    describeTuning();
+    RadioOn = true;
+    CurF = 145.5;
+    RXControl rx;
+    rx.setStatusSink([](int) {});
+    rx.Values.TuneIncIndex = 2; // 1 kHz: every tenth step moves the receiver
+    for (auto _ : state) {
+        rx.VFOStep(true);
+        rx.VFOStep(false);
+        rx.FlushRing();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+    RadioOn = false;
+}
+BENCHMARK(BM_StepUpAndDownWithFineTune);
+
+// A channel frequency on no grid but the finest: every step row tried.
+void BM_AlignTuneIncOffGrid(benchmark::State &state)
+{
+    describeTuning();
+    RXControl rx;
+    for (auto _ : state) {
+        rx.Values.TuneIncIndex = 6;
+        benchmark::DoNotOptimize(rx.AlignTuneInc(145.12346));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AlignTuneIncOffGrid);
 
 } // namespace
