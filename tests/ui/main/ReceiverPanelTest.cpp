@@ -523,14 +523,24 @@ TEST_F(ReceiverPanel, TheCloseBoxSwitchesTheReceiverOffAndSavesThePresets)
     EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), ini);
 }
 
-TEST_F(ReceiverPanel, ScreenshotWithTheReceiverLive)
+TEST_F(ReceiverPanel, ScreenshotWithTheAsciiReceiverLive)
 {
     presets(Ascii, true);
     frmZelvane &w = running();
     w.resize(w.sizeHint());
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_receiver_ascii.png"))));
     EXPECT_EQ(w.RXFreq->text(), QStringLiteral("145.5000"));
-    EXPECT_TRUE(w.ReceiverPanel->isVisible());
+    EXPECT_EQ(w.RXStatusLight->fillColor(), 0xFF00);
+}
+
+TEST_F(ReceiverPanel, ScreenshotWithTheBinaryReceiverLive)
+{
+    presets(Binary, false);
+    frmZelvane &w = running();
+    w.resize(w.sizeHint());
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_receiver_binary.png"))));
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("433.9200"));
+    EXPECT_EQ(w.RXStatusLight->fillColor(), 0xFF00);
 }
 
 } // namespace
