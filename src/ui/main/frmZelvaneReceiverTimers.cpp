@@ -3,6 +3,7 @@
 // modes, and the spectrum request. A run-time error ends the tick.
 #include "ui/main/frmZelvane.h"
 
+#include "net/IPremoteSlave.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -40,9 +41,14 @@ void frmZelvane::tmrOpModeChg_Timer()
 {
     if (!m_blnRunning || m_rxControl->CmdsinBuf >= 1)
         return;
-    // The lists as they stand.
-    const int dfIndex = cboOpMode->currentIndex();
-    const int rxIndex = RadioOpMode->currentIndex();
+    // The list positions as the control synchronisation last took them.
+    const IPremoteSlave::Link &link = IPremoteSlave::link();
+    const int dfRow = link.FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("cboOpMode"), -1);
+    const int rxRow = link.FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("RadioOpMode"), -1);
+    if (dfRow < 0 || rxRow < 0)
+        return;
+    const int dfIndex = link.ListIndexCache[std::size_t(dfRow)];
+    const int rxIndex = link.ListIndexCache[std::size_t(rxRow)];
     if (dfIndex < 0 || rxIndex < 0 || CurRX < 0 || CurRX >= RadioCount)
         return;
     const RadioDef &r = Radio()[std::size_t(CurRX)];
