@@ -70,23 +70,26 @@ void KeyState::noteReleased(int vbKeyCode) { m_down.remove(vbKeyCode); }
 
 void KeyState::releaseAll() { m_down.clear(); }
 
+void KeyState::noteKeyEvent(const QKeyEvent *k)
+{
+    // A held key repeats as release and press pairs; it stays down all the
+    // while and was pressed once.
+    const int code = k->isAutoRepeat() ? 0 : VbKeyCode(k);
+    if (code == 0)
+        return;
+    if (k->type() == QEvent::KeyPress)
+        notePressed(code);
+    else
+        noteReleased(code);
+}
+
 bool KeyState::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        const auto *k = static_cast<QKeyEvent *>(event);
-        // A held key repeats as release and press pairs; it stays down all
-        // the while and was pressed once.
-        const int code = k->isAutoRepeat() ? 0 : VbKeyCode(k);
-        if (code == 0)
-            break;
-        if (event->type() == QEvent::KeyPress)
-            notePressed(code);
-        else
-            noteReleased(code);
+    case QEvent::KeyRelease:
+        noteKeyEvent(static_cast<QKeyEvent *>(event));
         break;
-    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)

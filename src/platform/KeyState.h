@@ -33,6 +33,9 @@ public:
     // Every key counts as up (a release made while another program has the
     // focus is never seen).
     void releaseAll();
+    // Takes note of a key event (for a filter that takes the event before
+    // the application-wide watch sees it).
+    void noteKeyEvent(const QKeyEvent *k);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -129,6 +129,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     connectControls();
     connectReceiverEngine();
     connectReceiverPanel();
+    connectKeyboard();
     g_current = this;
     // The settings loads write into this window; warnings of the status line
     // go through the program-wide message box.
@@ -140,6 +141,8 @@ frmZelvane::frmZelvane(QWidget *parent)
 
 frmZelvane::~frmZelvane()
 {
+    // No key or focus event may reach the window while it is taken apart.
+    delete m_keyboardWatch;
     if (&Store::LoadTarget() == this)
         Store::SetLoadTarget(nullptr);
     if (g_current == this)

@@ -208,6 +208,26 @@ public:
     void StepButton_MouseDown(int held);
     void StepButton_MouseUp(int held);
     void ArrowsClicked_Timer();
+
+    // ---- keyboard tuning and focus navigation
+    // Up and Down step the receiver wherever the focus is in this window,
+    // with the program's own repeat while held and one read-back on the
+    // release; a plain letter or digit acts as that access key. KeyCode is
+    // the classic key code and set to 0 when the key is taken; Shift is the
+    // event's shift state (1 Shift, 2 Ctrl, 4 Alt) on a real key-down and 4
+    // otherwise.
+    void HandleArrowKeys(int &KeyCode, bool KeyDown, bool UserEvent, int Shift);
+    void ButtonPresedTimer_Timer();
+    void RXStatusLight_KeyDown(int &KeyCode, int Shift);
+    // Key last pressed and not yet released (0: none), the time of day it
+    // went down (seconds), the option group that had the focus last (0 none,
+    // 1 track/hold, 2 video gain, 3 IF bandwidth, 4 antenna, 5 meter,
+    // 6 frequency/channel, 7 compass), and a focus that left a button by
+    // keyboard (the receive tick parks it).
+    int HeldArrowKey = 0;
+    double HeldArrowKeyTime = 0;
+    int KeyboardFocusGroup = 0;
+    bool FocusLeftByKeyboard = false;
     void MemBankCombo_Click();
     void MemBankText_DblClick();
     void MemCh_MouseDown();
@@ -473,6 +493,18 @@ private:
     void connectReceiverEngine();
     // The receiver panel's controls and timers to their handlers.
     void connectReceiverPanel();
+    void connectKeyboard();
+    // A key event in this window, before the control with the focus sees it;
+    // true when the key was taken.
+    bool keyboardEvent(QObject *watched, QKeyEvent *event);
+    bool focusEvent(QObject *watched, QFocusEvent *event);
+    // Presses the control (or opens the menu) whose caption marks the key
+    // as its access key, as Alt and the key would.
+    bool pressAccessKey(QChar key);
+    // Watches the application's key and focus events for this window.
+    class KeyboardWatch;
+    QObject *m_keyboardWatch = nullptr;
+    void releaseHeldKey();
     // The frequency and channel displays, with their twins.
     void showFrequencyText(const QString &text);
     void showChannelText(const QString &text);

@@ -9,6 +9,7 @@
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
 #include "settings/VbRules.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/frmZelvaneInternal.h"
 
 using namespace zelvane;
@@ -16,6 +17,11 @@ using namespace zelvane;
 void frmZelvane::RXCommTimer_Timer()
 {
     skipOnError("'RXCommTimer_Timer' of Form 'frmZelvane'", [this] { m_rxControl->RXCommTimer_Timer(); });
+    // The focus left a button by keyboard: back to the key-catching light.
+    if (FocusLeftByKeyboard) {
+        ApplicationMode::ParkFocus();
+        FocusLeftByKeyboard = false;
+    }
 }
 
 void frmZelvane::SerialTimeOut_Timer()

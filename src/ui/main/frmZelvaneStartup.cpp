@@ -458,11 +458,13 @@ void frmZelvane::changeEvent(QEvent *event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
-    // A mouse button released while another window has the mouse is never
-    // seen here: a held step ends when the window loses the activation.
+    // A mouse button or key released while another window has the focus is
+    // never seen here: a held step ends when the window loses the
+    // activation.
     if (!isActiveWindow()) {
         if (m_stepButtonHeld)
             StepButton_MouseUp(m_rxControl->HeldStepButton);
+        releaseHeldKey();
         return;
     }
     noteActiveWindow(windowHandle());

@@ -122,14 +122,15 @@ TEST_F(NetworkStation, MasterSelectsTheAntennaBand)
     EXPECT_TRUE(w.remotelyLocked(w.cboAntBand));
     EXPECT_TRUE(w.cboAntBand->isEnabled());
     w.cboAntBand->setFocus();
-    QTest::keyClick(w.cboAntBand, Qt::Key_Up);
+    // (Up and Down tune the receiver in this window; Home moves a list.)
+    QTest::keyClick(w.cboAntBand, Qt::Key_Home);
     EXPECT_EQ(w.cboAntBand->currentIndex(), 1);
     EXPECT_TRUE(boxes.calls.isEmpty());
 
     // The pairing ends: the lock with it.
     fromMaster("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":999}");
     EXPECT_FALSE(w.remotelyLocked(w.cboAntBand));
-    QTest::keyClick(w.cboAntBand, Qt::Key_Up);
+    QTest::keyClick(w.cboAntBand, Qt::Key_Home);
     EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
 }
 

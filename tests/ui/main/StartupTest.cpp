@@ -379,10 +379,11 @@ TEST_F(StartupTest, MissingBankFileHoldsAPlaceNobodyCanChoose)
     EXPECT_FALSE(model->item(3)->isEnabled());
     EXPECT_TRUE(model->item(2)->isEnabled());
     EXPECT_TRUE(model->item(4)->isEnabled());
-    // Stepping through the list by keyboard passes over it.
+    // Stepping through the list by keyboard passes over it (Page Down: the
+    // arrows tune the receiver in this window).
     w.MemBankCombo->setCurrentIndex(2);
     w.MemBankCombo->setFocus();
-    QTest::keyClick(w.MemBankCombo, Qt::Key_Down);
+    QTest::keyClick(w.MemBankCombo, Qt::Key_PageDown);
     EXPECT_EQ(w.MemBankCombo->currentIndex(), 4);
 }
 
