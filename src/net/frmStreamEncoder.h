@@ -40,6 +40,7 @@ public:
     // Where the master stations and this station's name and number come
     // from (not owned; nullptr: no station to stream to).
     void SetLink(const StreamLink *link) { m_link = link; }
+    const StreamLink *Link() const { return m_link; }
 
     // Starts streaming to the master at `DFIndex` of the station table; a
     // negative index does nothing.

@@ -46,6 +46,12 @@ QString key(const QString &name, int item) { return name + QLatin1Char('#') + QS
 
 class frmZelvane::NetworkHost : public QObject, public IPremoteSlave::Host, public StreamLink {
 public:
+    ~NetworkHost() override
+    {
+        // The stream window outlives this window's link.
+        if (frmStreamEncoder *encoder = frmStreamEncoder::Loaded(); encoder && encoder->Link() == this)
+            encoder->SetLink(nullptr);
+    }
     explicit NetworkHost(frmZelvane &w) : QObject(&w), m_w(w)
     {
         const auto add = [this](const char *name, QWidget *control, std::function<void()> handler = {}, int item = -1) {

@@ -4,6 +4,7 @@
 // starts in.
 #include "dfsim/DfSimulator.h"
 #include "dflink/frmDFComm.h"
+#include "net/frmStreamEncoder.h"
 #include "settings/Globals.h"
 #include "settings/MemBanks.h"
 #include "settings/ReceiverConfig.h"
@@ -54,6 +55,8 @@ protected:
         if (window)
             window->EndProgram = [] {};
         window.reset();
+        // Windows the program keeps one of, loaded by the test.
+        frmStreamEncoder::Unload();
         frmDFComm::unloadInstance();
         ResetMainSeams();
         ResetReceiverConfig();
