@@ -38,13 +38,10 @@ protected:
         ReceiverPanelFixture::TearDown();
     }
 
+    // Running, with the focus parked on the key-catching light.
     frmZelvane &running()
     {
-        frmZelvane &w = start();
-        EXPECT_TRUE(idle(w));
-        w.tmrOpModeChg->stop();
-        frames();
-        sim.clearCommands();
+        frmZelvane &w = ReceiverPanelFixture::running();
         w.RXStatusLight->setFocus();
         QCoreApplication::processEvents();
         return w;

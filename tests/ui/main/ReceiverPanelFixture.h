@@ -46,6 +46,18 @@ protected:
         }
     }
 
+    // Started, every preset answered, and the mode coupling left to the
+    // test (its timer runs in real time).
+    frmZelvane &running()
+    {
+        frmZelvane &w = start();
+        EXPECT_TRUE(idle(w));
+        w.tmrOpModeChg->stop();
+        frames();
+        sim.clearCommands();
+        return w;
+    }
+
     rxsim::RxDevice &device() { return receiver->device(); }
     // Everything queued has gone out and been answered.
     bool idle(frmZelvane &w) { return pumpUntil([&] { return w.rxControl().CmdsinBuf == 0; }); }

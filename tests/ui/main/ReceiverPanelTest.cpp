@@ -44,18 +44,6 @@ protected:
         setMainSetting("VFOMode", channel ? "0" : "1");
     }
 
-    // Started, every preset answered, and the mode coupling left to the
-    // test (its timer runs in real time).
-    frmZelvane &running()
-    {
-        frmZelvane &w = start();
-        EXPECT_TRUE(idle(w));
-        w.tmrOpModeChg->stop();
-        frames();
-        sim.clearCommands();
-        return w;
-    }
-
     void press(QPushButton *b)
     {
         QTest::mousePress(b, Qt::LeftButton);
