@@ -25,15 +25,22 @@ PtyPair::PtyPair()
     m_slavePath = QString::fromLocal8Bit(name);
 }
 
-PtyPair::~PtyPair() { close(); }
+PtyPair::~PtyPair()
+{
+    close();
+    if (m_slave >= 0)
+        ::close(m_slave);
+}
 
 void PtyPair::close()
 {
-    if (m_slave >= 0)
-        ::close(m_slave);
+    // The slave descriptor stays with us until the end: while any slave
+    // descriptor is open the kernel keeps the terminal's number, so the path
+    // of an unplugged device cannot come back as some other test's fresh
+    // pseudo-terminal (tests run in parallel).
     if (m_master >= 0)
         ::close(m_master);
-    m_slave = m_master = -1;
+    m_master = -1;
 }
 
 qsizetype PtyPair::write(const QByteArray &bytes)

@@ -28,8 +28,9 @@ public:
     // not fit (nobody reads and the line is full) is lost. Gives the bytes
     // written.
     qsizetype write(const QByteArray &bytes);
-    // Closes both sides, as a device that is unplugged: whoever has the
-    // slave open sees a hang-up. The pair is invalid afterwards.
+    // Closes the master side, as a device that is unplugged: whoever has the
+    // slave open sees a hang-up and the slave path is gone. The pair is
+    // invalid afterwards; its number is not handed out again while it lives.
     void close();
 
 private:
