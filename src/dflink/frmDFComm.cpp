@@ -345,9 +345,10 @@ void frmDFComm::ReceiveBytes(const QByteArray &bytes)
 
 void frmDFComm::ResetReceive()
 {
-    m_line.clear();
+    // The buffers keep their room for what comes next.
+    m_line.resize(0);
     m_lineOverlong = false;
-    m_pending.clear();
+    m_pending.resize(0);
     m_pendingPos = 0;
 }
 
