@@ -55,6 +55,15 @@ DfSimulator::~DfSimulator()
     m_notifier = nullptr;
 }
 
+void DfSimulator::vanish()
+{
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_stream)
+        m_stream->stop();
+    m_pty.close();
+}
+
 // ---------------------------------------------------------------- identity
 
 QString DfSimulator::modelReply() const

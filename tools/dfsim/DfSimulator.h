@@ -43,6 +43,9 @@ public:
 
     bool isValid() const { return m_pty.isValid(); }
     QString slavePath() const { return m_pty.slavePath(); }
+    // The processor is gone (unplugged): the program's port sees a hang-up
+    // and the device path is gone while the simulator lives.
+    void vanish();
 
     // ---- identity --------------------------------------------------------
     void setModel(const QString &model) { m_model = model; }         // "VYR-7070B"

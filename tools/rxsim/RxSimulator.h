@@ -39,8 +39,8 @@ public:
     // Bytes to the program now (chatter, stale replies, anything), ahead of
     // any held or paced answer.
     void sendRaw(const QByteArray &bytes);
-    // The receiver is gone: both sides of the line close, the program's port
-    // sees a hang-up.
+    // The receiver is gone (unplugged): the program's port sees a hang-up and
+    // the device path is gone while the simulator lives.
     void vanish();
     bool vanished() const { return !m_pty.isValid(); }
 

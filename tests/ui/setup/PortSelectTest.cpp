@@ -292,7 +292,7 @@ TEST_F(PortSelect, ARefusedProcessorPortKeepsAndStoresThePortInUse)
     frmZelvane &w = running();
     withPortDialog(w, [&](frmPortSelect &d) {
         choose(d, QStringLiteral("COM3"), QStringLiteral("DF Only"));
-        other.reset();
+        other->vanish();
         d.cmdOK->click();
     });
     ASSERT_EQ(boxes.calls.size(), 1);
