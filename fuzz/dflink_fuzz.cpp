@@ -7,21 +7,15 @@
 // most of the time of a run. Whatever an input allocates is given back
 // before it ends, so the fuzzer's leak check does not run after every
 // input; the trace's time comes from a clock that does not ask the system.
+#include "FuzzCheck.h"
 #include "dflink/frmDFComm.h"
 #include "net/Net.h"
 #include "platform/Clock.h"
 #include "settings/Globals.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 // A completed line as the link hands it on: printable, trimmed, bounded.
 void checkText(const QString &s, bool mayBeEmpty)

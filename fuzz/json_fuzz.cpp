@@ -2,20 +2,10 @@
 // character as on the wire. The reader must end on every input with a
 // bounded error text, and whatever it read without fault must write out as
 // text that reads back to the same tree.
+#include "FuzzCheck.h"
 #include "net/JSON.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

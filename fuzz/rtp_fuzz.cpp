@@ -2,20 +2,10 @@
 // server: arbitrary datagrams. Whatever is taken as audio must be whole
 // samples from inside the datagram, and must build back into a packet that
 // reads the same.
+#include "FuzzCheck.h"
 #include "platform/RtpPacket.h"
 
 #include <cstdint>
-#include <cstdlib>
-
-namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -9,6 +9,7 @@
 // marker, bytes 2..9 the numbers of the definition, then pieces separated by
 // 0x1F: template, value, reply pattern, second pattern, frequency decoding
 // rule, received text, tuning step, typed text.
+#include "FuzzCheck.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -18,15 +19,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 // The leftmost position where the pattern (without its leading "x") matches,
 // found the slow way.

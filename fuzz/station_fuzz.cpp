@@ -8,6 +8,7 @@
 // The first input byte chooses the state: bit 0 paired with the master,
 // bit 1 every control following it, bits 2-3 where the rest is cut into
 // pieces.
+#include "FuzzCheck.h"
 #include "net/IPremoteSlave.h"
 #include "net/MemoryHost.h"
 #include "settings/Globals.h"
@@ -15,17 +16,10 @@
 #include <QCoreApplication>
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 using namespace IPremoteSlave;
-
-void check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
 
 struct Station {
     Station()
