@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-bool pumpUntil(const std::function<bool()> &done)
+bool pumpUntil(const std::function<bool()> &done, int limitMs)
 {
     QEventLoop loop;
     QTimer poll;
@@ -11,7 +11,7 @@ bool pumpUntil(const std::function<bool()> &done)
         if (done())
             loop.quit();
     });
-    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
     poll.start(1);
     if (!done())
         loop.exec();

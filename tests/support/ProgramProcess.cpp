@@ -1,10 +1,9 @@
 #include "support/ProgramProcess.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
 
@@ -89,18 +88,7 @@ void ProgramProcess::start(const QStringList &arguments)
     m_process.waitForStarted(10000);
 }
 
-bool ProgramProcess::pumpUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(2);
-    }
-    return true;
-}
+bool ProgramProcess::pumpUntil(const std::function<bool()> &done, int limitMs) { return ::pumpUntil(done, limitMs); }
 
 bool ProgramProcess::waitForExit(int limitMs)
 {
