@@ -13,40 +13,19 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 BUILD="${1:-build}"
 BIN="$BUILD/bin"
-[ -x "$BIN/Tarvix2" ] && [ -x "$BIN/dfsim" ] || { echo "build $BUILD first (targets Tarvix2 dfsim)" >&2; exit 1; }
-
-WORK="$(mktemp -d)"
-SIM_PID="" XVFB_PID="" APP_PID=""
-cleanup() {
-  for p in "$APP_PID" "$XVFB_PID" "$SIM_PID"; do
-    [ -n "$p" ] && kill "$p" 2>/dev/null || true
-  done
-  wait 2>/dev/null || true
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-cp "$BIN/Tarvix2" "$WORK/"
-cp -r data/. "$WORK/"
-mkdir -p "$WORK/home"
+. tools/measure/common.sh
+need Tarvix2 dfsim
+program_folder
 
 # Simulator, every received command time-stamped.
-"$BIN/dfsim" --verbose --rate 20 >"$WORK/pty" 2> >(while IFS= read -r l; do printf '%s %s\n' "$(date +%s.%N)" "$l"; done >"$WORK/sim.log") &
-SIM_PID=$!
-for _ in $(seq 1 200); do [ -s "$WORK/pty" ] && break; sleep 0.05; done
-printf 'COM1=%s\n' "$(head -n 1 "$WORK/pty")" >"$WORK/SerialPorts.ini"
+start_sim "$WORK/pty" "$BIN/dfsim" --verbose --rate 20 2> >(while IFS= read -r l; do printf '%s %s\n' "$(date +%s.%N)" "$l"; done >"$WORK/sim.log")
+printf 'COM1=%s\n' "$PTY" >"$WORK/SerialPorts.ini"
 
-# Virtual display.
-exec 3>"$WORK/display"
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 200); do [ -s "$WORK/display" ] && break; sleep 0.05; done
-DISPLAY=":$(head -n 1 "$WORK/display")"
-export DISPLAY
+virtual_display
 
 T0="$(date +%s.%N)"
-HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" "$WORK/Tarvix2" >/dev/null 2>&1 &
-APP_PID=$!
+HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" spawn "$WORK/Tarvix2" >/dev/null 2>&1
+APP_PID=$LAST_PID
 
 # Running: the second START (after the first STATUS) has arrived.
 for _ in $(seq 1 600); do
@@ -84,10 +63,8 @@ awk -v n="$STARTS" -v t0="$T0" -v t1="$T1" -v p="$PRESCRIBED" 'BEGIN {
 sleep 1
 echo "resident memory after start: $(awk '/^VmRSS/{print $2, $3}' /proc/$APP_PID/status)"
 
-TICK="$(getconf CLK_TCK)"
-cpu() { awk '{print $14 + $15}' "/proc/$APP_PID/stat"; }
-C0="$(cpu)"; S0="$(date +%s.%N)"
+C0="$(cpu_ticks "$APP_PID")"; S0="$(date +%s.%N)"
 sleep 10
-C1="$(cpu)"; S1="$(date +%s.%N)"
+C1="$(cpu_ticks "$APP_PID")"; S1="$(date +%s.%N)"
 awk -v c0="$C0" -v c1="$C1" -v s0="$S0" -v s1="$S1" -v hz="$TICK" 'BEGIN {
   printf "CPU while showing 20 bearings/s: %.1f %% of one core over %.1f s\n", 100 * (c1 - c0) / hz / (s1 - s0), s1 - s0 }'
