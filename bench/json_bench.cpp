@@ -2,7 +2,10 @@
 // the same texts: the bytes of one packet (without "R" and CR LF) to a tree,
 // and a tree back to bytes. The link reads at most one packet per master and
 // 100 ms tick and writes a keep-alive every 1.2 s, a spectrum every 200 ms
-// and a control report per change; these figures show the headroom.
+// and a control report per change; these figures show the headroom. The
+// bulk case, a list of many escaped strings of about 1 MB, shows that the
+// reader's cost follows the length of its text.
+#include "JsonBulkText.h"
 #include "net/JSON.h"
 
 #include <QJsonDocument>
@@ -120,9 +123,41 @@ void AllPackets(benchmark::internal::Benchmark *b)
         b->Arg(int64_t(i));
 }
 
+const QByteArray &bulkText()
+{
+    static const QByteArray text = escapedStringList(1 << 20);
+    return text;
+}
+
+void BM_JsonParseBulk(benchmark::State &state)
+{
+    const QByteArray &text = bulkText();
+    for (auto _ : state) {
+        JSON::Value tree = JSON::Parse(QString::fromLatin1(text));
+        benchmark::DoNotOptimize(tree);
+    }
+    if (!JSON::ParseErrorText().isEmpty())
+        state.SkipWithError("bulk text did not read");
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
+void BM_QJsonDocumentParseBulk(benchmark::State &state)
+{
+    const QByteArray &text = bulkText();
+    for (auto _ : state) {
+        QJsonDocument doc = QJsonDocument::fromJson(text);
+        benchmark::DoNotOptimize(doc);
+    }
+    if (!QJsonDocument::fromJson(text).isArray())
+        state.SkipWithError("bulk text did not read");
+    state.SetBytesProcessed(qint64(state.iterations()) * text.size());
+}
+
 BENCHMARK(BM_JsonParse)->Apply(AllPackets);
 BENCHMARK(BM_QJsonDocumentParse)->Apply(AllPackets);
 BENCHMARK(BM_JsonWrite)->Apply(AllPackets);
 BENCHMARK(BM_QJsonDocumentWrite)->Apply(AllPackets);
+BENCHMARK(BM_JsonParseBulk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QJsonDocumentParseBulk)->Unit(benchmark::kMillisecond);
 
 } // namespace

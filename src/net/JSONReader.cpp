@@ -149,6 +149,8 @@ private:
     qsizetype p;
     int depth = 0;
     const char *stop = nullptr;
+    // The characters of a string with escapes while it is read.
+    QVarLengthArray<char16_t, 256> scratch;
 };
 
 void Reader::skip()
@@ -297,29 +299,36 @@ QString Reader::string()
     const qsizetype start = p;
     while (p < n && s[p] != delimiter && s[p] != u'\\')
         ++p;
-    QString out(reinterpret_cast<const QChar *>(s + start), p - start);
-    if (p >= n)
-        return out; // unterminated: the rest of the text
-    if (s[p] == delimiter) {
-        ++p;
-        return out;
-    }
-    out.reserve(n - start);
-    while (p < n) {
-        char16_t c = s[p];
-        if (c != u'\\') {
+    if (p >= n || s[p] == delimiter) {
+        QString out(reinterpret_cast<const QChar *>(s + start), p - start);
+        if (p < n)
             ++p;
-            if (c == delimiter)
-                return out;
-            out.append(QChar(c));
-            continue;
+        return out; // unterminated: the rest of the text
+    }
+    // With escapes the characters gather in the reader's own buffer, reused
+    // from string to string, and the string gets a copy of exactly what it
+    // holds: room for the rest of the text would stay with every caption
+    // and value kept from a packet.
+    scratch.clear();
+    scratch.append(s + start, p - start);
+    while (p < n) {
+        // The plain run up to the next escape or the end of the string.
+        const qsizetype run = p;
+        while (p < n && s[p] != delimiter && s[p] != u'\\')
+            ++p;
+        scratch.append(s + run, p - run);
+        if (p >= n)
+            break;
+        if (s[p] == delimiter) {
+            ++p;
+            break;
         }
         const qsizetype backslash = p++;
         if (p >= n)
             break;
-        c = s[p];
+        const char16_t c = s[p];
         if (const char16_t plain = plainEscape(c)) {
-            out.append(QChar(plain));
+            scratch.append(plain);
             ++p;
             continue;
         }
@@ -341,10 +350,10 @@ QString Reader::string()
             p = backslash;
             return QString();
         }
-        out.append(QChar(unit));
+        scratch.append(unit);
         p += 5;
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(scratch.data()), scratch.size());
 }
 
 Value Reader::number()

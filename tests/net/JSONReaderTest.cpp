@@ -287,6 +287,36 @@ INSTANTIATE_TEST_SUITE_P(
                       // Bytes above 127 are single characters.
                       EscapeCase{"'\xe9\xff'", u16(u"\u00e9\u00ff")}));
 
+// A string keeps what it holds: the captions and values the station keeps
+// from packets hold no room beyond their characters, however much text
+// followed them in the packet.
+TEST(JsonReader, StringsKeepNoMoreRoomThanTheyHold)
+{
+    QString doc = QStringLiteral("{list:[");
+    for (int i = 0; i < 300; ++i)
+        doc += QStringLiteral(" \"line %1\\r\\nnext \\u00e9\", 'it\\'s', \"plain %1\"").arg(i);
+    // A caption as long as the station keeps, escapes throughout.
+    QString caption;
+    for (int i = 0; i < 3000; ++i)
+        caption += QStringLiteral("\\\"quoted\\\" ");
+    doc += QStringLiteral("], caption:\"") + caption + QStringLiteral("\", first:\"\\tlead\", open:'runs \\n to the end");
+
+    const JSON::ObjectPtr map = JSON::Parse(doc).object();
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->Count(), 4);
+    QList<QString> strings;
+    for (const JSON::Value &v : *map->Item(QStringLiteral("list")).list())
+        strings << v.string();
+    for (const char *key : {"caption", "first", "open"})
+        strings << map->Item(QLatin1String(key)).string();
+    ASSERT_EQ(strings.size(), 903);
+    EXPECT_EQ(strings[0], u16(u"line 0\r\nnext \u00e9"));
+    EXPECT_TRUE(strings[900] == QStringLiteral("\"quoted\" ").repeated(3000));
+    EXPECT_EQ(strings[902], QStringLiteral("runs \n to the end"));
+    for (const QString &s : strings)
+        ASSERT_EQ(s.capacity(), s.size()) << s.left(20).toStdString();
+}
+
 TEST(JsonReader, RoutinesMoveThePositionPastWhatTheyRead)
 {
     const QString t = QStringLiteral("  'ab' x");
