@@ -29,7 +29,6 @@ inline constexpr const char *TypeMismatch = "Type mismatch";
 inline constexpr const char *Overflow = "Overflow";
 inline constexpr const char *DuplicateKey = "This key is already associated with an element of this collection";
 inline constexpr const char *InvalidListItem = "Invalid list item";
-inline constexpr const char *InvalidEscape = "Invalid \\u escape";
 inline constexpr const char *TooDeep = "Nesting too deep";
 
 // The top container (an object map or a list) of the text, or Empty when the

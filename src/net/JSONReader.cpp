@@ -323,7 +323,7 @@ QString Reader::string()
             ++p;
             break;
         }
-        const qsizetype backslash = p++;
+        ++p; // the backslash
         if (p >= n)
             break;
         const char16_t c = s[p];
@@ -336,22 +336,21 @@ QString Reader::string()
         // again as it stands, so it may still close the string.
         if (c != u'u')
             continue;
-        // Exactly four hexadecimal digits; anything less is a fault, and
-        // nothing past the end of the text is read.
+        // The four characters after "u" make one code unit of their
+        // hexadecimal digits up to the first other character (none is 0),
+        // and all four are passed, whatever they are: masters rely on a short
+        // escape taking no more than its place. Fewer than four before the
+        // end of the text end the escape there.
+        const qsizetype end = std::min(p + 5, n);
         char16_t unit = 0;
-        bool ok = n - (p + 1) >= 4;
-        for (qsizetype i = p + 1; ok && i < p + 5; ++i) {
+        for (qsizetype i = p + 1; i < end; ++i) {
             const int d = hexDigit(s[i]);
-            ok = d >= 0;
+            if (d < 0)
+                break;
             unit = char16_t(unit * 16 + d);
         }
-        if (!ok) {
-            stopWith(InvalidEscape);
-            p = backslash;
-            return QString();
-        }
         scratch.append(unit);
-        p += 5;
+        p = end;
     }
     return QString(reinterpret_cast<const QChar *>(scratch.data()), scratch.size());
 }

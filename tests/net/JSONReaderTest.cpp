@@ -60,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers: a leading plus, leading zeros, and the point forms.
         LenientCase{"[+1, 007, -0, -01]", "[1,7,0,-1]"}, LenientCase{"[1., .5, -.5, 0.e1, 2E2]", "[1,0.5,-0.5,0,200]"},
         LenientCase{"[-2147483648, 2147483647]", "[-2147483648,2147483647]"}, LenientCase{"[1e-400]", "[0]"},
+        // A "\u" escape with fewer than four hexadecimal digits is no fault.
+        LenientCase{R"({"a":"\u00zzB"})", R"({"a":"\u0000B"})"}, LenientCase{R"(["\uZZZZ"])", R"(["\u0000"])"},
         // Text after the top container is not looked at.
         LenientCase{"{} garbage", "{}"}, LenientCase{"[1]]", "[1]"}, LenientCase{"[1]x[", "[1]"}));
 
@@ -111,11 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"{a:[true fals]}",
                   "Invalid Boolean at position 10 : fals]}\r\nInvalid list item: fals]}\r\nInvalid list item: a\r\n",
                   R"({"a":[true]})"},
-        // A "\u" escape needs four hexadecimal digits; the line shows the
-        // escape.
-        FaultCase{"[\"\\u12\"]", "Invalid \\u escape: \\u12\"]\r\n", "[]"},
-        FaultCase{"[\"\\uZZZZ\"]", "Invalid \\u escape: \\uZZZZ\"]\r\n", "[]"},
-        FaultCase{"{a:'x\\u00e'}", "Invalid \\u escape: a\r\n", "{}"}, FaultCase{"[\"\\u", "Invalid \\u escape: \\u\r\n", "[]"}));
+        // A "\u" escape passes the four characters after it whatever they
+        // are: a closing quote among them belongs to the escape, the string
+        // runs on to the end of the text, and the container is left open.
+        FaultCase{"[\"\\u12\"]", "Type mismatch: \r\n", R"(["\u0012"])"},
+        FaultCase{"{a:'x\\u00e'}", "Type mismatch: \r\n", R"({"a":"x\u000E}"})"},
+        FaultCase{"[\"\\u", "Type mismatch: \r\n", R"(["\u0000"])"}));
 
 TEST(JsonReader, ExcerptsInErrorLinesAreCut)
 {
@@ -278,6 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
                       // A surrogate pair arrives as two escapes, each one code unit.
                       EscapeCase{R"("\uD83D\uDE00")", u16(u"\U0001F600")},
                       EscapeCase{R"("\uDE00")", QString(QChar(0xDE00))},
+                      // The hexadecimal digits up to the first other character
+                      // give the code unit, none gives 0; all four characters
+                      // are passed.
+                      EscapeCase{R"("\u00zzB")", QString(QChar(0)) + QLatin1Char('B')},
+                      EscapeCase{R"("\u4x1yA")", QString(QChar(4)) + QLatin1Char('A')},
+                      EscapeCase{R"("\u-001")", QString(QChar(0))}, EscapeCase{R"("\u 1234")", QString(QChar(0)) + QLatin1Char('4')},
+                      // Fewer than four characters before the end: the escape
+                      // ends there, and so does the string.
+                      EscapeCase{R"("\uA)", QString(QChar(0xA))}, EscapeCase{R"("a\u)", QStringLiteral("a") + QChar(0)},
+                      EscapeCase{R"("\u12")", QString(QChar(0x12))},
                       // An unknown escape drops the backslash; the character may
                       // still close the string.
                       EscapeCase{R"("a\qb")", QStringLiteral("aqb")}, EscapeCase{R"('a\"b')", QStringLiteral("a\"b")},
@@ -348,6 +361,14 @@ TEST(JsonReader, RoutinesMoveThePositionPastWhatTheyRead)
     position = 1;
     EXPECT_EQ(JSON::ParseValue(QStringLiteral("/**/ [1]x"), position), JSON::Parse(QStringLiteral("[1]")));
     EXPECT_EQ(position, 9);
+
+    // A "\u" escape passes four characters, but never the end of the text.
+    position = 1;
+    EXPECT_EQ(JSON::ParseString(QStringLiteral("'\\u1'xyz"), position), QString(QChar(1)) + QLatin1Char('z'));
+    EXPECT_EQ(position, 9);
+    position = 1;
+    EXPECT_EQ(JSON::ParseString(QStringLiteral("'\\u1'"), position), QString(QChar(1)));
+    EXPECT_EQ(position, 6);
 }
 
 TEST(JsonReader, EveryParseStartsWithAnEmptyErrorText)

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -202,6 +203,41 @@ TEST(JsonTestSuite, EveryFileEndsAndWritesBackReadably)
     }
     for (auto it = accepted.cbegin(); it != accepted.cend(); ++it)
         std::cout << it.key().toStdString() << ": " << it->first << " of " << it->second << " read without fault\n";
+}
+
+// Invalid files whose "\u" escapes have fewer than four hexadecimal digits.
+// The reader takes the digits among the four characters after "\u" (none is
+// 0) and passes all four: with a closing quote among them the string runs on
+// to the end of the text and the list is left open, which is a fault; with
+// four characters before the quote the string is read without one.
+TEST(JsonTestSuite, ShortUnicodeEscapesReadByTheReadersRule)
+{
+    struct Expected {
+        const char *tree;
+        const char *errors;
+    };
+    const QMap<QString, Expected> files = {
+        {"n_string_1_surrogate_then_escape_u.json", {R"(["\uD800\u0000"])", "Type mismatch: \r\n"}},
+        {"n_string_1_surrogate_then_escape_u1.json", {R"(["\uD800\u0001"])", "Type mismatch: \r\n"}},
+        {"n_string_1_surrogate_then_escape_u1x.json", {R"(["\uD800\u0001"])", "Type mismatch: \r\n"}},
+        {"n_string_incomplete_escaped_character.json", {R"(["\n]"])", "Type mismatch: \r\n"}},
+        {"n_string_incomplete_surrogate.json", {R"(["\uD834\u00DD"])", "Type mismatch: \r\n"}},
+        {"n_string_invalid-utf-8-in-escape.json", {R"(["\u0000"])", "Type mismatch: \r\n"}},
+        {"n_string_invalid_unicode_escape.json", {R"(["\u0000"])", ""}},
+    };
+    const QRegularExpression shortEscape(QStringLiteral(R"(\\u(?![0-9A-Fa-f]{4}))"));
+    int seen = 0;
+    for (const SuiteFile &f : suite()) {
+        if (!QString::fromLatin1(f.bytes).contains(shortEscape))
+            continue;
+        ++seen;
+        const auto expected = files.constFind(f.name);
+        ASSERT_NE(expected, files.constEnd()) << f.name.toStdString();
+        const Outcome o = parse(f.bytes);
+        EXPECT_EQ(JSON::ToJSONString(o.tree), QLatin1String(expected->tree)) << f.name.toStdString();
+        EXPECT_EQ(o.errors, QLatin1String(expected->errors)) << f.name.toStdString();
+    }
+    EXPECT_EQ(seen, files.size());
 }
 
 TEST(JsonTestSuite, HostileNestingEndsAtTheDepthLimit)
