@@ -77,14 +77,18 @@ std::optional<qint32> whole(double d)
     return qint32(r);
 }
 
-std::optional<double> numberText(const QString &text)
-{
-    bool ok = false;
-    const double d = QLocale::c().toDouble(vb::Trim(text), &ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
-
 } // namespace
+
+std::optional<double> toNumber(const JSON::Value &v)
+{
+    if (v.isNumber())
+        return v.number();
+    if (v.kind() != JSON::Kind::String)
+        return std::nullopt;
+    bool ok = false;
+    const double d = QLocale::c().toDouble(vb::Trim(v.string()), &ok);
+    return ok && std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+}
 
 std::optional<bool> toBool(const JSON::Value &v)
 {
@@ -107,11 +111,8 @@ std::optional<bool> toBool(const JSON::Value &v)
 
 std::optional<qint32> toLong(const JSON::Value &v)
 {
-    if (v.isNumber())
-        return whole(v.number());
-    if (v.kind() == JSON::Kind::String)
-        if (const auto d = numberText(v.string()))
-            return whole(*d);
+    if (const auto d = toNumber(v))
+        return whole(*d);
     return std::nullopt;
 }
 

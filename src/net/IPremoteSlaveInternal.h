@@ -38,6 +38,9 @@ bool trapped(const char *routine, F &&body)
 // A member as a Boolean: true and false, numbers (not 0 is true) and the
 // texts a Boolean converts from; nothing else.
 std::optional<bool> toBool(const JSON::Value &v);
+// A member as a number: numbers, and texts that hold a finite number, by
+// their value; nothing else.
+std::optional<double> toNumber(const JSON::Value &v);
 // A member as a whole number of 32 bits (numbers and number texts, halves to
 // the even neighbour); nothing else.
 std::optional<qint32> toLong(const JSON::Value &v);

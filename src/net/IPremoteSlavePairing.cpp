@@ -16,25 +16,30 @@ using detail::trapped;
 
 namespace {
 
-// A member that must be a number rounding into lo..hi.
+// A member that must be a number, or a text holding one, rounding into
+// lo..hi.
 std::optional<int> wholeIn(const JSON::Value &v, int lo, int hi)
 {
-    if (!v.isNumber())
-        return std::nullopt;
     const auto n = detail::toLong(v);
     if (!n || *n < lo || *n > hi)
         return std::nullopt;
     return *n;
 }
 
-// Whether "Rev" refuses the packet: a number above the limit, or anything
-// that is no number. A packet without "Rev" passes.
+// A header member that is present but no number, nor a text holding one:
+// the packet cannot be compared, so it is a fault of its properties.
+bool noNumber(const JSON::Object &p, const char *key)
+{
+    const QString k = QLatin1String(key);
+    return p.Exists(k) && !detail::toNumber(p.Item(k));
+}
+
+// Whether "Rev" refuses the packet: a number above the limit (a text by the
+// number it holds). A packet without "Rev" passes.
 bool revisionTooNew(const JSON::Object &p, int limit)
 {
-    if (!p.Exists(QStringLiteral("Rev")))
-        return false;
-    const JSON::Value &rev = p.Item(QStringLiteral("Rev"));
-    return !rev.isNumber() || rev.number() > limit;
+    const auto rev = detail::toNumber(p.Item(QStringLiteral("Rev")));
+    return rev && *rev > limit;
 }
 
 } // namespace
@@ -63,6 +68,11 @@ void Link::Process_Slave_R_String(const QString &text)
             ShowNetStatusMessage(QStringLiteral("Command received not supported or understanded!"));
             return;
         }
+        if (noNumber(*packet, "Rev") || noNumber(*packet, "FromID")) {
+            Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("Process_Slave_R_String"));
+            ShowNetStatusMessage(QStringLiteral("Error processing '") + cmd + QStringLiteral("' properties in 'R' Packet"));
+            return;
+        }
         if (revisionTooNew(*packet, limit)) {
             ShowNetStatusMessage(
                 QStringLiteral("'R' Packet revision level too new! Impossible to decode commands. Received from Station ID: ")
@@ -85,16 +95,18 @@ bool Link::IsPacketForUs(const JSON::Object &packet) const
     const JSON::ListPtr to = packet.Item(QStringLiteral("ToID")).list();
     if (!to)
         return false;
-    for (const JSON::Value &id : *to)
-        if (id.isNumber() && (id.number() == MyStationID || id.number() == BroadcastID))
+    // Elements compare by their value, also when written as texts; any
+    // other element addresses nobody.
+    for (const JSON::Value &element : *to)
+        if (const auto id = detail::toNumber(element); id && (*id == MyStationID || *id == BroadcastID))
             return true;
     return false;
 }
 
 bool Link::fromPairedMaster(const JSON::Object &packet) const
 {
-    const JSON::Value &from = packet.Item(QStringLiteral("FromID"));
-    return paired() && from.isNumber() && from.number() == MasterPairedStationID;
+    const auto from = detail::toNumber(packet.Item(QStringLiteral("FromID")));
+    return paired() && from && *from == MasterPairedStationID;
 }
 
 // ---------------------------------------------------------------- pairing

@@ -159,6 +159,35 @@ TEST_F(Link, DisconnectMidPacketLosesOnlyThatPacket)
     EXPECT_TRUE(answered(m, before));
 }
 
+// A master that writes the station IDs and the revision as texts is
+// understood: the numbers in them compare by their value. A revision that is
+// no number is a fault of the packet's properties, not a newer revision.
+TEST_F(Link, HeaderMembersWrittenAsNumberTexts)
+{
+    TestMaster &m = addMaster(0, 1, QStringLiteral("Local Master"));
+    ASSERT_TRUE(startAndConnect());
+    m.sendRaw(R"(R{"Rev":"1","FromID":"1","ToID":["7"],"Cmd":"PAIRING","Priority":5})"
+              "\r\n");
+    ASSERT_TRUE(tickUntil([] { return station().paired(); }));
+    EXPECT_EQ(station().MasterPairedStationID, 1);
+    EXPECT_EQ(station().Priority, 5);
+
+    const auto request = [](const QByteArray &rev) {
+        return "R{\"Rev\":" + rev + R"(,"FromID":"1","ToID":["2","999"],"Cmd":"CTRL","Form":"frmZelvane",)"
+            + R"("CtrlName":"lblAvg","CtrlItem":-1,"Caption":null})" + "\r\n";
+    };
+    const qsizetype before = m.packets(QStringLiteral("CTRL")).size();
+    m.sendRaw(request("\"2\""));
+    EXPECT_TRUE(answered(m, before));
+
+    m.sendRaw(request("\"two\""));
+    ASSERT_TRUE(tickUntil([&] { return status() == QLatin1String("Error processing 'CTRL' properties in 'R' Packet"); }));
+    tickUntil([] { return false; }, 5);
+    EXPECT_EQ(m.packets(QStringLiteral("CTRL")).size(), before + 1);
+    EXPECT_TRUE(host->statusHistory.filter(QStringLiteral("too new")).isEmpty());
+    EXPECT_EQ(station().MasterPairedStationID, 1);
+}
+
 // Every hostile packet from the paired master leaves the pairing, the
 // controls and their stored states as they were; the next good packet is
 // answered.
