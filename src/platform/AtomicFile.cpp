@@ -88,6 +88,29 @@ pid_t pidOfTemporary(const char *name)
     return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
+bool inGroup(gid_t gid)
+{
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// Whether the file's mode bits let this user write it: the class the user
+// falls in decides, as for an open, but without root's exemption.
+bool modeAllowsWrite(const struct stat &st)
+{
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    if (inGroup(st.st_gid))
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
+}
+
 bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
 
 // An unnamed file in the folder, or -1 when the file system has none.
@@ -170,6 +193,10 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
 {
     Pending p;
     p.target = QFile::encodeName(path);
+    struct stat st {};
+    const bool replacing = ::stat(p.target.constData(), &st) == 0;
+    if (replacing && !modeAllowsWrite(st))
+        return Result::NotWritable;
     const QByteArray folder = folderOf(p.target);
     removeStaleTemporaries(QFile::decodeName(folder));
 
@@ -181,8 +208,7 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
             return Result::CannotCreate;
     }
     p.fd = fd;
-    struct stat st {};
-    if (::stat(p.target.constData(), &st) == 0)
+    if (replacing)
         ::fchmod(fd, st.st_mode & 07777);
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;

@@ -17,6 +17,12 @@ namespace platform {
 // file system without unnamed files the temporary carries that name from the
 // start. The new file takes the permission bits of the file it replaces.
 //
+// A rename takes no notice of the permissions of the file it replaces, so
+// the set checks them itself: a file whose mode bits give this user no
+// write permission (the owner's, the group's or the others' bits, whichever
+// class the user falls in) is refused, as opening it for writing would be.
+// Root is refused too: a file made read-only is meant to stay as it is.
+//
 // A writer killed between naming and renaming (or while writing a named
 // temporary) still leaves one such file. So before a file is written, the
 // temporaries of that pattern in its folder that no writer can still be
@@ -26,6 +32,7 @@ public:
     enum class Result {
         Ok,
         CannotCreate, // the temporary file could not be created
+        NotWritable,  // the target is there without write permission
         WriteFailed,  // writing or flushing the temporary file failed
         RenameFailed, // the temporary file could not take the target's place
     };

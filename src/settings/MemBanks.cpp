@@ -10,11 +10,8 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <sys/stat.h>
 
 MemBankRec::MemBankRec() { Channel.fill(FixedText::Cleared(ChannelWidth)); }
 
@@ -75,12 +72,6 @@ int channelOfLine(const QString &line)
         i = i * 10 + (c - u'0');
     }
     return i;
-}
-
-bool isReadOnlyFile(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
 } // namespace
@@ -170,8 +161,6 @@ void SaveMemBank(const QString &fileName)
         throw vb::VbError(5, "Invalid procedure call or argument");
 
     const QString path = platform::programFile(fileName);
-    if (isReadOnlyFile(path))
-        throw vb::VbError(75, "Path/File access error");
     const QStringList lines = Store::ReadFileLines(path);
 
     // The header: every line before the first channel line. The file's
@@ -233,6 +222,7 @@ void SaveMemBank(const QString &fileName)
         case AtomicFileSet::Result::Ok:
             break;
         case AtomicFileSet::Result::CannotCreate:
+        case AtomicFileSet::Result::NotWritable:
             throw vb::VbError(75, "Path/File access error");
         default:
             throw vb::VbError(57, "Device I/O error");

@@ -42,10 +42,11 @@ void LoadMemBankChannels(const QString &fileName, int bank);
 // texts are safely on the disk, so a failure at any point leaves the old
 // bank whole.
 // Throws vb::VbError, nothing written, when: the file is missing (53); the
-// file is read-only, no plain file (a pipe or folder in its place), or the
-// bank is write-protected (75); the file is larger than 64 MB (7); the bank
-// name could not be read back at the next start (5, see IsStorableBankName);
-// the disk refuses the new text (57).
+// file or its shadow is read-only (see platform::AtomicFileSet), no plain
+// file (a pipe or folder in its place), or the bank is write-protected (75);
+// the file is larger than 64 MB (7); the bank name could not be read back at
+// the next start (5, see IsStorableBankName); the disk refuses the new text
+// (57).
 void SaveMemBank(const QString &fileName);
 // False for a name that the next start-up could not read back: one holding
 // a line break, or "&h" not followed by two hexadecimal digits (also one

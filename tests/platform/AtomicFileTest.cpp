@@ -94,6 +94,29 @@ TEST_P(AtomicFileTest, TheNewFileKeepsThePermissionsOfTheOld)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A rename ignores the permissions of the file it replaces; the set does
+// not: a target whose mode bits give this user no write is refused, also
+// for root, and nothing of it is written.
+TEST_P(AtomicFileTest, ATargetWithoutWritePermissionIsRefused)
+{
+    put("locked", "old");
+    put("open", "old");
+    const QByteArray native = QFile::encodeName(path("locked"));
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    AtomicFileSet set;
+    ASSERT_EQ(set.prepare(path("open"), "new"), AtomicFileSet::Result::Ok);
+    EXPECT_EQ(set.prepare(path("locked"), "new"), AtomicFileSet::Result::NotWritable);
+    ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
+    EXPECT_EQ(get("open"), QByteArray("new"));
+    EXPECT_EQ(get("locked"), QByteArray("old"));
+    EXPECT_FALSE(platform::replaceFileAtomically(path("locked"), "new"));
+    EXPECT_EQ(get("locked"), QByteArray("old"));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
     [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
 

@@ -252,7 +252,7 @@ struct RefusalCase {
 
 class BankSaveRefusal : public MemBanks, public ::testing::WithParamInterface<RefusalCase> {
 public:
-    void makeReadOnly() { QFile::setPermissions(path(QStringLiteral("Mem_Bank5.ini")), QFile::ReadOwner | QFile::ReadGroup); }
+    void makeReadOnly(const QString &name) { QFile::setPermissions(path(name), QFile::ReadOwner | QFile::ReadGroup); }
     void failWriteOf(const QString &suffix)
     {
         Store::SetBankWriteFaultHook([suffix](const QString &p) { return p.endsWith(suffix); });
@@ -282,7 +282,10 @@ TEST_P(BankSaveRefusal, LeavesTheOldBankWhole)
 INSTANTIATE_TEST_SUITE_P(Saves, BankSaveRefusal,
     ::testing::Values(
         RefusalCase{"WriteProtectedBank", [](MemBanks &) { MemBank()[5].WriteProtect = 1; }, 75},
-        RefusalCase{"ReadOnlyFile", [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(); }, 75},
+        RefusalCase{"ReadOnlyFile",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(QStringLiteral("Mem_Bank5.ini")); }, 75},
+        RefusalCase{"ReadOnlyShadow",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(QStringLiteral("Mem_Bank5.bak")); }, 75},
         RefusalCase{"BrokenEscapeInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Air&hZone"); }, 5},
         RefusalCase{"EscapeMadeByAnEscape", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("A&h26hZZ"); }, 5},
         RefusalCase{"LineBreakInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Two\r\nLines"); }, 5},

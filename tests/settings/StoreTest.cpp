@@ -363,6 +363,57 @@ TEST_F(StoreTest, KeepsTheFileModeAcrossAWrite)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
+// A settings file or shadow made read-only (to lock the settings) is not
+// replaced, whoever runs the program: the mode bits decide, so root is
+// refused as well. Both files stay as they were.
+TEST_F(StoreTest, ReadOnlyFileOrShadowIsNotReplaced)
+{
+    const struct {
+        const char *what;
+        mode_t file, shadow;
+    } cases[] = {
+        {"read-only file", 0444, 0644},
+        {"read-only shadow", 0644, 0444},
+        {"both read-only", 0444, 0444},
+        {"writable by others, not by its owner", 0466, 0644},
+    };
+    clock.setTime(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9)));
+    const QByteArray file = "RxON=0\r\nMemCh=1\r\n", shadow = "RxON=0\r\nMemCh=0\r\n";
+    const auto modeOf = [this](const QString &name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        texts.clear();
+        for (const QString &name : {kMain, kShadow}) {
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path(name));
+        }
+        writeFile(kMain, file);
+        writeFile(kShadow, shadow);
+        ASSERT_EQ(::chmod(QFile::encodeName(path(kMain)).constData(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path(kShadow)).constData(), c.shadow), 0);
+
+        Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+        EXPECT_EQ(texts, QStringList{QStringLiteral("07:08:09> Err saving Tarvix2.ini")});
+        EXPECT_EQ(readFile(kMain), file);
+        EXPECT_EQ(readFile(kShadow), shadow);
+        EXPECT_EQ(modeOf(kMain), c.file);
+        EXPECT_EQ(modeOf(kShadow), c.shadow);
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("RxON"), true), QStringLiteral("0"));
+    }
+    // Made writable again, it is written.
+    for (const QString &name : {kMain, kShadow})
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), 0644), 0);
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kMain), QByteArray("RxON=1\r\nMemCh=1\r\n"));
+    EXPECT_EQ(readFile(kShadow), readFile(kMain));
+    EXPECT_TRUE(codes.empty());
+    expectNoBox();
+}
+
 // ------------------------------------------------ reads see outside edits
 
 TEST_F(StoreTest, ReadsSeeEveryEditMadeBehindTheStore)
