@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -24,9 +25,9 @@ namespace platform {
 // Root is refused too: a file made read-only is meant to stay as it is.
 //
 // A writer killed between naming and renaming (or while writing a named
-// temporary) still leaves one such file. So before a file is written, the
-// temporaries of that pattern in its folder that no writer can still be
-// using are removed (see removeStaleTemporaries).
+// temporary) still leaves one such file. So before a file is written, its
+// own temporaries that no writer can still be using are removed (see
+// removeStaleTemporaries); files of other names are left alone.
 class AtomicFileSet {
 public:
     enum class Result {
@@ -79,10 +80,12 @@ private:
 bool replaceFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Removes from the folder the temporaries "<name>.<process id>.tmp" left by
-// writers that were killed: plain files of this user whose process is gone,
-// or that are older than any write takes. Nothing else is touched. Writing
-// a file does this for its folder; the program may also call it at start-up.
-// Gives the number of files removed.
-int removeStaleTemporaries(const QString &folder);
+// writers that were killed, for the files whose name (without folder)
+// `ofFile` accepts: plain files of this user whose process is gone, or that
+// are older than any write takes. Nothing else is touched: a file of the
+// same pattern for any other name is someone else's. Writing a file does
+// this for that file; the program may also call it at start-up for the files
+// it writes. Gives the number of files removed.
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &name)> &ofFile);
 
 } // namespace platform

@@ -235,6 +235,13 @@ QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral(
 
 QStringList ReadFileLines(const QString &path) { return loadFile(path)->lines; }
 
+void RemoveStaleTemporaries()
+{
+    platform::removeStaleTemporaries(platform::programFolder(), [](const QString &name) {
+        return name.endsWith(kIni, Qt::CaseInsensitive) || name.endsWith(kBak);
+    });
+}
+
 void ReportSaveError(const QString &fileName)
 {
     setStatusText(timeStamp() + QStringLiteral("> Err saving ") + fileName);

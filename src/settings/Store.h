@@ -52,6 +52,12 @@ QString ExpandHexEscapes(const QString &text);
 // for a name without ".ini", which has no shadow.
 QString ShadowName(const QString &fileName);
 
+// Removes from the program folder what killed writes of settings files left
+// behind: the temporaries "<name>.<process id>.tmp" of settings files, their
+// shadows and the memory banks (names ending in ".ini", any case, or
+// ".bak") whose writer is gone. Every other file is the operator's.
+void RemoveStaleTemporaries();
+
 // The lines of the file at the full path, read as ReadINI reads a settings
 // file: only a plain file, never waiting for a pipe in its place. Throws
 // vb::VbError 53 when it does not exist, 75 when it is no plain file or

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 extern char **environ;
 
@@ -412,6 +413,40 @@ TEST_F(StoreTest, ReadOnlyFileOrShadowIsNotReplaced)
     EXPECT_EQ(readFile(kShadow), readFile(kMain));
     EXPECT_TRUE(codes.empty());
     expectNoBox();
+}
+
+// The temporaries of killed settings writes are removed at start-up and by
+// the next write; the operator's own files that merely look alike stay.
+TEST_F(StoreTest, OnlyTheTemporariesOfSettingsFilesAreRemoved)
+{
+    const QString gone = QStringLiteral("999999999"); // above any process number
+    const QStringList ours = {"Tarvix2.ini." + gone + ".tmp", "Tarvix2.bak." + gone + ".tmp",
+        "Mem_Bank3.ini." + gone + ".tmp", "Mem_Bank3.bak." + gone + ".tmp", "QJ.INI." + gone + ".tmp"};
+    const QStringList operators = {"notes.2024.tmp", "old.777777.tmp", "notes." + gone + ".tmp"};
+    const utimbuf hourAgo{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    const auto putAll = [&](const QStringList &names) {
+        for (const QString &n : names) {
+            writeFile(n, "x");
+            ASSERT_EQ(::utime(QFile::encodeName(path(n)).constData(), &hourAgo), 0);
+        }
+    };
+    const auto left = [&] {
+        QStringList l = QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+        l.sort();
+        return l;
+    };
+    QStringList expected = operators;
+    expected.sort();
+
+    putAll(ours + operators);
+    Store::RemoveStaleTemporaries();
+    EXPECT_EQ(left(), expected);
+
+    putAll({"Tarvix2.ini." + gone + ".tmp", "Tarvix2.bak." + gone + ".tmp"});
+    writeFile(kMain, "A=1\r\n");
+    Store::WriteINI(kMain, QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_EQ(left(), expected);
+    EXPECT_EQ(readFile(kShadow), QByteArray("A=2\r\n"));
 }
 
 // ------------------------------------------------ reads see outside edits
