@@ -1,12 +1,12 @@
 // Tarvix2: the DF station program. The main window is the start-up object:
 // its load brings up the devices and the settings, and its shutdown ends the
 // program.
-#include "platform/AtomicFile.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Globals.h"
+#include "settings/Store.h"
 #include "ui/main/ProgramBoundary.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     platform::KeyState::instance().install();
     // Temporary files of settings writes that a crash or a kill cut short.
-    platform::removeStaleTemporaries(platform::programFolder());
+    Store::RemoveStaleTemporaries();
 
     // A program started by a test answers its boxes into a file instead of
     // waiting for someone to press a button.

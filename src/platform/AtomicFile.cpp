@@ -68,8 +68,8 @@ void syncFoldersOf(const std::vector<QByteArray> &targets)
 QByteArray tempNameOf(const QByteArray &target) { return target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp"; }
 
 // The process number of a temporary's name "<name>.<digits>.tmp"; 0 when
-// the name has another form.
-pid_t pidOfTemporary(const char *name)
+// the name has another form. `nameLength` is set to the length of <name>.
+pid_t pidOfTemporary(const char *name, size_t &nameLength)
 {
     const size_t len = std::strlen(name);
     constexpr size_t suffix = 4; // ".tmp"
@@ -85,7 +85,31 @@ pid_t pidOfTemporary(const char *name)
     long pid = 0;
     for (size_t i = digitsBegin; i < len - suffix; ++i)
         pid = pid * 10 + (name[i] - '0');
+    nameLength = digitsBegin - 1;
     return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
+}
+
+bool inGroup(gid_t gid)
+{
+    if (gid == ::getegid())
+        return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
+// Whether the file's mode bits let this user write it: the class the user
+// falls in decides, as for an open, but without root's exemption.
+bool modeAllowsWrite(const struct stat &st)
+{
+    if (st.st_uid == ::geteuid())
+        return (st.st_mode & S_IWUSR) != 0;
+    if (inGroup(st.st_gid))
+        return (st.st_mode & S_IWGRP) != 0;
+    return (st.st_mode & S_IWOTH) != 0;
 }
 
 bool processIsGone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
@@ -124,7 +148,7 @@ bool nameUnnamed(int fd, const QByteArray &name)
 
 void AtomicFileSet::setUnnamedTemporaries(bool on) { g_unnamed = on; }
 
-int removeStaleTemporaries(const QString &folder)
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &name)> &ofFile)
 {
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     const int dirFd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -139,8 +163,9 @@ int removeStaleTemporaries(const QString &folder)
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent *e = ::readdir(dir)) {
-        const pid_t pid = pidOfTemporary(e->d_name);
-        if (pid == 0)
+        size_t nameLength = 0;
+        const pid_t pid = pidOfTemporary(e->d_name, nameLength);
+        if (pid == 0 || !ofFile(QFile::decodeName(QByteArray(e->d_name, qsizetype(nameLength)))))
             continue;
         struct stat st {};
         if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != me)
@@ -170,8 +195,13 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
 {
     Pending p;
     p.target = QFile::encodeName(path);
+    struct stat st {};
+    const bool replacing = ::stat(p.target.constData(), &st) == 0;
+    if (replacing && !modeAllowsWrite(st))
+        return Result::NotWritable;
     const QByteArray folder = folderOf(p.target);
-    removeStaleTemporaries(QFile::decodeName(folder));
+    const QString name = QFile::decodeName(p.target.mid(p.target.lastIndexOf('/') + 1));
+    removeStaleTemporaries(QFile::decodeName(folder), [&name](const QString &of) { return of == name; });
 
     int fd = openUnnamed(folder);
     if (fd < 0) {
@@ -181,8 +211,7 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
             return Result::CannotCreate;
     }
     p.fd = fd;
-    struct stat st {};
-    if (::stat(p.target.constData(), &st) == 0)
+    if (replacing)
         ::fchmod(fd, st.st_mode & 07777);
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;

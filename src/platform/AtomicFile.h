@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -17,15 +18,22 @@ namespace platform {
 // file system without unnamed files the temporary carries that name from the
 // start. The new file takes the permission bits of the file it replaces.
 //
+// A rename takes no notice of the permissions of the file it replaces, so
+// the set checks them itself: a file whose mode bits give this user no
+// write permission (the owner's, the group's or the others' bits, whichever
+// class the user falls in) is refused, as opening it for writing would be.
+// Root is refused too: a file made read-only is meant to stay as it is.
+//
 // A writer killed between naming and renaming (or while writing a named
-// temporary) still leaves one such file. So before a file is written, the
-// temporaries of that pattern in its folder that no writer can still be
-// using are removed (see removeStaleTemporaries).
+// temporary) still leaves one such file. So before a file is written, its
+// own temporaries that no writer can still be using are removed (see
+// removeStaleTemporaries); files of other names are left alone.
 class AtomicFileSet {
 public:
     enum class Result {
         Ok,
         CannotCreate, // the temporary file could not be created
+        NotWritable,  // the target is there without write permission
         WriteFailed,  // writing or flushing the temporary file failed
         RenameFailed, // the temporary file could not take the target's place
     };
@@ -72,10 +80,12 @@ private:
 bool replaceFileAtomically(const QString &path, const QByteArray &bytes);
 
 // Removes from the folder the temporaries "<name>.<process id>.tmp" left by
-// writers that were killed: plain files of this user whose process is gone,
-// or that are older than any write takes. Nothing else is touched. Writing
-// a file does this for its folder; the program may also call it at start-up.
-// Gives the number of files removed.
-int removeStaleTemporaries(const QString &folder);
+// writers that were killed, for the files whose name (without folder)
+// `ofFile` accepts: plain files of this user whose process is gone, or that
+// are older than any write takes. Nothing else is touched: a file of the
+// same pattern for any other name is someone else's. Writing a file does
+// this for that file; the program may also call it at start-up for the files
+// it writes. Gives the number of files removed.
+int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &name)> &ofFile);
 
 } // namespace platform

@@ -170,9 +170,16 @@ void RXControl::VFOStep(bool up)
     const double step = selectedTuneInc();
     if (step <= 0)
         return;
+    // A refused step leaves the frequency where it was, and its range
+    // error on show: the periodic antenna check does not replace it (as
+    // with a frequency set out of range).
+    const auto refuse = [this] {
+        report(20);
+        AntRangeCheckHold = true;
+    };
     const int bands = qMin<int>(r->BandCount, int(r->Band.size()));
     if (bands == 0) {
-        report(20);
+        refuse();
         return;
     }
 
@@ -180,7 +187,7 @@ void RXControl::VFOStep(bool up)
     const double n = std::nearbyint(CurF / step);
     const double g = (up ? n + 1 : n - 1) * step;
     if (up ? g > r->Band[std::size_t(bands - 1)].HighEdge : g < r->Band[0].LowEdge) {
-        report(20);
+        refuse();
         return;
     }
 
@@ -207,7 +214,7 @@ void RXControl::VFOStep(bool up)
                 }
         }
         if (!found) {
-            report(20); // bands not in ascending order: no edge to go to
+            refuse(); // bands not in ascending order: no edge to go to
             return;
         }
     }

@@ -10,11 +10,8 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <sys/stat.h>
 
 MemBankRec::MemBankRec() { Channel.fill(FixedText::Cleared(ChannelWidth)); }
 
@@ -61,10 +58,20 @@ QString channelText(const QString &value)
 // A channel number in three digits, as its line begins.
 QString channelNumber(int i) { return QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')); }
 
-bool isReadOnlyFile(const QString &path)
+// The channel a line holds: three digits and "=" ("012=0145.5000000");
+// -1 for any other line.
+int channelOfLine(const QString &line)
 {
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+    if (line.size() < 4 || line[3] != u'=')
+        return -1;
+    int i = 0;
+    for (int k = 0; k < 3; ++k) {
+        const char16_t c = line[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        i = i * 10 + (c - u'0');
+    }
+    return i;
 }
 
 } // namespace
@@ -109,24 +116,20 @@ void LoadMemBankChannels(const QString &fileName, int bank)
             throw vb::VbError(9, "Subscript out of range");
         MemBankRec &rec = g_banks[bank];
         const QStringList lines = Store::ReadFileLines(platform::programFile(fileName));
-        qsizetype at = 0;
-        while (at < lines.size() && !lines[at].startsWith(QLatin1String("000")))
-            ++at;
-        if (at == lines.size()) {
+        // Each line by its number, wherever it stands: a line lost to a hand
+        // edit or a crash costs only its own channel.
+        std::array<bool, MemBankRec::ChannelCount> read{};
+        int count = 0;
+        for (const QString &line : lines) {
+            const int i = channelOfLine(line);
+            if (i < 0 || read[std::size_t(i)])
+                continue;
+            rec.Channel[std::size_t(i)] = channelText(valueOf(line));
+            read[std::size_t(i)] = true;
+            ++count;
+        }
+        if (count < MemBankRec::ChannelCount)
             Utilities::ShowStatusMsg(7);
-            return;
-        }
-        rec.Channel[0] = channelText(valueOf(lines[at]));
-        for (int i = 1; i < MemBankRec::ChannelCount; ++i) {
-            if (++at >= lines.size())
-                break;
-            const QString &line = lines[at];
-            if (!line.startsWith(channelNumber(i), Qt::CaseInsensitive)) {
-                Utilities::ShowStatusMsg(7);
-                break;
-            }
-            rec.Channel[i] = channelText(valueOf(line));
-        }
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &) {
@@ -158,18 +161,20 @@ void SaveMemBank(const QString &fileName)
         throw vb::VbError(5, "Invalid procedure call or argument");
 
     const QString path = platform::programFile(fileName);
-    if (isReadOnlyFile(path))
-        throw vb::VbError(75, "Path/File access error");
     const QStringList lines = Store::ReadFileLines(path);
 
-    // The header: every line before the line of channel 0.
+    // The header: every line before the first channel line. The file's
+    // own line of each channel too, for the channels never read.
     QStringList header;
+    std::array<QString, MemBankRec::ChannelCount> fileChannels;
+    bool inHeader = true;
     for (const QString &line : lines) {
-        if (header.size() >= kMaxHeaderLines)
-            break;
-        if (line.startsWith(QLatin1String("000")) && line.indexOf(u'=') == 3)
-            break;
-        header << line;
+        const int i = channelOfLine(line);
+        inHeader = inHeader && i < 0;
+        if (inHeader && header.size() < kMaxHeaderLines)
+            header << line;
+        if (i >= 0 && fileChannels[std::size_t(i)].isNull())
+            fileChannels[std::size_t(i)] = line;
     }
     const QString nameKey = QStringLiteral("BankName");
     int named = 0;
@@ -188,12 +193,18 @@ void SaveMemBank(const QString &fileName)
         bytes += vb::toBytes(line);
         bytes += "\r\n";
     }
-    for (int i = 0; i < MemBankRec::ChannelCount; ++i) {
-        QString text = bank.Channel[i];
-        // A channel never read holds NUL characters: written as blanks, it
-        // stays blank and the file stays text.
-        text.replace(QChar(0), QLatin1Char(' '));
-        bytes += vb::toBytes(channelNumber(i) + QLatin1Char('=') + text);
+    for (std::size_t i = 0; i < MemBankRec::ChannelCount; ++i) {
+        // A channel never read (NUL characters) keeps the file's line, so a
+        // bank whose channels were not read at start-up (it had no name)
+        // loses none when it is saved. Where the file has no line either,
+        // it is written as blanks: it stays blank and the file stays text.
+        if (FixedText::IsCleared(bank.Channel[i]) && !fileChannels[i].isNull()) {
+            bytes += vb::toBytes(fileChannels[i]);
+        } else {
+            QString text = bank.Channel[i];
+            text.replace(QChar(0), QLatin1Char(' '));
+            bytes += vb::toBytes(channelNumber(int(i)) + QLatin1Char('=') + text);
+        }
         bytes += "\r\n";
     }
 
@@ -211,6 +222,7 @@ void SaveMemBank(const QString &fileName)
         case AtomicFileSet::Result::Ok:
             break;
         case AtomicFileSet::Result::CannotCreate:
+        case AtomicFileSet::Result::NotWritable:
             throw vb::VbError(75, "Path/File access error");
         default:
             throw vb::VbError(57, "Device I/O error");

@@ -29,18 +29,24 @@ namespace Store {
 // the bank list. A bank file that is not there is skipped; a bank file that
 // cannot be read ends the program after its box.
 void LoadMemBanks();
-// Reads the channel lines of one bank file into MemBank(bank).
+// Reads the channel lines of one bank file into MemBank(bank): each line
+// "nnn=" by its number wherever it stands (the first of a number counts). A
+// channel without a line keeps what it held, and status code 7 says that the
+// file lacks one.
 void LoadMemBankChannels(const QString &fileName, int bank);
 // Writes the bank named by the file name ("Mem_Bank" + digit + ".ini"): its
-// header lines with the new name, then the 1000 channel lines; its ".bak"
-// shadow gets the same text. Each file is replaced in one step, and neither
-// is replaced before both new texts are safely on the disk, so a failure at
-// any point leaves the old bank whole.
+// header lines (those before the first channel line) with the new name, then
+// the 1000 channel lines in order; a channel never read (cleared) keeps the
+// line the file holds for it. Its ".bak" shadow gets the same text. Each
+// file is replaced in one step, and neither is replaced before both new
+// texts are safely on the disk, so a failure at any point leaves the old
+// bank whole.
 // Throws vb::VbError, nothing written, when: the file is missing (53); the
-// file is read-only, no plain file (a pipe or folder in its place), or the
-// bank is write-protected (75); the file is larger than 64 MB (7); the bank
-// name could not be read back at the next start (5, see IsStorableBankName);
-// the disk refuses the new text (57).
+// file or its shadow is read-only (see platform::AtomicFileSet), no plain
+// file (a pipe or folder in its place), or the bank is write-protected (75);
+// the file is larger than 64 MB (7); the bank name could not be read back at
+// the next start (5, see IsStorableBankName); the disk refuses the new text
+// (57).
 void SaveMemBank(const QString &fileName);
 // False for a name that the next start-up could not read back: one holding
 // a line break, or "&h" not followed by two hexadecimal digits (also one

@@ -205,7 +205,9 @@ void ShowStatusMsg(int code, const QString &errorDescription)
             DrawRXStatusLight(LightRed);
         if (code == 3) {
             platform::MsgBox(QStringLiteral("Err no radio configuration in INI file"), platform::vbOKOnly);
-            platform::EndProgram(0);
+            // A start-up that cannot go on ends as a failure, as every other
+            // unusable setting does.
+            platform::EndProgram(1);
         }
         if (code == 19 && s.antRangeHold)
             s.antRangeHold();

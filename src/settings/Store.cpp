@@ -235,6 +235,13 @@ QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral(
 
 QStringList ReadFileLines(const QString &path) { return loadFile(path)->lines; }
 
+void RemoveStaleTemporaries()
+{
+    platform::removeStaleTemporaries(platform::programFolder(), [](const QString &name) {
+        return name.endsWith(kIni, Qt::CaseInsensitive) || name.endsWith(kBak);
+    });
+}
+
 void ReportSaveError(const QString &fileName)
 {
     setStatusText(timeStamp() + QStringLiteral("> Err saving ") + fileName);
@@ -385,17 +392,21 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
         bytes += vb::toBytes(line);
         bytes += "\r\n";
     }
-    // The shadow first: while the file is being replaced the shadow already
-    // holds the new text, and the file still holds the old one.
+    // Both new texts are on the disk before either file is replaced, so a
+    // file that may not be written (one made read-only) leaves both as they
+    // were. The shadow is replaced first: while the file is being replaced
+    // the shadow already holds the new text, and the file still the old.
+    QStringList targets;
+    if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
+        targets << platform::programFile(shadow);
+    targets << path;
+    platform::AtomicFileSet files;
     bool ok = true;
-    if (const QString shadow = ShadowName(fileName); !shadow.isEmpty()) {
-        const QString shadowPath = platform::programFile(shadow);
-        ok = platform::replaceFileAtomically(shadowPath, bytes);
-        forget(shadowPath);
-    }
-    if (ok)
-        ok = platform::replaceFileAtomically(path, bytes);
-    forget(path);
+    for (const QString &target : std::as_const(targets))
+        ok = ok && files.prepare(target, bytes) == platform::AtomicFileSet::Result::Ok;
+    ok = ok && files.commit() == platform::AtomicFileSet::Result::Ok;
+    for (const QString &target : std::as_const(targets))
+        forget(target);
     if (!ok) {
         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.WriteINI"));
         reportFailure();

@@ -32,10 +32,12 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError);
 // key, case-insensitive) by key + "=" + value; every other line is kept as it
 // was. A key the file lacks is not added: "Err saving " and the file name go
 // to the status line and nothing changes; so it is with a missing, empty or
-// unreadable file. Never throws.
-// The shadow and then the file are each replaced in one step (a complete
-// temporary file flushed to disk and renamed over the old one), so a crash at
-// any moment leaves each of them whole, old or new. Lines are written with
+// unreadable file, and with a file or shadow whose mode bits give this user
+// no write permission (one made read-only to lock the settings, also when
+// root runs the program). Never throws.
+// Both new texts are flushed to disk as temporary files first; then the
+// shadow and then the file are each replaced in one step (a rename over the
+// old one), so a crash at any moment leaves each of them whole, old or new. Lines are written with
 // CR LF; line breaks inside the value are written as "&h0D" / "&h0A" so that
 // they read back as they were and cannot start a line of their own.
 void WriteINI(const QString &fileName, const QString &key, const QString &value);
@@ -49,6 +51,12 @@ QString ExpandHexEscapes(const QString &text);
 // The shadow copy's name: every ".ini" of the name replaced by ".bak"; ""
 // for a name without ".ini", which has no shadow.
 QString ShadowName(const QString &fileName);
+
+// Removes from the program folder what killed writes of settings files left
+// behind: the temporaries "<name>.<process id>.tmp" of settings files, their
+// shadows and the memory banks (names ending in ".ini", any case, or
+// ".bak") whose writer is gone. Every other file is the operator's.
+void RemoveStaleTemporaries();
 
 // The lines of the file at the full path, read as ReadINI reads a settings
 // file: only a plain file, never waiting for a pipe in its place. Throws

@@ -94,6 +94,29 @@ TEST_P(AtomicFileTest, TheNewFileKeepsThePermissionsOfTheOld)
     EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
+// A rename ignores the permissions of the file it replaces; the set does
+// not: a target whose mode bits give this user no write is refused, also
+// for root, and nothing of it is written.
+TEST_P(AtomicFileTest, ATargetWithoutWritePermissionIsRefused)
+{
+    put("locked", "old");
+    put("open", "old");
+    const QByteArray native = QFile::encodeName(path("locked"));
+    ASSERT_EQ(::chmod(native.constData(), 0444), 0);
+    AtomicFileSet set;
+    ASSERT_EQ(set.prepare(path("open"), "new"), AtomicFileSet::Result::Ok);
+    EXPECT_EQ(set.prepare(path("locked"), "new"), AtomicFileSet::Result::NotWritable);
+    ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
+    EXPECT_EQ(get("open"), QByteArray("new"));
+    EXPECT_EQ(get("locked"), QByteArray("old"));
+    EXPECT_FALSE(platform::replaceFileAtomically(path("locked"), "new"));
+    EXPECT_EQ(get("locked"), QByteArray("old"));
+    struct stat st {};
+    ASSERT_EQ(::stat(native.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
     [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
 
@@ -109,7 +132,7 @@ pid_t goneProcess()
     return pid;
 }
 
-TEST(StaleTemporaries, OnlyLeftoversOfGoneOrLongAgoWritersAreRemoved)
+TEST(StaleTemporaries, OnlyLeftoversOfGoneOrLongAgoWritersOfTheGivenFilesAreRemoved)
 {
     QTemporaryDir dir;
     const auto file = [&](const QString &name) { return dir.path() + QLatin1Char('/') + name; };
@@ -118,8 +141,13 @@ TEST(StaleTemporaries, OnlyLeftoversOfGoneOrLongAgoWritersAreRemoved)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("x");
     };
+    const auto makeOld = [&](const QString &name) {
+        const utimbuf longAgo{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+        ASSERT_EQ(::utime(QFile::encodeName(file(name)).constData(), &longAgo), 0);
+    };
     const QString gone = QString::number(goneProcess());
     const QString alive = QString::number(::getpid());
+    const QStringList targets = {"Tarvix2.ini", "Mem_Bank3.bak", "Logger.ini"};
     const QStringList removed = {
         "Tarvix2.ini." + gone + ".tmp", // a writer killed before its rename
         "Mem_Bank3.bak." + gone + ".tmp",
@@ -133,27 +161,38 @@ TEST(StaleTemporaries, OnlyLeftoversOfGoneOrLongAgoWritersAreRemoved)
         "Tarvix2.ini.12x.tmp",
         "Tarvix2.ini.0.tmp",
         "Tarvix2.ini." + gone + ".tmp.old",
+        // The operator's own files of the same pattern, not of a file written
+        // here: kept however old, whatever their number.
+        "notes." + gone + ".tmp",
+        "old.777777.tmp",
+        "Receiver.ini." + gone + ".tmp",
     };
     for (const QString &n : removed + kept)
         put(n);
-    const QString old = file("Logger.ini." + alive + ".tmp");
-    const utimbuf longAgo{::time(nullptr) - 3600, ::time(nullptr) - 3600};
-    ASSERT_EQ(::utime(QFile::encodeName(old).constData(), &longAgo), 0);
+    makeOld("Logger.ini." + alive + ".tmp");
+    makeOld("old.777777.tmp");
     // A folder of the pattern is no temporary of ours.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("Folder.ini." + gone + ".tmp"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Tarvix2.ini." + gone + ".tmp.d"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Logger.ini." + gone + ".tmp"));
 
-    EXPECT_EQ(platform::removeStaleTemporaries(dir.path()), 3);
+    const auto ofTargets = [&](const QString &name) { return targets.contains(name); };
+    EXPECT_EQ(platform::removeStaleTemporaries(dir.path(), ofTargets), 3);
     QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     QStringList expected = kept;
-    expected << "Folder.ini." + gone + ".tmp";
+    expected << "Tarvix2.ini." + gone + ".tmp.d"
+             << "Logger.ini." + gone + ".tmp";
     left.sort();
     expected.sort();
     EXPECT_EQ(left, expected);
 
-    // Writing any file in the folder removes them too.
+    // Writing a file removes its own leftovers, and nothing else.
     put("Tarvix2.ini." + gone + ".tmp");
+    put("Mem_Bank3.bak." + gone + ".tmp");
     ASSERT_TRUE(platform::replaceFileAtomically(file("Tarvix2.ini"), "new"));
     EXPECT_FALSE(QFile::exists(file("Tarvix2.ini." + gone + ".tmp")));
+    EXPECT_TRUE(QFile::exists(file("Mem_Bank3.bak." + gone + ".tmp")));
+    EXPECT_TRUE(QFile::exists(file("notes." + gone + ".tmp")));
+    EXPECT_TRUE(QFile::exists(file("old.777777.tmp")));
 }
 
 } // namespace

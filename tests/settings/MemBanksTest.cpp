@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,23 +73,99 @@ TEST_F(MemBanks, ChannelTextsAreNormalised)
     EXPECT_FALSE(programEnded());
 }
 
-TEST_F(MemBanks, MissingChannelLineStopsTheBankThere)
+// Each channel line is read by its number: a missing line (a hand edit, an
+// old crash) costs that one channel, and a save after it keeps every other.
+TEST_F(MemBanks, MissingChannelLineCostsOnlyThatChannel)
 {
-    writeLines(QStringLiteral("Mem_Bank0.ini"), bankLines(kHeader, {{499, "0145.0000000"}, {501, "0146.0000000"}}, 500));
+    QMap<int, QString> channels;
+    for (int i = 0; i < 1000; ++i)
+        channels[i] = Utilities::FormatDot(100 + i / 8.0, QStringLiteral("0000.0000000"));
+    writeLines(QStringLiteral("Mem_Bank0.ini"), bankLines(kHeader, channels, 500));
     Store::LoadMemBanks();
-    const MemBankRec &bank = MemBank()[0];
-    EXPECT_EQ(bank.Channel[499], QStringLiteral("0145.0000000"));
+    MemBankRec &bank = MemBank()[0];
+    EXPECT_EQ(bank.Channel[499], channels[499]);
     EXPECT_TRUE(FixedText::IsCleared(bank.Channel[500]));
-    EXPECT_TRUE(FixedText::IsCleared(bank.Channel[501]));
+    EXPECT_EQ(bank.Channel[501], channels[501]);
+    EXPECT_EQ(bank.Channel[999], channels[999]);
     EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("Err reading memory bank file.")));
     EXPECT_FALSE(programEnded());
 
-    // Saved again, the channels never read are blank text, not NULs.
+    // Channel 3 written: the bank file and its shadow keep every other
+    // channel; the one never read is blank text, not NULs.
+    bank.Channel[3] = QStringLiteral("0433.5000000");
     Store::SaveMemBank(QStringLiteral("Mem_Bank0.ini"));
-    const QStringList saved = readLines(QStringLiteral("Mem_Bank0.ini"));
-    EXPECT_EQ(saved.size(), kHeader.size() + 1000);
-    EXPECT_EQ(saved[kHeader.size() + 501], QStringLiteral("501=            "));
-    EXPECT_FALSE(readFile(QStringLiteral("Mem_Bank0.ini")).contains('\0'));
+    for (const QString &name : {QStringLiteral("Mem_Bank0.ini"), QStringLiteral("Mem_Bank0.bak")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList saved = readLines(name);
+        ASSERT_EQ(saved.size(), kHeader.size() + 1000);
+        EXPECT_EQ(saved.mid(0, kHeader.size()), kHeader);
+        EXPECT_EQ(saved[kHeader.size() + 3], QStringLiteral("003=0433.5000000"));
+        EXPECT_EQ(saved[kHeader.size() + 500], QStringLiteral("500=            "));
+        int kept = 0;
+        for (int i = 501; i < 1000; ++i)
+            kept += saved[kHeader.size() + i] == QStringLiteral("%1=%2").arg(i).arg(channels[i]) ? 1 : 0;
+        EXPECT_EQ(kept, 499);
+        EXPECT_FALSE(readFile(name).contains('\0'));
+    }
+}
+
+// Channel lines out of order, or with other lines among them, are read by
+// their numbers all the same; a gap is reported only when a channel is
+// missing.
+TEST_F(MemBanks, ChannelLinesAreFoundWhereverTheyStand)
+{
+    const struct {
+        const char *what;
+        QStringList channelLines;
+    } cases[] = {
+        {"reversed", {"999=0999.0000000", "001=0001.0000000", "000=0000.5000000"}},
+        {"comment among them", {"000=0000.5000000", "REM moved", "001=0001.0000000"}},
+        {"first line wins", {"000=0000.5000000", "001=0001.0000000", "001=0002.0000000"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMemBanks();
+        StatusLine::Reset();
+        writeLines(QStringLiteral("Mem_Bank2.ini"), QStringList{"BankName=B", "WriteProtect=0"} + c.channelLines);
+        Store::LoadMemBanks();
+        EXPECT_EQ(MemBank()[2].Channel[0], QStringLiteral("0000.5000000"));
+        EXPECT_EQ(MemBank()[2].Channel[1], QStringLiteral("0001.0000000"));
+        EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("Err reading memory bank file.")));
+    }
+
+    // All 1000 lines present in any order: no gap to report.
+    QStringList all = bankLines({}, {{0, "0144.0000000"}, {999, "1296.2000000"}});
+    std::reverse(all.begin(), all.end());
+    ResetMemBanks();
+    StatusLine::Reset();
+    writeLines(QStringLiteral("Mem_Bank2.ini"), QStringList{"BankName=B", "WriteProtect=0"} + all);
+    Store::LoadMemBanks();
+    EXPECT_EQ(MemBank()[2].Channel[0], QStringLiteral("0144.0000000"));
+    EXPECT_EQ(MemBank()[2].Channel[999], QStringLiteral("1296.2000000"));
+    EXPECT_FALSE(StatusLine::Text().contains(QStringLiteral("Err reading memory bank file.")));
+    EXPECT_FALSE(programEnded());
+}
+
+// A bank whose channels were never read (no name at start-up) keeps its
+// file's channels when it is named; an erased channel is written blank.
+TEST_F(MemBanks, SaveNeverBlanksAChannelTheFileHolds)
+{
+    writeLines(QStringLiteral("Mem_Bank2.ini"),
+        bankLines({"BankName=", "WriteProtect=0"}, {{0, "0145.5000000"}, {7, "0433.0000000"}, {998, "1296.0000000"}}));
+    Store::LoadMemBanks();
+    ASSERT_TRUE(FixedText::IsCleared(MemBank()[2].Channel[0]));
+    MemBank()[2].BankName = QStringLiteral("Named");
+    MemBank()[2].Channel[7] = FixedText::Assign(QString(), MemBankRec::ChannelWidth); // erased
+    Store::SaveMemBank(QStringLiteral("Mem_Bank2.ini"));
+    for (const QString &name : {QStringLiteral("Mem_Bank2.ini"), QStringLiteral("Mem_Bank2.bak")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QStringList saved = readLines(name);
+        ASSERT_EQ(saved.size(), 2 + 1000);
+        EXPECT_EQ(saved.mid(0, 2), (QStringList{"BankName=Named", "WriteProtect=0"}));
+        EXPECT_EQ(saved[2 + 0], QStringLiteral("000=0145.5000000"));
+        EXPECT_EQ(saved[2 + 7], QStringLiteral("007=            "));
+        EXPECT_EQ(saved[2 + 998], QStringLiteral("998=1296.0000000"));
+    }
 }
 
 TEST_F(MemBanks, FileWithoutChannelZero)
@@ -174,7 +252,7 @@ struct RefusalCase {
 
 class BankSaveRefusal : public MemBanks, public ::testing::WithParamInterface<RefusalCase> {
 public:
-    void makeReadOnly() { QFile::setPermissions(path(QStringLiteral("Mem_Bank5.ini")), QFile::ReadOwner | QFile::ReadGroup); }
+    void makeReadOnly(const QString &name) { QFile::setPermissions(path(name), QFile::ReadOwner | QFile::ReadGroup); }
     void failWriteOf(const QString &suffix)
     {
         Store::SetBankWriteFaultHook([suffix](const QString &p) { return p.endsWith(suffix); });
@@ -204,7 +282,10 @@ TEST_P(BankSaveRefusal, LeavesTheOldBankWhole)
 INSTANTIATE_TEST_SUITE_P(Saves, BankSaveRefusal,
     ::testing::Values(
         RefusalCase{"WriteProtectedBank", [](MemBanks &) { MemBank()[5].WriteProtect = 1; }, 75},
-        RefusalCase{"ReadOnlyFile", [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(); }, 75},
+        RefusalCase{"ReadOnlyFile",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(QStringLiteral("Mem_Bank5.ini")); }, 75},
+        RefusalCase{"ReadOnlyShadow",
+            [](MemBanks &t) { static_cast<BankSaveRefusal &>(t).makeReadOnly(QStringLiteral("Mem_Bank5.bak")); }, 75},
         RefusalCase{"BrokenEscapeInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Air&hZone"); }, 5},
         RefusalCase{"EscapeMadeByAnEscape", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("A&h26hZZ"); }, 5},
         RefusalCase{"LineBreakInName", [](MemBanks &) { MemBank()[5].BankName = QStringLiteral("Two\r\nLines"); }, 5},

@@ -133,7 +133,12 @@ TEST_F(StatusLineTest, Code6ChangesNothingAtAll)
 
 TEST_F(StatusLineTest, Code3ShowsItsBoxAndEndsTheProgram)
 {
-    EXPECT_THROW(Utilities::ShowStatusMsg(3), platform::ProgramEnded);
+    try {
+        Utilities::ShowStatusMsg(3);
+        ADD_FAILURE() << "went on";
+    } catch (const platform::ProgramEnded &e) {
+        EXPECT_EQ(e.code, 1); // a failure status
+    }
     EXPECT_EQ(endTrap->ends, 1);
     ASSERT_EQ(boxes.calls.size(), 1);
     EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Err no radio configuration in INI file"));

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 extern char **environ;
 
@@ -361,6 +362,91 @@ TEST_F(StoreTest, KeepsTheFileModeAcrossAWrite)
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(path(kMain)).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A settings file or shadow made read-only (to lock the settings) is not
+// replaced, whoever runs the program: the mode bits decide, so root is
+// refused as well. Both files stay as they were.
+TEST_F(StoreTest, ReadOnlyFileOrShadowIsNotReplaced)
+{
+    const struct {
+        const char *what;
+        mode_t file, shadow;
+    } cases[] = {
+        {"read-only file", 0444, 0644},
+        {"read-only shadow", 0644, 0444},
+        {"both read-only", 0444, 0444},
+        {"writable by others, not by its owner", 0466, 0644},
+    };
+    clock.setTime(QDateTime(QDate(2026, 3, 4), QTime(7, 8, 9)));
+    const QByteArray file = "RxON=0\r\nMemCh=1\r\n", shadow = "RxON=0\r\nMemCh=0\r\n";
+    const auto modeOf = [this](const QString &name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &st) == 0 ? mode_t(st.st_mode & 07777) : mode_t(0);
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        texts.clear();
+        for (const QString &name : {kMain, kShadow}) {
+            QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(path(name));
+        }
+        writeFile(kMain, file);
+        writeFile(kShadow, shadow);
+        ASSERT_EQ(::chmod(QFile::encodeName(path(kMain)).constData(), c.file), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(path(kShadow)).constData(), c.shadow), 0);
+
+        Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+        EXPECT_EQ(texts, QStringList{QStringLiteral("07:08:09> Err saving Tarvix2.ini")});
+        EXPECT_EQ(readFile(kMain), file);
+        EXPECT_EQ(readFile(kShadow), shadow);
+        EXPECT_EQ(modeOf(kMain), c.file);
+        EXPECT_EQ(modeOf(kShadow), c.shadow);
+        EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+        EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("RxON"), true), QStringLiteral("0"));
+    }
+    // Made writable again, it is written.
+    for (const QString &name : {kMain, kShadow})
+        ASSERT_EQ(::chmod(QFile::encodeName(path(name)).constData(), 0644), 0);
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kMain), QByteArray("RxON=1\r\nMemCh=1\r\n"));
+    EXPECT_EQ(readFile(kShadow), readFile(kMain));
+    EXPECT_TRUE(codes.empty());
+    expectNoBox();
+}
+
+// The temporaries of killed settings writes are removed at start-up and by
+// the next write; the operator's own files that merely look alike stay.
+TEST_F(StoreTest, OnlyTheTemporariesOfSettingsFilesAreRemoved)
+{
+    const QString gone = QStringLiteral("999999999"); // above any process number
+    const QStringList ours = {"Tarvix2.ini." + gone + ".tmp", "Tarvix2.bak." + gone + ".tmp",
+        "Mem_Bank3.ini." + gone + ".tmp", "Mem_Bank3.bak." + gone + ".tmp", "QJ.INI." + gone + ".tmp"};
+    const QStringList operators = {"notes.2024.tmp", "old.777777.tmp", "notes." + gone + ".tmp"};
+    const utimbuf hourAgo{::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    const auto putAll = [&](const QStringList &names) {
+        for (const QString &n : names) {
+            writeFile(n, "x");
+            ASSERT_EQ(::utime(QFile::encodeName(path(n)).constData(), &hourAgo), 0);
+        }
+    };
+    const auto left = [&] {
+        QStringList l = QDir(dir.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden);
+        l.sort();
+        return l;
+    };
+    QStringList expected = operators;
+    expected.sort();
+
+    putAll(ours + operators);
+    Store::RemoveStaleTemporaries();
+    EXPECT_EQ(left(), expected);
+
+    putAll({"Tarvix2.ini." + gone + ".tmp", "Tarvix2.bak." + gone + ".tmp"});
+    writeFile(kMain, "A=1\r\n");
+    Store::WriteINI(kMain, QStringLiteral("A"), QStringLiteral("2"));
+    EXPECT_EQ(left(), expected);
+    EXPECT_EQ(readFile(kShadow), QByteArray("A=2\r\n"));
 }
 
 // ------------------------------------------------ reads see outside edits

@@ -21,6 +21,9 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace ControlFactory;
 
 namespace {
@@ -250,6 +253,7 @@ void frmLogger::StartLogging()
     // or a power cut loses no sample already reported as logged. The folder
     // is not created here: a missing one is a set-up fault to be seen.
     m_file.setFileName(path);
+    m_endsInsideALine = false;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
@@ -288,9 +292,26 @@ void frmLogger::StopLogging()
     m_openName.clear();
 }
 
+// A write that fails part-way (a disk that fills up) would leave half a
+// line for the next line to follow, a broken row. What it wrote is cut off
+// again, so the file ends at its last whole line; where even that fails, the
+// next line begins with a line end of its own.
 bool frmLogger::writeToLog(const QByteArray &bytes)
 {
-    return bytes.isEmpty() || m_file.write(bytes) == bytes.size();
+    if (bytes.isEmpty())
+        return true;
+    const QByteArray out = m_endsInsideALine ? "\r\n" + bytes : bytes;
+    const int fd = m_file.handle();
+    struct stat before {};
+    const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
+    const qint64 written = m_file.write(out);
+    if (written == out.size()) {
+        m_endsInsideALine = false;
+        return true;
+    }
+    if (written > 0 && !(sized && ::ftruncate(fd, before.st_size) == 0))
+        m_endsInsideALine = true;
+    return false;
 }
 
 void frmLogger::NewDataPool_Timer()

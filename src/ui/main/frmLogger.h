@@ -86,6 +86,7 @@ private:
     void ShowStatus(const QString &message);
     void readSettings();
     void setNamingMode(bool automatic);
+    // Writes whole lines to the open log file, or nothing of them.
     bool writeToLog(const QByteArray &bytes);
 
     frmZelvane &m_main;
@@ -104,6 +105,9 @@ private:
     int m_magThreshold = 0;
 
     QFile m_file;
+    // The open file ends inside a line that a failed write began and that
+    // could not be cut off again.
+    bool m_endsInsideALine = false;
     QString m_openName;
     QDate m_fileDay;
 };

@@ -519,6 +519,8 @@ private:
     void followFineTune();
     // The mouse button is down on a step button (either window's).
     bool m_stepButtonHeld = false;
+    // A step of the held button moved the frequency or the channel.
+    bool m_heldStepMoved = false;
     int m_sliderPressValue = 0;
     int m_statusPollTicks = 0;
     QPointer<VFOFreqSelect> m_vfoFreqSelect;

@@ -196,19 +196,26 @@ void frmZelvane::stepOnce(int held)
     RXControl &rx = *m_rxControl;
     switch (held) {
     case 1:
-    case 2:
+    case 2: {
+        // A step refused at the receiver's outermost band edge leaves the
+        // frequency where it was.
+        const double before = CurF;
         rx.VFOStep(held == 1);
+        m_heldStepMoved = m_heldStepMoved || CurF != before;
         // A step within the receiver's 10 kHz is the DF processor's: it
         // takes the new fine tune now, before a read-back of the receiver
         // (which still reports the old coarse frequency) could be taken for
         // the step undone.
         followFineTune();
         break;
+    }
     case 3:
         rx.MemChStep(true, false);
+        m_heldStepMoved = true;
         break;
     case 4:
         rx.MemChStep(false, true);
+        m_heldStepMoved = true;
         break;
     default:
         break;
@@ -219,20 +226,24 @@ void frmZelvane::StepButton_MouseDown(int held)
 {
     m_rxControl->HeldStepButton = held;
     m_stepButtonHeld = true;
+    m_heldStepMoved = false;
     ArrowsClicked->start();
     stepOnce(held);
     ApplicationMode::ParkFocus();
 }
 
 // The held button is up: no more repeats, and the antenna band is checked
-// against where the steps went.
+// against where the steps went. Steps that all were refused went nowhere:
+// their range error stays the reason shown, not replaced by an antenna
+// warning about the frequency that was there before.
 void frmZelvane::stepButtonReleased()
 {
     m_rxControl->HeldStepButton = 0;
     m_stepButtonHeld = false;
     ArrowsClicked->stop();
-    if (RadioOn)
+    if (RadioOn && m_heldStepMoved)
         m_rxControl->CheckAntennaRange();
+    m_heldStepMoved = false;
 }
 
 void frmZelvane::ArrowsClicked_Timer()

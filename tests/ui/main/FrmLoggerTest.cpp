@@ -17,7 +17,10 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -344,6 +347,64 @@ TEST_F(FrmLoggerTest, WriteFailureKeepsLogging)
         EXPECT_TRUE(logger->m_Logging);
         EXPECT_TRUE(logger->NewDataPool->isActive());
     }
+}
+
+// The files this process writes may grow to `bytes` and no further while
+// it lives: a write beyond fails part-way, as on a disk that fills up (the
+// signal that would end the process is ignored meanwhile).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = m_old;
+        lowered.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_set = false;
+};
+
+// A line is written whole or not at all: after a write that failed
+// part-way the file ends at its last whole line, and the next good tick
+// writes its line after it, whole.
+TEST_F(FrmLoggerTest, AWriteFailingPartWayLeavesNoHalfLine)
+{
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    show();
+    logger->StartLogging();
+    ASSERT_TRUE(logger->m_Logging);
+    logger->NewDataPool_Timer();
+    const QByteArray whole = "H\r\n" + ExampleLine;
+    ASSERT_EQ(log(QStringLiteral("Plain.csv")), whole);
+
+    for (int room : {20, 0}) {
+        SCOPED_TRACE(room);
+        {
+            FileSizeLimit limit(rlim_t(whole.size() + room));
+            ASSERT_TRUE(limit.isSet());
+            logger->NewDataPool_Timer();
+        }
+        EXPECT_EQ(status(), "18:00:00-Error atempting to log information on file!");
+        EXPECT_TRUE(logger->m_Logging);
+        EXPECT_TRUE(logger->NewDataPool->isActive());
+        EXPECT_EQ(log(QStringLiteral("Plain.csv")), whole);
+    }
+    logger->NewDataPool_Timer();
+    EXPECT_EQ(status(), "18:00:00-New sample has been logged");
+    EXPECT_EQ(log(QStringLiteral("Plain.csv")), whole + ExampleLine);
 }
 
 // A value that cannot be used ends the set-up with its error; what was read

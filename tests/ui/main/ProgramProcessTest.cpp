@@ -35,6 +35,7 @@ bool running(const dfsim::DfSimulator &sim)
 struct UnusableSettingsCase {
     const char *name;
     std::function<void(ProgramProcess &)> spoil;
+    QString box = SettingsFatal; // the one box shown before the end
 };
 
 void PrintTo(const UnusableSettingsCase &c, std::ostream *os) { *os << c.name; }
@@ -54,7 +55,7 @@ TEST_P(UnusableSettingsTest, ReportsAndEndsWithFailureStatus)
     ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
     EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit) << "ended by a signal (abort, crash)";
     EXPECT_EQ(p.process().exitCode(), 1);
-    EXPECT_EQ(p.messageBoxes(), QStringList{SettingsFatal});
+    EXPECT_EQ(p.messageBoxes(), QStringList{GetParam().box});
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, UnusableSettingsTest,
@@ -65,7 +66,14 @@ INSTANTIATE_TEST_SUITE_P(Program, UnusableSettingsTest,
                 p.removeFile(QStringLiteral("Tarvix2.bak"));
             }},
         UnusableSettingsCase{"ReceiverPortBeyondWholeNumbers",
-            [](ProgramProcess &p) { p.setMainSetting(QStringLiteral("RxCOMport"), QStringLiteral("70000")); }}),
+            [](ProgramProcess &p) { p.setMainSetting(QStringLiteral("RxCOMport"), QStringLiteral("70000")); }},
+        UnusableSettingsCase{"NoReceiverDescribed",
+            [](ProgramProcess &p) {
+                QList<QByteArray> lines = p.readFile(QStringLiteral("Receiver.ini")).split('\n');
+                lines.removeIf([](const QByteArray &line) { return line.startsWith("RX0Name="); });
+                p.writeFile(QStringLiteral("Receiver.ini"), lines.join('\n'));
+            },
+            QStringLiteral("Tarvix2\t0\tErr no radio configuration in INI file")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)

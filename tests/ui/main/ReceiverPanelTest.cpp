@@ -202,17 +202,49 @@ TEST_F(Stepping, UpAndDownAcrossABandGapAndTheEdges)
     EXPECT_DOUBLE_EQ(CurF, 0.01);
 }
 
+// The refusal is the reason the operator is left with: a hold whose steps
+// all were refused changes nothing and checks no antenna band at the
+// release, and the periodic check holds off too, so no antenna warning takes
+// the range error's place.
 TEST_F(Stepping, TheTopEdgeRefusesTheStep)
 {
+    const QString rangeError = QStringLiteral("> Error - frequency outside receiver range.");
     setMainSetting("RXFrequency", "2999.0000000");
     frmZelvane &w = running();
-    click(w.VFOUp);
+    click(w.VFOUp); // 3000: the top edge, outside every antenna band
+    ASSERT_TRUE(idle(w));
+    EXPECT_TRUE(w.StatusDisp->text().endsWith(QStringLiteral("> Warning - frequency outside DF antenna range.")));
+    EXPECT_EQ(frames(), (Frames{"RF3000000000", "RF"}));
+
+    for (int ticks : {0, 2}) {
+        SCOPED_TRACE(ticks);
+        Utilities::SetStatusText(QString());
+        w.rxControl().AntRangeCheckHold = false; // a warning would show again
+        press(w.VFOUp);
+        for (int t = 0; t < ticks; ++t)
+            w.ArrowsClicked_Timer();
+        EXPECT_TRUE(w.StatusDisp->text().endsWith(rangeError));
+        release(w.VFOUp);
+        ASSERT_TRUE(idle(w));
+        EXPECT_TRUE(w.StatusDisp->text().endsWith(rangeError)) << w.StatusDisp->text().toStdString();
+        EXPECT_TRUE(w.atc()->StatusDisp->text().endsWith(rangeError));
+        w.tmrCheckQueue_Timer();
+        EXPECT_TRUE(w.StatusDisp->text().endsWith(rangeError));
+        EXPECT_EQ(frames(), (Frames{"RF"}));
+        EXPECT_EQ(w.RXFreq->text(), QStringLiteral("3000.0000"));
+    }
+
+    // Steps that went somewhere before the edge: the antenna band is checked
+    // for where they went.
+    w.rxControl().SetCurrentFreq(2999.0);
+    Utilities::SetStatusText(QString());
+    w.rxControl().AntRangeCheckHold = false;
     press(w.VFOUp);
-    EXPECT_TRUE(w.StatusDisp->text().endsWith(QStringLiteral("> Error - frequency outside receiver range.")));
+    w.ArrowsClicked_Timer();
     release(w.VFOUp);
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF3000000000", "RF", "RF"}));
-    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("3000.0000"));
+    EXPECT_TRUE(w.StatusDisp->text().endsWith(QStringLiteral("> Warning - frequency outside DF antenna range.")));
+    EXPECT_TRUE(w.rxControl().AntRangeCheckHold);
 }
 
 // Held: one step at once and one per tick of the 200 ms repeat while the
