@@ -13,9 +13,75 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+
+namespace {
+
+// The part of a control its window shows: its rectangle cut by every widget
+// it lies in, in window coordinates.
+QRect shownPart(const QWidget *c)
+{
+    const QWidget *top = c->window();
+    const auto place = [top](const QWidget *x) { return x == top ? x->rect() : QRect(x->mapTo(top, QPoint(0, 0)), x->size()); };
+    QRect shown = place(c);
+    for (const QWidget *p = c->parentWidget(); p; p = p->parentWidget())
+        shown &= place(p);
+    return shown;
+}
+
+// The window's named controls that are shown, wholly or in part: Visible
+// themselves and in their frames, and not wholly beyond the window. (Qt's own
+// helper widgets have no name or a "qt_" one; the contents widget is larger
+// than a narrow window by design.)
+QList<QWidget *> shownControls(frmZelvane &w)
+{
+    QList<QWidget *> shown;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !c->isWindow() && c != w.content() && c->isVisibleTo(&w)
+            && !shownPart(c).isEmpty())
+            shown << c;
+    }
+    return shown;
+}
+
+QString rectText(const QRect &r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// Shown controls cut off by the window or by the frame they lie in.
+QStringList cutControls(frmZelvane &w)
+{
+    QStringList faults;
+    for (QWidget *c : shownControls(w))
+        if (shownPart(c).size() != c->size())
+            faults << c->objectName() + QStringLiteral(" cut to ") + rectText(shownPart(c)) + QStringLiteral(" of ") + rectText(c->geometry());
+    return faults;
+}
+
+// Shown controls of one frame drawn over each other.
+QStringList overlappingControls(frmZelvane &w)
+{
+    const QList<QWidget *> shown = shownControls(w);
+    QStringList faults;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->parentWidget() == shown[j]->parentWidget() && shown[i]->geometry().intersects(shown[j]->geometry()))
+                faults << shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName();
+    return faults;
+}
+
+// Whether a text box shows the whole of its text, from its start (as the
+// box was last drawn).
+bool showsWholeText(QLineEdit *box)
+{
+    const int middle = box->height() / 2;
+    return box->cursorPositionAt(QPoint(4, middle)) == 0
+        && box->cursorPositionAt(QPoint(box->width() - 5, middle)) == box->text().size();
+}
+
+} // namespace
 
 class ApplicationModeTest : public MainWindowFixture {
 protected:
@@ -98,6 +164,21 @@ TEST_F(ApplicationModeTest, NetworkStationLayout)
     }
     w.move(0, 0); // on screen for the picture
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode2_station.png"))));
+}
+
+// Without the receiver the window is as wide as the DF side: the status line
+// is too.
+TEST_F(ApplicationModeTest, StatusLineFitsTheDesignWidth)
+{
+    frmZelvane &w = start();
+    ASSERT_FALSE(RadioOn);
+    settle();
+    w.grab();
+    EXPECT_EQ(cutControls(w), QStringList());
+    EXPECT_EQ(overlappingControls(w), QStringList());
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Status > Running..."));
+    EXPECT_EQ(shownPart(w.txtStatus).size(), w.txtStatus->size());
+    EXPECT_TRUE(showsWholeText(w.txtStatus));
 }
 
 TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)
