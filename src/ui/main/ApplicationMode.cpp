@@ -9,14 +9,17 @@
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
+#include "ui/main/OutOfSightKeeper.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
+#include <QTreeWidget>
 
 #include <cstdio>
 
@@ -34,31 +37,6 @@ QRect workArea()
 {
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
-// Takes a widget out of whatever layout of its parent holds it, so that a
-// position given to it is kept.
-bool takeOutOfLayout(QLayout *layout, QWidget *w)
-{
-    if (!layout)
-        return false;
-    if (layout->indexOf(w) >= 0) {
-        layout->removeWidget(w);
-        return true;
-    }
-    for (int i = 0; i < layout->count(); ++i)
-        if (takeOutOfLayout(layout->itemAt(i)->layout(), w))
-            return true;
-    return false;
-}
-
-void moveOutOfSight(QWidget *w, int windowWidthPixels)
-{
-    if (!w)
-        return;
-    if (QWidget *parent = w->parentWidget())
-        takeOutOfLayout(parent->layout(), w);
-    w->move(windowWidthPixels + platform::twipsToPixels(100), w->y());
 }
 
 // A picture path as the settings give it: "\" separators, and a relative
@@ -128,14 +106,23 @@ void SetApplicationMode(int mode)
                 lock->show();
         // 930 twips, unless this layout's controls need more room.
         main->fraAntType->setFixedHeight(qMax(platform::twipsToPixels(930), main->fraAntType->minimumSizeHint().height()));
-        // Out of sight beyond the window's right edge, still visible to the
-        // network link that drives them.
-        const int width = main->width();
-        for (QWidget *w : {static_cast<QWidget *>(main->Label6), static_cast<QWidget *>(main->ChFrame),
-                 static_cast<QWidget *>(main->VFOSelectFrame), static_cast<QWidget *>(main->fraBandwidth),
-                 static_cast<QWidget *>(main->fraTrackHold), static_cast<QWidget *>(main->cmdDFMode),
-                 static_cast<QWidget *>(main->cmdSpeed), static_cast<QWidget *>(main->cmdFreeze)})
-            moveOutOfSight(w, width);
+        // Out of sight beyond the window's right edge at any size of the
+        // window, still visible to the network link that drives them.
+        if (!main->findChild<QObject *>(QStringLiteral("OutOfSightKeeper"), Qt::FindDirectChildrenOnly)) {
+            auto *keeper = new OutOfSightKeeper(main,
+                {main->Label6, main->ChFrame, main->VFOSelectFrame, main->fraBandwidth, main->fraTrackHold, main->cmdDFMode,
+                 main->cmdSpeed, main->cmdFreeze},
+                platform::twipsToPixels(100));
+            keeper->setObjectName(QStringLiteral("OutOfSightKeeper"));
+        }
+        // The station list goes below the panels: the window grows to hold
+        // it rather than take its room from the instruments.
+        main->ListView_ConStatus->show();
+        if (QLayout *l = main->content()->layout())
+            l->activate();
+        const int needed = main->content()->sizeHint().height() + main->menuBar()->sizeHint().height();
+        if (main->height() < needed)
+            main->resize(main->width(), needed);
         break;
     }
     }

@@ -1,5 +1,7 @@
 #include "ui/main/ClipHost.h"
 
+#include <QEvent>
+
 void ClipHost::setContent(QWidget *content)
 {
     m_content = content;
@@ -8,6 +10,14 @@ void ClipHost::setContent(QWidget *content)
 }
 
 QSize ClipHost::sizeHint() const { return m_content ? m_content->sizeHint() : QWidget::sizeHint(); }
+
+// The contents' layout asks here when their size hint has changed.
+bool ClipHost::event(QEvent *event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::event(event);
+}
 
 void ClipHost::resizeEvent(QResizeEvent *event)
 {

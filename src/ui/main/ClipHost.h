@@ -3,7 +3,9 @@
 
 // Holds a window's contents at their designed size: a host made narrower or
 // lower than that cuts off the right-hand and bottom part instead of
-// squeezing the controls; a larger host stretches them.
+// squeezing the controls; a larger host stretches them. Contents that come
+// to need more room (a panel shown) get it at once, never at the cost of
+// what they hold.
 class ClipHost : public QWidget {
 public:
     explicit ClipHost(QWidget *parent = nullptr) : QWidget(parent) {}
@@ -12,6 +14,7 @@ public:
     QSize sizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

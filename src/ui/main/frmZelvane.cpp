@@ -107,13 +107,14 @@ frmZelvane::frmZelvane(QWidget *parent)
     msgLayout->setContentsMargins(6, 2, 6, 4);
     StatusDisp = TwinControls::statusDisplay(fraMessage, 13);
     StatusDisp->setMinimumHeight(24);
-    StatusDisp->setMinimumWidth(420);
+    StatusDisp->setMinimumWidth(StatusDispMinWidth);
     StatusDisp->setIndent(4);
     msgLayout->addWidget(StatusDisp, 3);
     txtStatus = named(new QLineEdit(QStringLiteral("Status > Running..."), fraMessage), QStringLiteral("txtStatus"));
-    txtStatus->setMinimumWidth(260);
+    txtStatus->setMinimumWidth(TxtStatusMinWidth);
     msgLayout->addWidget(txtStatus, 2);
     bottom->addWidget(fraMessage, 1);
+    bottom->addStretch(0); // what a narrow window's status line leaves
     outer->addLayout(bottom);
 
     host->setContent(m_content);
@@ -121,6 +122,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     buildMenus();
     buildTimers();
     buildNetworkLink();
+    connect(txtStatus, &QLineEdit::textChanged, this, &frmZelvane::fitStatusLine);
 
     StatusLine::InstallMainWindow(StatusDisp, RXStatusLight, StatusTimeout);
     resize(m_content->sizeHint() + QSize(0, menuBar()->sizeHint().height()));
@@ -249,6 +251,12 @@ bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmZelvane::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    fitStatusLine();
 }
 
 void frmZelvane::atcQuiet(const std::function<void(frmATC_Zelvane &)> &change)

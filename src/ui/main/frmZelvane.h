@@ -483,6 +483,7 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -582,6 +583,9 @@ private:
     void buildReceiverPanel();
     void buildMenus();
     void buildTimers();
+    // The status line and the station list span the part of the window in
+    // sight, and the network status box takes the room its message needs.
+    void fitStatusLine();
     // The station status list, the sockets' host and the link's timer.
     void buildNetworkLink();
     void releaseNetworkLink();

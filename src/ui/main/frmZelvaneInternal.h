@@ -26,6 +26,12 @@ namespace zelvane {
 // times before the operator is offered the communication-error prompt.
 inline constexpr int UnreadableFirmwareTries = 3;
 
+// Least widths of the two status boxes, in pixels: the user message box
+// keeps room for a time and a short message beside a network status of any
+// length.
+inline constexpr int StatusDispMinWidth = 200;
+inline constexpr int TxtStatusMinWidth = 160;
+
 inline constexpr qint32 LightYellow = 0xFFFF;
 inline constexpr qint32 LightGreen = 0xFF00;
 inline constexpr qint32 LightRed = 0xFF;

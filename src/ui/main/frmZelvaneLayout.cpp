@@ -14,6 +14,7 @@
 #include "ui/main/frmZelvaneInternal.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 using namespace zelvane;
@@ -337,6 +339,24 @@ void frmZelvane::buildReceiverPanel()
         new CornerKeeper(locked[i], l);
         Pic_LockFrame.insert(i, l);
     }
+}
+
+void frmZelvane::fitStatusLine()
+{
+    QLayout *outer = m_content->layout();
+    if (!outer)
+        return;
+    const QMargins margins = outer->contentsMargins();
+    const int band = centralWidget()->width() - margins.left() - margins.right();
+    // The box's frame and margins as the line edit counts them for its own
+    // size hint (17 characters' room).
+    const QFontMetrics fm = txtStatus->fontMetrics();
+    const int boxFrame = txtStatus->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    const int needed = fm.horizontalAdvance(txtStatus->text()) + boxFrame + 1; // and the cursor
+    const int messageFrame = fraMessage->minimumSizeHint().width() - StatusDisp->minimumWidth() - txtStatus->minimumWidth();
+    txtStatus->setMinimumWidth(qMax(TxtStatusMinWidth, qMin(needed, band - messageFrame - StatusDispMinWidth)));
+    for (QWidget *w : {static_cast<QWidget *>(fraMessage), static_cast<QWidget *>(ListView_ConStatus)})
+        w->setMaximumWidth(qMax(band, w->minimumSizeHint().width()));
 }
 
 void frmZelvane::buildMenus()

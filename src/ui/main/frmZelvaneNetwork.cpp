@@ -120,7 +120,12 @@ public:
         if (QTreeWidgetItem *item = m_w.ListView_ConStatus->topLevelItem(row))
             item->setText(column, text);
     }
-    void setNetStatus(const QString &text) override { m_w.txtStatus->setText(text); }
+    // A message longer than the box shows its start: the time comes first.
+    void setNetStatus(const QString &text) override
+    {
+        m_w.txtStatus->setText(text);
+        m_w.txtStatus->setCursorPosition(0);
+    }
     void startLinkTimer() override { m_w.IPremoteTmr->start(); }
 
     // ---- the program

@@ -1,7 +1,9 @@
-// The three window arrangements, the ATC window's QDR/QDM presentation and
+// The three window arrangements (what the operator sees of them: nothing cut
+// off or drawn over another), the ATC window's QDR/QDM presentation and
 // its way back to the main window, and the search for the master's window.
-#include "MainWindowFixture.h"
+#include "ReceiverPanelFixture.h"
 
+#include "net/IPremoteSlave.h"
 #include "platform/AngularGauge.h"
 #include "platform/InputBox.h"
 #include "platform/WindowSearch.h"
@@ -13,15 +15,85 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QTreeWidget>
 
-class ApplicationModeTest : public MainWindowFixture {
+namespace {
+
+// The part of a control its window shows: its rectangle cut by every widget
+// it lies in, in window coordinates.
+QRect shownPart(const QWidget *c)
+{
+    const QWidget *top = c->window();
+    const auto place = [top](const QWidget *x) { return x == top ? x->rect() : QRect(x->mapTo(top, QPoint(0, 0)), x->size()); };
+    QRect shown = place(c);
+    for (const QWidget *p = c->parentWidget(); p; p = p->parentWidget())
+        shown &= place(p);
+    return shown;
+}
+
+// The window's named controls that are shown, wholly or in part: Visible
+// themselves and in their frames, and not wholly beyond the window. (Qt's own
+// helper widgets have no name or a "qt_" one; the contents widget is larger
+// than a narrow window by design.)
+QList<QWidget *> shownControls(frmZelvane &w)
+{
+    QList<QWidget *> shown;
+    for (QWidget *c : w.findChildren<QWidget *>()) {
+        const QString name = c->objectName();
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !c->isWindow() && c != w.content() && c->isVisibleTo(&w)
+            && !shownPart(c).isEmpty())
+            shown << c;
+    }
+    return shown;
+}
+
+QString rectText(const QRect &r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
+// Shown controls cut off by the window or by the frame they lie in.
+QStringList cutControls(frmZelvane &w)
+{
+    QStringList faults;
+    for (QWidget *c : shownControls(w))
+        if (shownPart(c).size() != c->size())
+            faults << c->objectName() + QStringLiteral(" cut to ") + rectText(shownPart(c)) + QStringLiteral(" of ") + rectText(c->geometry());
+    return faults;
+}
+
+// Shown controls of one frame drawn over each other.
+QStringList overlappingControls(frmZelvane &w)
+{
+    const QList<QWidget *> shown = shownControls(w);
+    QStringList faults;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        for (qsizetype j = i + 1; j < shown.size(); ++j)
+            if (shown[i]->parentWidget() == shown[j]->parentWidget() && shown[i]->geometry().intersects(shown[j]->geometry()))
+                faults << shown[i]->objectName() + QStringLiteral(" over ") + shown[j]->objectName();
+    return faults;
+}
+
+// Whether a text box shows the whole of its text, from its start (as the
+// box was last drawn).
+bool showsWholeText(QLineEdit *box)
+{
+    const int middle = box->height() / 2;
+    return box->cursorPositionAt(QPoint(4, middle)) == 0
+        && box->cursorPositionAt(QPoint(box->width() - 5, middle)) == box->text().size();
+}
+
+bool showsTextStart(QLineEdit *box) { return box->cursorPositionAt(QPoint(4, box->height() / 2)) == 0; }
+
+} // namespace
+
+class ApplicationModeTest : public ReceiverPanelFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
+        ReceiverPanelFixture::SetUp();
         ApplicationMode::Reset();
         platform::setInputBoxService(&inputs);
     }
@@ -29,7 +101,7 @@ protected:
     {
         platform::setInputBoxService(nullptr);
         ApplicationMode::Reset();
-        MainWindowFixture::TearDown();
+        ReceiverPanelFixture::TearDown();
     }
     platform::RecordingInputBoxes inputs;
 };
@@ -71,10 +143,19 @@ TEST_F(ApplicationModeTest, ModesArrangeTheWindows)
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode0_main.png"))));
 }
 
-TEST_F(ApplicationModeTest, NetworkStationLayout)
+// The network station with and without receiver control: the two widths of
+// its window.
+class NetworkStationLayout : public ApplicationModeTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(NetworkStationLayout, FitsTheStationListAndKeepsMovedControlsOutOfSight)
 {
+    const bool receiver = GetParam();
+    if (receiver)
+        useReceiver(Ascii);
     frmZelvane &w = start(QStringLiteral("-i 3"));
+    const QString picture = receiver ? QStringLiteral("mode2_station_receiver") : QStringLiteral("mode2_station");
     EXPECT_EQ(AppMode, 2);
+    EXPECT_EQ(RadioOn, receiver);
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_GE(w.x(), area.left() + area.width()) << "parked beyond the work area";
     EXPECT_FALSE(w.atc()->isVisible());
@@ -87,17 +168,74 @@ TEST_F(ApplicationModeTest, NetworkStationLayout)
         EXPECT_TRUE(w.Pic_LockFrame.value(i)->isVisibleTo(&w)) << i;
     EXPECT_EQ(w.fraAntType->height(), qMax(62, w.fraAntType->minimumSizeHint().height()));
 
-    // Moved beyond the window's own area, and kept there by the layouts.
-    w.resize(w.width() + 10, w.height());
+    // At the stored size: the station list below the panels, nothing of
+    // them cut or drawn over another, and the whole of a status message.
+    IPremoteSlave::ShowNetStatusMessage(QStringLiteral("Socket Error 10061: Connection refused"));
     settle();
+    w.move(0, 0); // on screen for the picture
+    EXPECT_TRUE(w.grab().save(screenshotPath(picture + QStringLiteral(".png"))));
+    EXPECT_EQ(cutControls(w), QStringList());
+    EXPECT_EQ(overlappingControls(w), QStringList());
+    ASSERT_TRUE(w.ListView_ConStatus->isVisibleTo(&w));
+    EXPECT_EQ(shownPart(w.ListView_ConStatus).size(), w.ListView_ConStatus->size());
+    const int listTop = w.ListView_ConStatus->mapTo(&w, QPoint(0, 0)).y();
+    for (QWidget *gauge : {static_cast<QWidget *>(w.anggBrgDisplay), static_cast<QWidget *>(w.anggMeter)}) {
+        EXPECT_EQ(shownPart(gauge).size(), gauge->size()) << gauge->objectName().toStdString();
+        EXPECT_LT(shownPart(gauge).bottom(), listTop) << gauge->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.txtStatus->text().endsWith(QStringLiteral("> Socket Error 10061: Connection refused")));
+    EXPECT_TRUE(showsWholeText(w.txtStatus)) << w.txtStatus->width();
+    // A message longer than the box shows its start, the time first.
+    IPremoteSlave::ShowNetStatusMessage(QStringLiteral("Windows cannot be listed on this display: the station does not watch the "
+                                                       "master's window."));
+    settle();
+    w.grab();
+    EXPECT_TRUE(showsTextStart(w.txtStatus));
+
+    // Moved out of sight at every size, yet present and Visible (the speed
+    // button is hidden on this processor) for the network link that drives
+    // them. A window narrower than its contents cuts them off on the right,
+    // by design; at least as wide, it cuts nothing.
+    const QSize stored = w.size();
+    const QSize whole = w.content()->sizeHint() + QSize(0, w.menuBar()->height());
     const QList<QWidget *> moved = {w.Label6, w.ChFrame, w.VFOSelectFrame, w.fraBandwidth, w.fraTrackHold,
         w.cmdDFMode, w.cmdSpeed, w.cmdFreeze};
-    for (QWidget *c : moved) {
-        EXPECT_TRUE(c->isVisibleTo(&w) || c == w.cmdSpeed) << c->objectName().toStdString();
-        EXPECT_GE(c->x(), w.width() - 10) << c->objectName().toStdString();
+    const QSize sizes[] = {stored + QSize(10, 0), stored + QSize(400, 0), QSize(1600, 1000), QSize(300, 200), stored};
+    for (const QSize &size : sizes) {
+        w.resize(size);
+        settle();
+        if (size == stored + QSize(400, 0)) {
+            EXPECT_TRUE(w.grab().save(screenshotPath(picture + QStringLiteral("_wide.png"))));
+        }
+        for (QWidget *c : moved) {
+            const std::string name = c->objectName().toStdString();
+            EXPECT_EQ(w.findChild<QWidget *>(c->objectName()), c) << name;
+            EXPECT_EQ(c->isHidden(), c == w.cmdSpeed) << name;
+            EXPECT_TRUE(shownPart(c).isEmpty()) << name << " at " << size.width() << "x" << size.height();
+        }
+        EXPECT_EQ(overlappingControls(w), QStringList()) << size.width() << "x" << size.height();
+        if (size.width() >= whole.width() && size.height() >= whole.height()) {
+            EXPECT_EQ(cutControls(w), QStringList()) << size.width() << "x" << size.height();
+        }
     }
-    w.move(0, 0); // on screen for the picture
-    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode2_station.png"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Receiver, NetworkStationLayout, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &i) { return i.param ? "On" : "Off"; });
+
+// Without the receiver the window is as wide as the DF side: the status line
+// is too.
+TEST_F(ApplicationModeTest, StatusLineFitsTheDesignWidth)
+{
+    frmZelvane &w = start();
+    ASSERT_FALSE(RadioOn);
+    settle();
+    w.grab();
+    EXPECT_EQ(cutControls(w), QStringList());
+    EXPECT_EQ(overlappingControls(w), QStringList());
+    EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Status > Running..."));
+    EXPECT_EQ(shownPart(w.txtStatus).size(), w.txtStatus->size());
+    EXPECT_TRUE(showsWholeText(w.txtStatus));
 }
 
 TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)
