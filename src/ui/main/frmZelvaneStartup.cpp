@@ -383,10 +383,13 @@ void frmZelvane::InitControls()
     // 14. Gauge face.
     skipOnError(place, [&] { setDialFaceFromCompass(); });
 
-    // 15. Averaging time.
+    // 15. Averaging time. The orientation above could not send it yet; the
+    // processor takes it now as when the operator chooses it, after the
+    // operating mode's integration time it overrides.
     skipOnError(place, [&] {
         m_intAveTime = m_clsBrgDisplay->Interval();
         lblAvg->setText(averagingCaption(m_intAveTime));
+        SendAveraging();
     });
 
     // 16. Meter.
