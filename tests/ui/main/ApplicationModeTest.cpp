@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -98,6 +100,44 @@ TEST_F(ApplicationModeTest, NetworkStationLayout)
     }
     w.move(0, 0); // on screen for the picture
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("mode2_station.png"))));
+}
+
+// The ATC window offers only what acts in it: of the Configure menu the way
+// back to the main window, and no Freeze button.
+TEST_F(ApplicationModeTest, AtcWindowOffersOnlyWhatActs)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    ApplicationMode::SetApplicationMode(1);
+    const auto shown = [](const QMenu *menu) {
+        QStringList texts;
+        for (const QAction *a : menu->actions())
+            if (a->isVisible())
+                texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(shown(atc.mnuConfig), QStringList{"Tarvix2 'ATC Mode'"});
+    EXPECT_EQ(shown(atc.mnuFile), QStringList{"E&xit"});
+    EXPECT_EQ(shown(atc.mnuHelp), (QStringList{"Tarvix2 Help...", "About Tarvix2", "About Hardware"}));
+    EXPECT_FALSE(atc.cmdFreeze->isVisibleTo(&atc));
+    EXPECT_TRUE(atc.fraTrackHold->isVisibleTo(&atc));
+    // The main window keeps its own entries and button.
+    EXPECT_EQ(shown(w.mnuConfig).size(), 8);
+    EXPECT_TRUE(w.cmdFreeze->isVisibleTo(&w));
+
+    // A picture of the window with its Configure menu open.
+    atc.resize(atc.minimumSize().expandedTo(QSize(900, 640)));
+    settle();
+    atc.menuBar()->setActiveAction(atc.mnuConfig->menuAction());
+    ASSERT_TRUE(pumpUntil([&] { return atc.mnuConfig->isVisible(); }));
+    QImage shot = atc.grab().toImage();
+    const QImage menu = atc.mnuConfig->grab().toImage();
+    const QPoint at = atc.mnuConfig->pos() - atc.mapToGlobal(QPoint(0, 0));
+    atc.mnuConfig->close();
+    QPainter painter(&shot);
+    painter.drawImage(at, menu);
+    painter.end();
+    EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("mode1_atc_configure_menu.png"))));
 }
 
 TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)
