@@ -182,6 +182,11 @@ void frmZelvane::Form_Load()
     m_logger->InitializeLogger();
     ListView_ConStatus->setVisible(AppMode == 2);
     IPremoteSlave::link().InitializeIP_Remote();
+    // As the ATC display this window stays hidden and never becomes active:
+    // the ATC window in its place is in use from here, so the start-up's end
+    // is its activation (the first status read restarts the bearing output).
+    if (AppMode == 1)
+        m_activationDue = true;
     runDueActivation();
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/AngularGauge.h"
 #include "platform/InputBox.h"
+#include "platform/StatusLight.h"
 #include "platform/WindowSearch.h"
 #include "support/Screenshots.h"
 #include "support/VirtualDisplay.h"
@@ -138,6 +139,36 @@ TEST_F(ApplicationModeTest, AtcWindowOffersOnlyWhatActs)
     painter.drawImage(at, menu);
     painter.end();
     EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("mode1_atc_configure_menu.png"))));
+}
+
+// Started as the ATC display, the program reads the processor's status and
+// restarts its bearing output at the end of the start-up, as the main
+// window's activation does in the normal mode: the ATC window shows the
+// bearing, magnitude, volts and DF light at once, not at the first periodic
+// status check.
+TEST_F(ApplicationModeTest, AtcStartShowsTheBearingAtOnce)
+{
+    for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(file), readFile(QLatin1String(file)).replace("ATCMODE_Startup=0", "ATCMODE_Startup=1"));
+    sim.setBearing(123.4, 600.0);
+    sim.setSupplyVoltage(138);
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    ASSERT_EQ(AppMode, 1);
+    frmATC_Zelvane &atc = *w.atc();
+    EXPECT_TRUE(atc.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    const QStringList c = sim.commands();
+    const qsizetype status = c.lastIndexOf(QStringLiteral("STATUS"));
+    ASSERT_GE(status, 0) << c.join(' ').toStdString();
+    EXPECT_EQ(c.mid(status), (QStringList{"STATUS", "START"}));
+    EXPECT_EQ(atc.picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(atc.lblVoltage->text(), QStringLiteral("13.8 V"));
+    sim.emitBearingLines(50); // the output now running
+    // (The antenna band's offset moves it a little.)
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(atc.lblBearing->text().toDouble() - 123.4) < 1.0; }))
+        << atc.lblBearing->text().toStdString();
+    EXPECT_FALSE(atc.lblMagnitude->text().isEmpty());
 }
 
 TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)
