@@ -70,7 +70,7 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
     EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
     EXPECT_EQ(w.cboOpMode->count(), modes.OpModeCount());
     EXPECT_TRUE(w.optBandwidth.value(0)->isChecked());
-    EXPECT_FALSE(w.optBandwidth.value(0)->isEnabled()); // shipped options: 15 and 30 kHz only
+    EXPECT_TRUE(w.optBandwidth.value(0)->isEnabled()); // shipped options: 6, 15 and 30 kHz
     EXPECT_TRUE(w.optBandwidth.value(1)->isEnabled());
     EXPECT_TRUE(w.VideoGain->isHidden());
     EXPECT_EQ(w.hsbVidGain->value(), 8);
