@@ -3,6 +3,7 @@
 // program.
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TerminationSignals.h"
 #include "settings/Globals.h"
@@ -46,14 +47,16 @@ int main(int argc, char *argv[])
     QObject::connect(&stopRequests, &platform::TerminationSignals::terminationRequested, main, [main] { main->EndSession(); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, main, [main](QSessionManager &) { main->EndSession(); });
 
+    // A start-up that fails ends the program the one way every end takes,
+    // so that the ports it opened are released.
     try {
         main->Form_Load();
     } catch (const std::exception &e) {
         ProgramBoundary::ReportStartupError(ProgramBoundary::RunTimeErrorText(e));
-        return 1;
+        platform::EndProgram(1);
     } catch (...) {
         ProgramBoundary::ReportStartupError(ProgramBoundary::RunTimeErrorText());
-        return 1;
+        platform::EndProgram(1);
     }
     // The mode's window arrangement shows the windows; when none is shown
     // the main window is.
@@ -66,5 +69,5 @@ int main(int argc, char *argv[])
     app.exec();
     // Leaving the event loop by any other way than the shutdown still runs it.
     main->EndSession();
-    return 0;
+    platform::EndProgram(0);
 }

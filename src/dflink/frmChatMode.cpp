@@ -2,6 +2,7 @@
 
 #include "dflink/frmDFComm.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramExit.h"
 #include "platform/SerialPortMap.h"
 #include "platform/TextLog.h"
 #include "settings/Globals.h"
@@ -84,6 +85,7 @@ frmChatMode::frmChatMode(QWidget *parent) : QWidget(parent, Qt::Window), m_port(
 {
     setObjectName(QStringLiteral("frmChatMode"));
     setWindowTitle(QStringLiteral("ChatMode"));
+    platform::releaseAtProgramEnd(m_port.get());
 
     lblPort = named(new QLabel(QStringLiteral("Port"), this), QStringLiteral("lblPort"));
     ComboPort = named(new QComboBox(this), QStringLiteral("ComboPort"));

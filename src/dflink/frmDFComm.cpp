@@ -96,6 +96,7 @@ frmDFComm::frmDFComm(QObject *parent) : QObject(parent), m_port(std::make_unique
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
+    platform::releaseAtProgramEnd(m_port.get());
     applyPortNumber(m_portNumber);
     connect(m_port.get(), &QSerialPort::readyRead, this, &frmDFComm::onReadyRead);
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onErrorOccurred(int(e)); });

@@ -1,5 +1,6 @@
 #include "receiver/RXSerialPort.h"
 
+#include "platform/ProgramExit.h"
 #include "platform/SerialPortMap.h"
 
 #include <QMetaObject>
@@ -9,6 +10,7 @@
 RXSerialPort::RXSerialPort(QObject *parent) : QObject(parent), m_port(std::make_unique<QSerialPort>())
 {
     m_port->setFlowControl(QSerialPort::NoFlowControl);
+    platform::releaseAtProgramEnd(m_port.get());
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
 }
 

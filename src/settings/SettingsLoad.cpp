@@ -91,7 +91,7 @@ const std::vector<MainSettingsKey> &MainSettingsKeys()
         {"VYRIF1", "15", "15", "LoadIFBandwidthOptions", "InterfaceOpt"},
         {"VYRIF2", "30", "30", "LoadIFBandwidthOptions", "InterfaceOpt"},
         {"VYRIF3", "200", "200", "LoadIFBandwidthOptions", "InterfaceOpt"},
-        {"VYRIF0Enabled", "0", "disabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
+        {"VYRIF0Enabled", "1", "disabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
         {"VYRIF1Enabled", "1", "enabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
         {"VYRIF2Enabled", "1", "enabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},
         {"VYRIF3Enabled", "0", "disabled", "LoadIFBandwidthOptions; FindOpModeFile; SetVYRModefromRadioMode; InterfaceOpt", "InterfaceOpt"},

@@ -147,7 +147,7 @@ TEST_F(Coupling, TheDfProcessorFollowsTheReceiverMode)
 TEST_F(Coupling, AModeWithoutCounterpartIsAdvisedOnce)
 {
     def().RadioMode[0].VYRName = QStringLiteral("FM/Unknown");
-    def().RadioMode[0].VYRIF = 6; // option 0 is disabled in the main settings
+    def().RadioMode[0].VYRIF = 200; // option 3 is disabled in the main settings
     rx->SetVYRModefromRadioMode(0);
     rx->SetVYRModefromRadioMode(0);
     EXPECT_EQ(takeEvents(), QStringList{"status:18"});

@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(Definitions, ReceiverFatalTable,
 
 TEST_F(ReceiverLoader, ShippedReceiverLoadsWithoutAReport)
 {
-    for (const char *f : {"Receiver.ini", "Receiver.bak", "Tarvix2.ini", "Tarvix2.bak", "WBR-100_OpMode_15-30.ini",
-             "WBR-100_OpMode_15-30.bak", "BRX-2_OpMode_15-30.ini", "BRX-2_OpMode_15-30.bak"})
+    for (const char *f : {"Receiver.ini", "Receiver.bak", "Tarvix2.ini", "Tarvix2.bak", "WBR-100_OpMode_6-15-30.ini",
+             "WBR-100_OpMode_6-15-30.bak", "BRX-2_OpMode_6-15-30.ini", "BRX-2_OpMode_6-15-30.bak"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(TARVIX_DATA_DIR "/") + QString::fromLatin1(f), path(QString::fromLatin1(f))));
     Store::LoadReceiverConfig();
     Store::FillReceiverLists();

@@ -413,7 +413,7 @@ TEST_F(StartupLoad, IFOptions)
     modUtility::LoadIFBandwidthOptions();
     EXPECT_EQ(target.captions[3], QStringLiteral("250"));
     EXPECT_EQ((std::vector<bool>{target.enabled[0], target.enabled[1], target.enabled[2], target.enabled[3]}),
-        (std::vector<bool>{false, true, false, false}));
+        (std::vector<bool>{true, true, false, false}));
 
     editKey(kMain, QStringLiteral("IFSignalInterface"), QStringLiteral("0"));
     Store::LoadIFSignalInterface();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <csignal>
 
@@ -99,6 +100,22 @@ void ProgramProcess::sendSignal(int signalNumber)
 {
     if (m_process.processId() > 0)
         ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
+QStringList ProgramProcess::serialLockFiles(const QString &device)
+{
+    QString name = device;
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name = QStringLiteral("LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    QStringList found;
+    for (const char *folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp",
+                               "/var/lock/lockdev", "/run/lock"}) {
+        const QString file = QLatin1String(folder) + QLatin1Char('/') + name;
+        if (QFileInfo::exists(file))
+            found << file;
+    }
+    return found;
 }
 
 QStringList ProgramProcess::messageBoxes() const

@@ -36,6 +36,10 @@ public:
     // The boxes the program would have shown: "title<TAB>flags<TAB>prompt".
     QStringList messageBoxes() const;
 
+    // The lock files of a serial device ("/dev/pts/3": "LCK..pts_3") in the
+    // folders where a serial port may keep one; a port held open has one.
+    static QStringList serialLockFiles(const QString &device);
+
 private:
     QTemporaryDir m_dir;
     QProcess m_process;

@@ -123,3 +123,32 @@ bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) co
     XCloseDisplay(d);
     return target != 0;
 }
+
+bool VirtualDisplay::closeWindow(const QString &windowTitle) const
+{
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    if (!d)
+        return false;
+    Window target = 0;
+    forEachShownWindow(d, [&](Window w, const QString &title) {
+        if (title != windowTitle)
+            return false;
+        target = w;
+        return true;
+    });
+    if (target) {
+        // What a window manager sends when the close box is pressed.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = target;
+        e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(d, target, False, NoEventMask, &e);
+        XFlush(d);
+    }
+    XCloseDisplay(d);
+    return target != 0;
+}

@@ -27,6 +27,9 @@ public:
     // releases it, as the window system delivers a typed key. False when no
     // such window shows.
     bool typeKey(const QString &windowTitle, const char *keyName) const;
+    // Asks the shown top-level window of that title to close, as its close
+    // box does. False when no such window shows.
+    bool closeWindow(const QString &windowTitle) const;
 
 private:
     QProcess m_server;

@@ -51,6 +51,10 @@ EnableDemoMode::EnableDemoMode(QWidget *mainWindow, QWidget *parent) : QDialog(p
     OkContinue->setObjectName(QStringLiteral("OkContinue"));
     OkDemo = new QPushButton(QStringLiteral("DEMO MODE"), this);
     OkDemo->setObjectName(QStringLiteral("OkDemo"));
+    // Enter must not end the station: Retry is the answer an operator gives
+    // without thinking, so it takes the focus and the default.
+    OkContinue->setDefault(true);
+    OkContinue->setFocus();
 
     Timer_REZurodedu = new QTimer(this);
     Timer_REZurodedu->setObjectName(QStringLiteral("Timer_REZurodedu"));

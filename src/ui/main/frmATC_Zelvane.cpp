@@ -218,6 +218,9 @@ void frmATC_Zelvane::buildLeftBottom(QWidget *host)
     h->addWidget(cmdFreeze, 0, Qt::AlignBottom);
     h->addWidget(fraTrackHold);
     h->addWidget(cmdSpeed, 0, Qt::AlignBottom);
+    // Freezing the display is the main window's business; here the button
+    // would look live and do nothing.
+    cmdFreeze->hide();
 }
 
 void frmATC_Zelvane::buildMenus()
@@ -231,6 +234,10 @@ void frmATC_Zelvane::buildMenus()
     mnuConfigAntData = action(mnuConfig, QStringLiteral("mnuConfigAntData"), QStringLiteral("DF Antenna Data..."));
     mnuChatMode = action(mnuConfig, QStringLiteral("mnuChatMode"), QStringLiteral("Chat Mode"));
     mnuATC_Mode = action(mnuConfig, QStringLiteral("mnuATC_Mode"), QStringLiteral("Tarvix2 'ATC Mode'"));
+    // The set-up dialogs are reached from the main window only: of the
+    // Configure menu this window offers the way back to it.
+    for (QAction *a : {mnuConfigPort, mnuConfigSignal, mnuConfigDisplay, mnuConfigOpModes, mnuConfigAntData, mnuChatMode})
+        a->setVisible(false);
     mnuHelp = menu(menuBar(), QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     mnuHelpHelp = action(mnuHelp, QStringLiteral("mnuHelpHelp"), QStringLiteral("Tarvix2 Help..."));
     mnuHelpAbout = action(mnuHelp, QStringLiteral("mnuHelpAbout"), QStringLiteral("About Tarvix2"));

@@ -79,6 +79,9 @@ void frmZelvane::ReplayAction(int code)
     case ActAntBand:
         cboAntBand_Click();
         break;
+    case ActAntCheck:
+        cmdAntChk_Click();
+        break;
     case ActAveraging:
         SendAveraging();
         break;

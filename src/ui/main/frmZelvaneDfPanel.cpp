@@ -101,8 +101,10 @@ void frmZelvane::cboAntType_Click()
 void frmZelvane::cmdAntChk_Click()
 {
     // The query is a device exchange like any other: not while another one
-    // runs (its replies would be taken for this one's), and not while closing.
-    if (m_blnCommandInProgress || IsClosing)
+    // runs (its replies would be taken for this one's), but as soon as it has
+    // ended, as any other DF control the operator uses meanwhile; not while
+    // closing.
+    if (IsClosing || queuedWhileBusy(ActAntCheck))
         return;
     SetBusy();
     QString name;

@@ -39,6 +39,7 @@ inline constexpr qint32 LightRed = 0xFF;
 // Action codes of the deferred-action queue.
 enum ActionCode {
     ActAntBand = 0,
+    ActAntCheck = 1,
     ActAveraging = 2,
     ActBandwidth = 3,
     ActDFOperMode = 5,

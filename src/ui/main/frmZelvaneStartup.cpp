@@ -182,6 +182,11 @@ void frmZelvane::Form_Load()
     m_logger->InitializeLogger();
     ListView_ConStatus->setVisible(AppMode == 2);
     IPremoteSlave::link().InitializeIP_Remote();
+    // As the ATC display this window stays hidden and never becomes active:
+    // the ATC window in its place is in use from here, so the start-up's end
+    // is its activation (the first status read restarts the bearing output).
+    if (AppMode == 1)
+        m_activationDue = true;
     runDueActivation();
 }
 
@@ -383,10 +388,13 @@ void frmZelvane::InitControls()
     // 14. Gauge face.
     skipOnError(place, [&] { setDialFaceFromCompass(); });
 
-    // 15. Averaging time.
+    // 15. Averaging time. The orientation above could not send it yet; the
+    // processor takes it now as when the operator chooses it, after the
+    // operating mode's integration time it overrides.
     skipOnError(place, [&] {
         m_intAveTime = m_clsBrgDisplay->Interval();
         lblAvg->setText(averagingCaption(m_intAveTime));
+        SendAveraging();
     });
 
     // 16. Meter.

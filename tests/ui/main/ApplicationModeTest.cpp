@@ -6,6 +6,7 @@
 #include "net/IPremoteSlave.h"
 #include "platform/AngularGauge.h"
 #include "platform/InputBox.h"
+#include "platform/StatusLight.h"
 #include "platform/WindowSearch.h"
 #include "support/Screenshots.h"
 #include "support/VirtualDisplay.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -236,6 +238,74 @@ TEST_F(ApplicationModeTest, StatusLineFitsTheDesignWidth)
     EXPECT_EQ(w.txtStatus->text(), QStringLiteral("Status > Running..."));
     EXPECT_EQ(shownPart(w.txtStatus).size(), w.txtStatus->size());
     EXPECT_TRUE(showsWholeText(w.txtStatus));
+}
+
+// The ATC window offers only what acts in it: of the Configure menu the way
+// back to the main window, and no Freeze button.
+TEST_F(ApplicationModeTest, AtcWindowOffersOnlyWhatActs)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    ApplicationMode::SetApplicationMode(1);
+    const auto shown = [](const QMenu *menu) {
+        QStringList texts;
+        for (const QAction *a : menu->actions())
+            if (a->isVisible())
+                texts << a->text();
+        return texts;
+    };
+    EXPECT_EQ(shown(atc.mnuConfig), QStringList{"Tarvix2 'ATC Mode'"});
+    EXPECT_EQ(shown(atc.mnuFile), QStringList{"E&xit"});
+    EXPECT_EQ(shown(atc.mnuHelp), (QStringList{"Tarvix2 Help...", "About Tarvix2", "About Hardware"}));
+    EXPECT_FALSE(atc.cmdFreeze->isVisibleTo(&atc));
+    EXPECT_TRUE(atc.fraTrackHold->isVisibleTo(&atc));
+    // The main window keeps its own entries and button.
+    EXPECT_EQ(shown(w.mnuConfig).size(), 8);
+    EXPECT_TRUE(w.cmdFreeze->isVisibleTo(&w));
+
+    // A picture of the window with its Configure menu open.
+    atc.resize(atc.minimumSize().expandedTo(QSize(900, 640)));
+    settle();
+    atc.menuBar()->setActiveAction(atc.mnuConfig->menuAction());
+    ASSERT_TRUE(pumpUntil([&] { return atc.mnuConfig->isVisible(); }));
+    QImage shot = atc.grab().toImage();
+    const QImage menu = atc.mnuConfig->grab().toImage();
+    const QPoint at = atc.mnuConfig->pos() - atc.mapToGlobal(QPoint(0, 0));
+    atc.mnuConfig->close();
+    QPainter painter(&shot);
+    painter.drawImage(at, menu);
+    painter.end();
+    EXPECT_TRUE(shot.save(screenshotPath(QStringLiteral("mode1_atc_configure_menu.png"))));
+}
+
+// Started as the ATC display, the program reads the processor's status and
+// restarts its bearing output at the end of the start-up, as the main
+// window's activation does in the normal mode: the ATC window shows the
+// bearing, magnitude, volts and DF light at once, not at the first periodic
+// status check.
+TEST_F(ApplicationModeTest, AtcStartShowsTheBearingAtOnce)
+{
+    for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(file), readFile(QLatin1String(file)).replace("ATCMODE_Startup=0", "ATCMODE_Startup=1"));
+    sim.setBearing(123.4, 600.0);
+    sim.setSupplyVoltage(138);
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    ASSERT_EQ(AppMode, 1);
+    frmATC_Zelvane &atc = *w.atc();
+    EXPECT_TRUE(atc.isVisible());
+    EXPECT_FALSE(w.isVisible());
+    const QStringList c = sim.commands();
+    const qsizetype status = c.lastIndexOf(QStringLiteral("STATUS"));
+    ASSERT_GE(status, 0) << c.join(' ').toStdString();
+    EXPECT_EQ(c.mid(status), (QStringList{"STATUS", "START"}));
+    EXPECT_EQ(atc.picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(atc.lblVoltage->text(), QStringLiteral("13.8 V"));
+    sim.emitBearingLines(50); // the output now running
+    // (The antenna band's offset moves it a little.)
+    EXPECT_TRUE(pumpUntil([&] { return std::abs(atc.lblBearing->text().toDouble() - 123.4) < 1.0; }))
+        << atc.lblBearing->text().toStdString();
+    EXPECT_FALSE(atc.lblMagnitude->text().isEmpty());
 }
 
 TEST_F(ApplicationModeTest, QdmPaintsTheReadoutAndGauge)

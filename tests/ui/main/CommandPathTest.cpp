@@ -200,16 +200,31 @@ TEST_F(CommandPathTest, NothingIsSentWhileClosing)
     EXPECT_TRUE(boxes.calls.isEmpty());
 }
 
-// The antenna check is a device exchange: not started while another runs.
+// The antenna check is a device exchange: not started while another runs,
+// but run as soon as that one ends, once however often it was asked for;
+// not while the processor relays the receiver, nor while closing.
 TEST_F(CommandPathTest, AntennaCheckWaitsForTheBusyFlag)
 {
     frmZelvane &w = running();
+    sim.setAntennaReply(QStringLiteral("QZ9,100-200,200-400/-12,400-800"));
     w.SetBusy();
     w.cmdAntChk_Click();
-    EXPECT_EQ(count("BAND=00"), 0);
+    w.cmdAntChk_Click();
+    w.tmrCheckQueue_Timer();
+    EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_EQ(w.CommandQueue().Count(), 1);
     w.m_blnCommandInProgress = false;
+    PassThruActive = true;
+    w.tmrCheckQueue_Timer();
+    EXPECT_TRUE(sim.commands().isEmpty());
+    PassThruActive = false;
+    w.tmrCheckQueue_Timer();
+    EXPECT_EQ(sim.commands(), QStringList({"BAND=00", "BAND=01"}) + readBack);
+    EXPECT_EQ(w.cboAntType->currentText(), "QZ9");
+    EXPECT_EQ(w.CommandQueue().Count(), 0);
+    EXPECT_FALSE(w.m_blnCommandInProgress);
 
-    sim.setAntennaReply(QStringLiteral("QZ9,100-200,200-400/-12,400-800"));
+    sim.clearCommands();
     w.cmdAntChk_Click();
     EXPECT_EQ(sim.commands(), QStringList({"BAND=00", "BAND=01"}) + readBack);
     EXPECT_EQ(w.cboAntType->currentText(), "QZ9");
@@ -224,6 +239,16 @@ TEST_F(CommandPathTest, AntennaCheckWaitsForTheBusyFlag)
     EXPECT_EQ(w.cboAntType->count(), w.antennaData()->ModelCount());
     EXPECT_EQ(w.cboAntType->currentIndex(), 0);
     EXPECT_EQ(count("BAND=01"), 1);
+
+    sim.clearCommands();
+    IsClosing = true;
+    w.SetBusy();
+    w.cmdAntChk_Click();
+    w.m_blnCommandInProgress = false;
+    w.cmdAntChk_Click();
+    w.tmrCheckQueue_Timer();
+    EXPECT_TRUE(sim.commands().isEmpty());
+    EXPECT_EQ(w.CommandQueue().Count(), 0);
 }
 
 // The fine tune follows the frequency: once per change, not on every tick

@@ -1,11 +1,13 @@
 #include "ui/main/EnableDemoMode.h"
 
 #include "settings/Globals.h"
+#include "support/EventPump.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -89,6 +91,29 @@ TEST_F(DemoPrompt, DoubleClickGoesOnWithoutADevice)
     EXPECT_FALSE(DemoMode);
     EXPECT_EQ(MainState().m_lngVYR_Revision, 0x5A0000);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// An operator who answers the prompt with Enter retries; the station does
+// not end. So also where the prompt has no Exit button.
+TEST_F(DemoPrompt, EnterRetries)
+{
+    for (const int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        AppMode = mode;
+        DemoMode = true;
+        EnableDemoMode dlg(nullptr);
+        dlg.Prepare();
+        dlg.show();
+        dlg.activateWindow();
+        pumpUntil([&] { return dlg.isActiveWindow(); });
+        EXPECT_TRUE(dlg.OkContinue->isDefault());
+        EXPECT_FALSE(dlg.ExitProg->isDefault());
+        ASSERT_EQ(dlg.focusWidget(), dlg.OkContinue);
+        EXPECT_NO_THROW(QTest::keyClick(dlg.focusWidget(), Qt::Key_Return));
+        EXPECT_EQ(endTrap->ends, 0);
+        EXPECT_FALSE(DemoMode);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    }
 }
 
 TEST_F(DemoPrompt, ModalPromptReturnsOnRetry)

@@ -1,6 +1,6 @@
 // The real program as a process: how it ends when its settings cannot be
-// used, how it closes on a stop request from the system, and Esc at the
-// splash.
+// used, how it closes on a stop request from the system, Esc at the splash,
+// and the serial ports released at every end.
 #include "dfsim/DfSimulator.h"
 #include "rxsim/RxSimulator.h"
 #include "support/ProgramProcess.h"
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST_P(UnusableSettingsTest, ReportsAndEndsWithFailureStatus)
     EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit) << "ended by a signal (abort, crash)";
     EXPECT_EQ(p.process().exitCode(), 1);
     EXPECT_EQ(p.messageBoxes(), QStringList{GetParam().box});
+    EXPECT_EQ(ProgramProcess::serialLockFiles(sim.slavePath()), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Program, UnusableSettingsTest,
@@ -185,6 +187,86 @@ TEST(ProgramProcess, EscAtTheSplashEndsTheProgramAtOnce)
     EXPECT_EQ(p.readFile(QStringLiteral("Tarvix2.ini")), settings);
     EXPECT_FALSE(sim.commands().contains(QStringLiteral("STATUS")));
     EXPECT_EQ(p.messageBoxes(), QStringList());
+    EXPECT_EQ(ProgramProcess::serialLockFiles(sim.slavePath()), QStringList());
 }
+
+// However the program ends, the DF and the receiver port it opened are
+// closed and leave no lock file behind: another account (or the next
+// operator) would otherwise find the port busy.
+struct PortsReleasedCase {
+    const char *name;
+    bool onDisplay;       // needs a window system of its own
+    bool runsFirst;       // the program comes up before it is ended
+    const char *memBank;  // "MemBankinUse" of the main settings
+    std::function<bool(ProgramProcess &, const VirtualDisplay *)> end;
+    int exitCode;
+    QStringList boxes;
+};
+
+void PrintTo(const PortsReleasedCase &c, std::ostream *os) { *os << c.name; }
+
+class PortsReleasedTest : public ::testing::TestWithParam<PortsReleasedCase> {};
+
+TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
+{
+    const PortsReleasedCase &c = GetParam();
+    std::unique_ptr<VirtualDisplay> display;
+    if (c.onDisplay) {
+        if (!VirtualDisplay::available())
+            GTEST_SKIP() << "no X server program (Xvfb) installed";
+        display = std::make_unique<VirtualDisplay>();
+        ASSERT_TRUE(display->isValid());
+    }
+    dfsim::DfSimulator sim;
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    rxsim::Definition d;
+    ASSERT_TRUE(rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d));
+    rxsim::RxSimulator receiver(d);
+    ASSERT_TRUE(receiver.isValid());
+    p.writeFile(QStringLiteral("SerialPorts.ini"),
+                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver.slavePath().toLocal8Bit() + "\r\n");
+    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("MemBankinUse"), QLatin1String(c.memBank));
+    if (display) {
+        p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        p.setEnvironment(QStringLiteral("DISPLAY"), display->name());
+    }
+    const QStringList devices = {sim.slavePath(), receiver.slavePath()};
+
+    p.start();
+    if (c.runsFirst) {
+        ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver.device().wire().contains("BW\r\n"); }, 60000));
+        // While it runs, each port has its lock file where the test looks.
+        for (const QString &device : devices)
+            EXPECT_FALSE(ProgramProcess::serialLockFiles(device).isEmpty()) << device.toStdString();
+        ASSERT_TRUE(c.end(p, display.get()));
+    }
+    ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), c.exitCode);
+    EXPECT_EQ(p.messageBoxes(), c.boxes);
+    for (const QString &device : devices)
+        EXPECT_EQ(ProgramProcess::serialLockFiles(device), QStringList()) << device.toStdString();
+}
+
+const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+
+INSTANTIATE_TEST_SUITE_P(Program, PortsReleasedTest,
+    ::testing::Values(
+        PortsReleasedCase{"StopRequest", false, true, "0",
+            [](ProgramProcess &p, const VirtualDisplay *) {
+                p.sendSignal(SIGTERM);
+                return true;
+            },
+            0, {}},
+        PortsReleasedCase{"CloseBox", true, true, "0",
+            [](ProgramProcess &, const VirtualDisplay *display) { return display->closeWindow(MainTitle); }, 0, {}},
+        // A bank number beyond the banks fails the main settings after both
+        // ports were opened.
+        PortsReleasedCase{"SettingsFailureAfterThePortsOpened", false, false, "12", {}, 1, {SettingsFatal}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

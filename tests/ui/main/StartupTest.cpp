@@ -15,6 +15,7 @@
 #include "platform/ClickableLabel.h"
 #include "receiver/RXControl.h"
 #include "support/Pty.h"
+#include "support/RegistryValues.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmSplash.h"
@@ -69,7 +70,7 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
     EXPECT_EQ(w.cboAntBand->currentIndex(), 0);
     EXPECT_EQ(w.cboOpMode->count(), modes.OpModeCount());
     EXPECT_TRUE(w.optBandwidth.value(0)->isChecked());
-    EXPECT_FALSE(w.optBandwidth.value(0)->isEnabled()); // shipped options: 15 and 30 kHz only
+    EXPECT_TRUE(w.optBandwidth.value(0)->isEnabled()); // shipped options: 6, 15 and 30 kHz
     EXPECT_TRUE(w.optBandwidth.value(1)->isEnabled());
     EXPECT_TRUE(w.VideoGain->isHidden());
     EXPECT_EQ(w.hsbVidGain->value(), 8);
@@ -254,6 +255,41 @@ TEST_F(StartupTest, SilentDeviceRetryThenDemo)
     EXPECT_EQ(count(QStringLiteral("MODE=00")), 0);
     EXPECT_EQ(count(QStringLiteral("BAND=00")), 0);
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+}
+
+// The stored averaging time reaches the processor as when the operator
+// chooses it: after the operating mode's integration time, so it is the one
+// that holds.
+TEST_F(StartupTest, StoredAveragingTimeIsSentToTheProcessor)
+{
+    struct Case {
+        qint32 stored;
+        const char *label;
+        int averagingSends;
+        const char *integration;
+    };
+    OpModeData modes;
+    const QString modeIntegration = VYR7070State::CommandText(VYR7070State::BINT, modes.IntegTime(0));
+    for (const Case &c : {Case{20, "Avg 2.0", 1, "BINT=07"}, Case{5, "Avg 0.5", 1, "BINT=07"}, Case{0, "Avg 0.0", 0, ""}}) {
+        SCOPED_TRACE(c.stored);
+        putRegLong(QStringLiteral("Avg Time"), c.stored);
+        sim.clearCommands();
+        frmZelvane &w = start();
+        pumpUntil([&] { return !w.m_blnCommandInProgress; });
+        const QString expected = *c.integration ? QString::fromLatin1(c.integration) : modeIntegration;
+        EXPECT_EQ(count(QStringLiteral("BINT=07")), c.averagingSends);
+        EXPECT_EQ(QStringLiteral("BINT=") + sim.setting(QStringLiteral("BINT")), expected);
+        EXPECT_EQ(w.lblAvg->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(w.AveTime(), c.stored);
+        EXPECT_EQ(w.m_clsVYRState->Averaging(), c.averagingSends > 0);
+        // The status read-back finds the processor as the window has it.
+        EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
+        EXPECT_TRUE(boxes.calls.isEmpty());
+        window->EndProgram = [] {};
+        window.reset();
+        frmDFComm::unloadInstance();
+        ResetGlobals();
+    }
 }
 
 TEST_F(StartupTest, AntennaQuerySwitchedOffInTheRegistry)

@@ -75,7 +75,7 @@ TEST_F(SignalInterface, FillsFromTheSettingsAndTheMainWindow)
         EXPECT_EQ(entries(d.IFFiltersFrec[k]), (QStringList{"6", "15", "30", "200"})) << k;
     EXPECT_EQ(selected(d.IFFiltersFrec[0]), QStringLiteral("6"));
     EXPECT_EQ(selected(d.IFFiltersFrec[3]), QStringLiteral("200"));
-    EXPECT_FALSE(d.IFFiltersEnabled[0]->isChecked());
+    EXPECT_TRUE(d.IFFiltersEnabled[0]->isChecked());
     EXPECT_TRUE(d.IFFiltersEnabled[1]->isChecked());
     EXPECT_TRUE(d.IFFiltersEnabled[2]->isChecked());
     EXPECT_FALSE(d.IFFiltersEnabled[3]->isChecked());
@@ -105,7 +105,7 @@ TEST_F(SignalInterface, OfferedBandwidthsAndSelection)
 }
 
 // OK is offered only while every defined receiver has an operating-mode file
-// for the ticked filters; the shipped receiver has the one for 15 and 30.
+// for the ticked filters; the shipped receiver has the one for 6, 15 and 30.
 TEST_F(SignalInterface, OkFollowsTheModeFilesOfEveryReceiver)
 {
     InterfaceOpt d(main);
@@ -115,7 +115,8 @@ TEST_F(SignalInterface, OkFollowsTheModeFilesOfEveryReceiver)
         bool ok;
         const char *stem;
     } rows[] = {
-        {{1, 2}, true, "WBR-100_OpMode_15-30"},
+        {{0, 1, 2}, true, "WBR-100_OpMode_6-15-30"},
+        {{1, 2}, false, "WBR-100_OpMode_15-30"},
         {{}, true, "WBR-100_OpMode"},
         {{1, 3}, false, "WBR-100_OpMode_15-200"},
         {{2}, false, "WBR-100_OpMode_30"},
@@ -128,30 +129,33 @@ TEST_F(SignalInterface, OkFollowsTheModeFilesOfEveryReceiver)
 
     // A second receiver without its file blocks OK, also when the receiver
     // in use has one; its file in other letter case unblocks it.
-    tick(d, {1, 2});
+    tick(d, {0, 1, 2});
     Radio()[1].Name = QStringLiteral("R2");
     d.CheckOpModeFiles();
     EXPECT_FALSE(d.cmdOK->isEnabled());
     choose(d, 3, QStringLiteral("30")); // any click checks again
     EXPECT_FALSE(d.cmdOK->isEnabled());
-    writeFile(QStringLiteral("r2_opmode_15-30 (spare).INI"), "RadioMode00Name=FM\r\n");
+    writeFile(QStringLiteral("r2_opmode_6-15-30 (spare).INI"), "RadioMode00Name=FM\r\n");
     choose(d, 3, QStringLiteral("200"));
     EXPECT_TRUE(d.cmdOK->isEnabled());
 
     // A filter ticked with nothing selected counts with the bandwidth it
     // keeps.
     d.IFFiltersFrec[1]->setCurrentIndex(-1);
-    EXPECT_EQ(d.OpModeFileStem(QStringLiteral("R2")), QStringLiteral("R2_OpMode_15-30"));
+    EXPECT_EQ(d.OpModeFileStem(QStringLiteral("R2")), QStringLiteral("R2_OpMode_6-15-30"));
 }
 
 TEST_F(SignalInterface, OkWritesTheSettingsRefreshesTheWindowAndReloadsTheReceivers)
 {
     // A mode file for 6 and 15 whose first mode has its own name, and one
-    // for the second shipped receiver.
-    QByteArray modes = readFile(QStringLiteral("WBR-100_OpMode_15-30.ini"));
+    // for the second shipped receiver, in place of the shipped ones (whose
+    // names begin with the same stem).
+    QByteArray modes = readFile(QStringLiteral("WBR-100_OpMode_6-15-30.ini"));
     modes.replace("RadioMode00Name=FM 15k", "RadioMode00Name=NFM 6k");
     writeFile(QStringLiteral("WBR-100_OpMode_6-15.ini"), modes);
-    writeFile(QStringLiteral("BRX-2_OpMode_6-15.ini"), readFile(QStringLiteral("BRX-2_OpMode_15-30.ini")));
+    writeFile(QStringLiteral("BRX-2_OpMode_6-15.ini"), readFile(QStringLiteral("BRX-2_OpMode_6-15-30.ini")));
+    for (const char *shipped : {"WBR-100_OpMode_6-15-30.ini", "BRX-2_OpMode_6-15-30.ini"})
+        ASSERT_TRUE(QFile::remove(path(QLatin1String(shipped))));
 
     InterfaceOpt d(main);
     d.FillControls();
@@ -179,13 +183,13 @@ TEST_F(SignalInterface, OkWritesTheSettingsRefreshesTheWindowAndReloadsTheReceiv
 // A list without a selection leaves its filter's key as it was.
 TEST_F(SignalInterface, UnselectedListWritesNoEmptyFilter)
 {
-    main->optBandwidth[0]->setText(QStringLiteral("7"));
+    main->optBandwidth[3]->setText(QStringLiteral("7"));
     InterfaceOpt d(main);
     d.FillControls();
-    ASSERT_EQ(d.IFFiltersFrec[0]->currentIndex(), -1);
+    ASSERT_EQ(d.IFFiltersFrec[3]->currentIndex(), -1);
     d.cmdOK_Click();
-    EXPECT_EQ(lines(QStringLiteral("Tarvix2.ini"), {"VYRIF0"}), QStringList{"VYRIF0=6"});
-    EXPECT_EQ(main->optBandwidth[0]->text(), QStringLiteral("6"));
+    EXPECT_EQ(lines(QStringLiteral("Tarvix2.ini"), {"VYRIF3"}), QStringList{"VYRIF3=200"});
+    EXPECT_EQ(main->optBandwidth[3]->text(), QStringLiteral("200"));
 }
 
 // OK checks again: a file gone since the last check writes nothing and
@@ -197,7 +201,7 @@ TEST_F(SignalInterface, OkWithAModeFileGoneWritesNothing)
     ASSERT_TRUE(d.cmdOK->isEnabled());
     d.SignalInterface[0]->setChecked(true);
     const QByteArray before = readFile(QStringLiteral("Tarvix2.ini"));
-    ASSERT_TRUE(QFile::remove(path(QStringLiteral("WBR-100_OpMode_15-30.ini"))));
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("WBR-100_OpMode_6-15-30.ini"))));
     d.cmdOK_Click();
     EXPECT_FALSE(d.cmdOK->isEnabled());
     EXPECT_EQ(readFile(QStringLiteral("Tarvix2.ini")), before);
