@@ -104,7 +104,13 @@ TEST_F(StreamAudio, ToneArrivesAndLastsTheElapsedTime)
     enc().Timer_EncUpdate_Timer();
     EXPECT_TRUE(enc().Text_EncoderStatus->text().startsWith(QStringLiteral("Connected, ping: ")))
         << enc().Text_EncoderStatus->text().toStdString();
-    EXPECT_GT(enc().VU_L->width(), 0);
+    // The meter shows the peak of what came in since its last update, and the
+    // window's own timer updates it too: a tick with no sound in between
+    // reads nothing, so look at a tick that followed some.
+    EXPECT_TRUE(runFor(2000, [&] {
+        enc().Timer_EncUpdate_Timer();
+        return enc().VU_L->width() > 0;
+    }));
 
     enc().DisconnectFromCurrentServer();
     const qint64 bytes = enc().waveIn.BytesCaptured();

@@ -172,6 +172,11 @@ TEST_P(NetworkStationLayout, FitsTheStationListAndKeepsMovedControlsOutOfSight)
 
     // At the stored size: the station list below the panels, nothing of
     // them cut or drawn over another, and the whole of a status message.
+    // The station's one note that it cannot watch the master's window on
+    // this display comes from its own timer: let it come first, so that it
+    // does not replace the message looked at here.
+    ApplicationMode::IsWindowOpen(QStringLiteral("VoskMASTER"));
+    settle();
     IPremoteSlave::ShowNetStatusMessage(QStringLiteral("Socket Error 10061: Connection refused"));
     settle();
     w.move(0, 0); // on screen for the picture
