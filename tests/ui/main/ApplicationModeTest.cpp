@@ -154,7 +154,8 @@ TEST_P(NetworkStationLayout, FitsTheStationListAndKeepsMovedControlsOutOfSight)
     const bool receiver = GetParam();
     if (receiver)
         useReceiver(Ascii);
-    frmZelvane &w = start(QStringLiteral("-i 3"));
+    // Station 1: one that the shipped station file describes.
+    frmZelvane &w = start(QStringLiteral("-i 1"));
     const QString picture = receiver ? QStringLiteral("mode2_station_receiver") : QStringLiteral("mode2_station");
     EXPECT_EQ(AppMode, 2);
     EXPECT_EQ(RadioOn, receiver);
