@@ -38,6 +38,28 @@ void forEachShownWindow(Display *d, const std::function<bool(Window, const QStri
         XFree(children);
 }
 
+// Opens the display, finds the shown window of that title and lets act send
+// to it. The window may be gone before the events are handled (they ended its
+// program): an error about it is no error of the test.
+bool actOnShownWindow(const QString &display, const QString &windowTitle, const std::function<void(Display *, Window)> &act)
+{
+    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+    Display *d = XOpenDisplay(display.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    Window target = 0;
+    forEachShownWindow(d, [&](Window w, const QString &title) {
+        if (title != windowTitle)
+            return false;
+        target = w;
+        return true;
+    });
+    if (target)
+        act(d, target);
+    XCloseDisplay(d);
+    return target != 0;
+}
+
 } // namespace
 
 bool VirtualDisplay::available() { return !QStandardPaths::findExecutable(ServerProgram).isEmpty(); }
@@ -88,20 +110,7 @@ QStringList VirtualDisplay::windowTitles() const
 
 bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) const
 {
-    // The window may be gone before the key is up (the key ended its
-    // program): an error about it is no error of the test.
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
-    if (!d)
-        return false;
-    Window target = 0;
-    forEachShownWindow(d, [&](Window w, const QString &title) {
-        if (title != windowTitle)
-            return false;
-        target = w;
-        return true;
-    });
-    if (target) {
+    return isValid() && actOnShownWindow(m_name, windowTitle, [&](Display *d, Window target) {
         XKeyEvent key{};
         key.display = d;
         key.window = target;
@@ -119,25 +128,12 @@ bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) co
         key.type = KeyRelease;
         XSendEvent(d, target, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
         XFlush(d);
-    }
-    XCloseDisplay(d);
-    return target != 0;
+    });
 }
 
 bool VirtualDisplay::closeWindow(const QString &windowTitle) const
 {
-    XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
-    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
-    if (!d)
-        return false;
-    Window target = 0;
-    forEachShownWindow(d, [&](Window w, const QString &title) {
-        if (title != windowTitle)
-            return false;
-        target = w;
-        return true;
-    });
-    if (target) {
+    return isValid() && actOnShownWindow(m_name, windowTitle, [](Display *d, Window target) {
         // What a window manager sends when the close box is pressed.
         XEvent e{};
         e.xclient.type = ClientMessage;
@@ -148,7 +144,5 @@ bool VirtualDisplay::closeWindow(const QString &windowTitle) const
         e.xclient.data.l[1] = CurrentTime;
         XSendEvent(d, target, False, NoEventMask, &e);
         XFlush(d);
-    }
-    XCloseDisplay(d);
-    return target != 0;
+    });
 }

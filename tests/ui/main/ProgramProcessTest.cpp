@@ -24,6 +24,28 @@ void mapSimulator(ProgramProcess &p, const dfsim::DfSimulator &sim)
     p.writeFile(QStringLiteral("SerialPorts.ini"), "COM1=" + sim.slavePath().toLocal8Bit() + "\r\n");
 }
 
+// The first shipped receiver's simulator behind COM2 and the DF processor's
+// behind COM1, with receiver control on; null (and a failure) when the
+// receiver cannot be simulated.
+std::unique_ptr<rxsim::RxSimulator> mapBothDevices(ProgramProcess &p, const dfsim::DfSimulator &sim)
+{
+    rxsim::Definition d;
+    QString error;
+    if (!rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d, &error)) {
+        ADD_FAILURE() << error.toStdString();
+        return nullptr;
+    }
+    auto receiver = std::make_unique<rxsim::RxSimulator>(d);
+    if (!receiver->isValid()) {
+        ADD_FAILURE() << "no receiver simulator";
+        return nullptr;
+    }
+    p.writeFile(QStringLiteral("SerialPorts.ini"),
+                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver->slavePath().toLocal8Bit() + "\r\n");
+    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    return receiver;
+}
+
 // The program is running: after the first status read the bearing output
 // was started again.
 bool running(const dfsim::DfSimulator &sim)
@@ -124,13 +146,9 @@ TEST(ProgramProcess, TerminationSignalSwitchesTheReceiverOff)
     ProgramProcess p;
     ASSERT_TRUE(p.isValid());
     ASSERT_TRUE(sim.isValid());
-    rxsim::Definition d;
-    ASSERT_TRUE(rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d));
-    rxsim::RxSimulator receiver(d);
-    ASSERT_TRUE(receiver.isValid());
-    p.writeFile(QStringLiteral("SerialPorts.ini"),
-                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver.slavePath().toLocal8Bit() + "\r\n");
-    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    const std::unique_ptr<rxsim::RxSimulator> rx = mapBothDevices(p, sim);
+    ASSERT_TRUE(rx);
+    rxsim::RxSimulator &receiver = *rx;
     p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1"));
     p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("433.92"));
     p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("40"));
@@ -221,13 +239,9 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
     ProgramProcess p;
     ASSERT_TRUE(p.isValid());
     ASSERT_TRUE(sim.isValid());
-    rxsim::Definition d;
-    ASSERT_TRUE(rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d));
-    rxsim::RxSimulator receiver(d);
-    ASSERT_TRUE(receiver.isValid());
-    p.writeFile(QStringLiteral("SerialPorts.ini"),
-                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver.slavePath().toLocal8Bit() + "\r\n");
-    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    const std::unique_ptr<rxsim::RxSimulator> rx = mapBothDevices(p, sim);
+    ASSERT_TRUE(rx);
+    rxsim::RxSimulator &receiver = *rx;
     p.setMainSetting(QStringLiteral("MemBankinUse"), QLatin1String(c.memBank));
     if (display) {
         p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
