@@ -111,14 +111,21 @@ TEST_F(ChatMode, EscapesArriveAsBytesAndAllSendsFourLinesInOrder)
 }
 
 // Enter sends the line with CR LF and goes on to the next one, from Line4 to
-// Line1; without a port it does nothing.
+// Line1; without a port there is nothing to send, but it still goes on.
 TEST_F(ChatMode, EnterSendsTheLineAndMovesOn)
 {
     frmChatMode t;
     t.show();
+    t.activateWindow();
     QTest::keyClick(t.TXText1[1], Qt::Key_Return);
-    EXPECT_TRUE(t.LineOption[1]->isChecked());
-    EXPECT_FALSE(t.LineOption[2]->isChecked());
+    EXPECT_TRUE(t.LineOption[2]->isChecked());
+    pumpUntil([&] { return t.TXText1[2]->hasFocus(); });
+    EXPECT_TRUE(t.TXText1[2]->hasFocus());
+    QTest::keyClick(t.TXText1[3], Qt::Key_Enter);
+    EXPECT_TRUE(t.LineOption[0]->isChecked());
+    pumpUntil([&] { return t.TXText1[0]->hasFocus(); });
+    EXPECT_TRUE(t.TXText1[0]->hasFocus());
+    EXPECT_EQ(t.TXText1[3]->text(), QStringLiteral("MODEL&h0D&h0A"));
 
     open(t, QStringLiteral("2"));
     QTest::keyClick(t.TXText1[3], Qt::Key_Return);
