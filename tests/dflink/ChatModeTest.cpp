@@ -1,6 +1,6 @@
 // The serial terminal against pseudo-terminals: the byte escapes, what the
-// send buttons and Enter write, what is shown of received bytes, the receive
-// box's limit, the DF processor's and the receiver's ports let go and taken
+// send buttons and Enter write, what is shown of received bytes and copied
+// out of the receive box, its limit, the DF processor's and the receiver's ports let go and taken
 // back (by Close and by the close box), demo mode, the menu entry, and a
 // screenshot.
 #include "dflink/frmChatMode.h"
@@ -14,7 +14,9 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -150,9 +152,14 @@ TEST_F(ChatMode, ReceivedBytesAreShownAsTextOrHex)
     EXPECT_EQ(t.ReceivedText(), QStringLiteral("OK\r\nA") + QChar(0xE9));
     // One line end, although CR and LF came in two reads.
     EXPECT_EQ(t.RXText->rows(), (QStringList{"OK", QStringLiteral("A") + QChar(0xE9)}));
+    // What came can be copied out as it came.
+    QTest::keyClick(t.RXText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t.RXText, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), t.ReceivedText());
 
     t.ClearBuff_Click();
     EXPECT_EQ(t.ReceivedText(), QString());
+    EXPECT_FALSE(t.RXText->hasSelection());
     t.RXHexDecode->setChecked(true);
     device.write("OK");
     pumpUntil([&] { return t.ReceivedText().size() >= 10; });
