@@ -352,13 +352,12 @@ bool frmChatMode::eventFilter(QObject *watched, QEvent *event)
         LineOption[i]->setChecked(true);
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Without a port there is nowhere to send to: Enter does nothing.
-            if (PortOpen()) {
-                btnSendPlusENT_Click();
-                const int next = (i + 1) & 3;
-                LineOption[next]->setChecked(true);
-                TXText1[next]->setFocus();
-            }
+            // Without a port the send writes nothing, but the operator still
+            // goes on to the next line.
+            btnSendPlusENT_Click();
+            const int next = (i + 1) & 3;
+            LineOption[next]->setChecked(true);
+            TXText1[next]->setFocus();
             return true;
         }
     }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QMenu;
+
 #include <vector>
 
 namespace platform {
@@ -13,6 +15,9 @@ namespace platform {
 // with a fixed-pitch font, and only the rows in sight are drawn, so the cost
 // of an update does not grow with the length of a line (a stream without
 // line ends, or a hex dump, is one long line).
+// Text is selected with the mouse (Shift+click moves the free end, Ctrl+A
+// takes all) and copied with Ctrl+C or the context menu, line ends as they
+// came. The selection stays on its characters while text arrives.
 class TextLog : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -34,9 +39,25 @@ public:
     // Characters per row at the current width.
     int columns() const;
 
+    bool hasSelection() const { return m_anchor != m_cursor; }
+    QString selectedText() const;
+    void selectAll();
+    // The selection onto the clipboard; without one the clipboard is left
+    // alone.
+    void copy() const;
+    // The menu the right mouse button opens (Copy, Select All); the caller
+    // owns it.
+    QMenu *createStandardContextMenu();
+
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     struct Row {
@@ -44,10 +65,24 @@ private:
         qsizetype length;
     };
     void relayout();
+    // Drops the oldest characters beyond the maximum; the selection keeps
+    // to its characters.
+    void dropOldest();
+    // The character position nearest to a point of the view; above the
+    // first row is the start of the text, below the last its end.
+    qsizetype positionAt(const QPoint &point) const;
+    // Moves the free end of the selection to the point, scrolling a row
+    // when the point is above or below the view.
+    void dragTo(const QPoint &point);
 
     QString m_text;
     int m_max = 20000;
     std::vector<Row> m_rows;
+    // The selection runs between these two character positions; the anchor
+    // is where it began.
+    qsizetype m_anchor = 0;
+    qsizetype m_cursor = 0;
+    bool m_selecting = false; // the left button is down in the view
 };
 
 } // namespace platform

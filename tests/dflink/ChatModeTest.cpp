@@ -1,6 +1,6 @@
 // The serial terminal against pseudo-terminals: the byte escapes, what the
-// send buttons and Enter write, what is shown of received bytes, the receive
-// box's limit, the DF processor's and the receiver's ports let go and taken
+// send buttons and Enter write, what is shown of received bytes and copied
+// out of the receive box, its limit, the DF processor's and the receiver's ports let go and taken
 // back (by Close and by the close box), demo mode, the menu entry, and a
 // screenshot.
 #include "dflink/frmChatMode.h"
@@ -14,7 +14,9 @@
 #include "support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,14 +113,21 @@ TEST_F(ChatMode, EscapesArriveAsBytesAndAllSendsFourLinesInOrder)
 }
 
 // Enter sends the line with CR LF and goes on to the next one, from Line4 to
-// Line1; without a port it does nothing.
+// Line1; without a port there is nothing to send, but it still goes on.
 TEST_F(ChatMode, EnterSendsTheLineAndMovesOn)
 {
     frmChatMode t;
     t.show();
+    t.activateWindow();
     QTest::keyClick(t.TXText1[1], Qt::Key_Return);
-    EXPECT_TRUE(t.LineOption[1]->isChecked());
-    EXPECT_FALSE(t.LineOption[2]->isChecked());
+    EXPECT_TRUE(t.LineOption[2]->isChecked());
+    pumpUntil([&] { return t.TXText1[2]->hasFocus(); });
+    EXPECT_TRUE(t.TXText1[2]->hasFocus());
+    QTest::keyClick(t.TXText1[3], Qt::Key_Enter);
+    EXPECT_TRUE(t.LineOption[0]->isChecked());
+    pumpUntil([&] { return t.TXText1[0]->hasFocus(); });
+    EXPECT_TRUE(t.TXText1[0]->hasFocus());
+    EXPECT_EQ(t.TXText1[3]->text(), QStringLiteral("MODEL&h0D&h0A"));
 
     open(t, QStringLiteral("2"));
     QTest::keyClick(t.TXText1[3], Qt::Key_Return);
@@ -143,9 +152,14 @@ TEST_F(ChatMode, ReceivedBytesAreShownAsTextOrHex)
     EXPECT_EQ(t.ReceivedText(), QStringLiteral("OK\r\nA") + QChar(0xE9));
     // One line end, although CR and LF came in two reads.
     EXPECT_EQ(t.RXText->rows(), (QStringList{"OK", QStringLiteral("A") + QChar(0xE9)}));
+    // What came can be copied out as it came.
+    QTest::keyClick(t.RXText, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(t.RXText, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), t.ReceivedText());
 
     t.ClearBuff_Click();
     EXPECT_EQ(t.ReceivedText(), QString());
+    EXPECT_FALSE(t.RXText->hasSelection());
     t.RXHexDecode->setChecked(true);
     device.write("OK");
     pumpUntil([&] { return t.ReceivedText().size() >= 10; });

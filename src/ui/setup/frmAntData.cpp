@@ -288,12 +288,25 @@ void frmAntData::SaveFile(bool &Cancel)
 void frmAntData::QuerySave(const QString &prompt, const QString &title, bool &Cancel)
 {
     Cancel = false;
-    const bool changed = ParseText(Cancel);
-    if (Cancel || !changed)
+    // A line that cannot be normalised is named, but it must not keep the
+    // operator from throwing the edits away: the text then counts as changed
+    // when it is no longer the one last loaded or saved.
+    bool unreadable = false;
+    bool changed = ParseText(unreadable);
+    if (unreadable)
+        changed = txtAntData->toPlainText() != m_snapshot;
+    if (!changed)
         return;
     switch (platform::MsgBox(prompt, platform::vbYesNoCancel, title)) {
     case platform::vbCancel: Cancel = true; break;
-    case platform::vbYes: SaveFile(Cancel); break;
+    case platform::vbYes:
+        // Such a text cannot be saved: Save's own refusal names the line
+        // again, and the editor stays as it is for mending.
+        if (unreadable)
+            ParseText(Cancel);
+        else
+            SaveFile(Cancel);
+        break;
     default: break;
     }
 }

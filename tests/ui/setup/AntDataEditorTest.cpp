@@ -381,6 +381,95 @@ TEST_F(AntDataEditor, EditedTextAsksBeforeNewOpenAndExit)
     EXPECT_FALSE(e.isVisible());
 }
 
+// A band limit that does not fit blocks no way out: New, Open, Exit and the
+// close box name the line, then ask before discarding the edits. No goes on
+// without saving; Yes cannot save the text (the line is named again) and,
+// like Cancel, keeps the editor as it is.
+TEST_F(AntDataEditor, OutOfRangeBandIsNamedButEditsCanBeDiscarded)
+{
+    enum Action { New, Open, Exit, CloseBox };
+    const struct {
+        Action action;
+        QString prompt;
+    } actions[] = {
+        {New, QStringLiteral(" Save current data before creating a new file? ")},
+        {Open, QStringLiteral(" Save current data before opening new file? ")},
+        {Exit, QStringLiteral(" Save your changes before exiting? ")},
+        {CloseBox, QStringLiteral(" Save your changes before exiting? ")},
+    };
+    const QString edited = QStringLiteral("A,1-2\nbig, 40000-50000\n");
+    const auto namesTheLine = [](const platform::RecordingMessageBoxes::Call &c) {
+        return c.prompt.endsWith(QStringLiteral("\r\n\r\nbig, 40000-50000")) && c.flags == platform::vbExclamation;
+    };
+    writeFile(QStringLiteral("DFAntenna.txt"), "A,1-2\r\n");
+    writeFile(QStringLiteral("Other.txt"), "Z,5-6\r\n");
+    for (const auto &a : actions) {
+        for (const int answer : {platform::vbNo, platform::vbYes, platform::vbCancel}) {
+            SCOPED_TRACE(testing::Message() << "action " << a.action << ", answer " << answer);
+            boxes.calls.clear();
+            dialogs.calls.clear();
+            frmAntData e;
+            e.Form_Load();
+            e.show();
+            e.txtAntData->setPlainText(edited);
+            boxes.answers = {platform::vbOK, answer, platform::vbOK};
+            dialogs.answers = {path(QStringLiteral("Other.txt"))};
+            switch (a.action) {
+            case New: e.mnuFileNew_Click(); break;
+            case Open: e.mnuFileOpen_Click(); break;
+            case Exit: e.mnuFileExit_Click(); break;
+            case CloseBox: e.close(); break;
+            }
+
+            ASSERT_GE(boxes.calls.size(), 2);
+            EXPECT_TRUE(namesTheLine(boxes.calls[0]));
+            EXPECT_EQ(boxes.calls[1].prompt, a.prompt);
+            EXPECT_EQ(boxes.calls[1].flags, platform::vbYesNoCancel);
+            EXPECT_EQ(readFile(QStringLiteral("DFAntenna.txt")), QByteArray("A,1-2\r\n"));
+            if (answer == platform::vbNo) {
+                EXPECT_EQ(boxes.calls.size(), 2);
+                switch (a.action) {
+                case New:
+                    EXPECT_EQ(e.FileName(), QStringLiteral("(untitled)"));
+                    EXPECT_EQ(text(e), QString());
+                    break;
+                case Open:
+                    EXPECT_EQ(e.FileName(), QStringLiteral("Other.txt"));
+                    EXPECT_EQ(text(e), QStringLiteral("Z, 5-6\n"));
+                    break;
+                case Exit:
+                case CloseBox: EXPECT_FALSE(e.isVisible()); break;
+                }
+            } else {
+                // Nothing saved, nothing opened, the text kept for mending.
+                ASSERT_EQ(boxes.calls.size(), answer == platform::vbYes ? 3 : 2);
+                if (answer == platform::vbYes)
+                    EXPECT_TRUE(namesTheLine(boxes.calls[2]));
+                EXPECT_TRUE(dialogs.calls.isEmpty());
+                EXPECT_TRUE(e.isVisible());
+                EXPECT_EQ(e.FileName(), QStringLiteral("DFAntenna.txt"));
+                EXPECT_EQ(text(e), edited);
+            }
+            e.hide();
+        }
+    }
+}
+
+// A loaded line whose band does not fit, left as it is: there is nothing to
+// lose, so after the line is named the editor goes on without asking.
+TEST_F(AntDataEditor, UneditedOutOfRangeBandAsksNothing)
+{
+    writeFile(QStringLiteral("DFAntenna.txt"), "A,1-2\r\nbig, 40000-50000\r\n");
+    frmAntData e;
+    e.Form_Load();
+    e.show();
+    EXPECT_EQ(text(e), QStringLiteral("A, 1-2\nbig, 40000-50000\n"));
+    e.mnuFileExit_Click();
+    ASSERT_EQ(boxes.calls.size(), 1);
+    EXPECT_TRUE(boxes.calls[0].prompt.endsWith(QStringLiteral("\r\n\r\nbig, 40000-50000")));
+    EXPECT_FALSE(e.isVisible());
+}
+
 TEST_F(AntDataEditor, TypedCharactersGoInUpperCase)
 {
     frmAntData e;
