@@ -185,6 +185,17 @@ void BearingDisplay::setLabels(QPointer<QLabel> BearingDisplayView::Window::*lab
 
 bool BearingDisplay::checked(const QPointer<QAbstractButton> &b) const { return b && b->isChecked(); }
 
+// Both windows without a bearing: the numbers blank and the polar needles of
+// no length, so that nothing left from before can be read as current.
+void BearingDisplay::showNoBearing()
+{
+    setLabels(&BearingDisplayView::Window::lblBearing, QString());
+    setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
+    for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
+        if (w->anggBrgDisplay)
+            w->anggBrgDisplay->setMagnitude(0);
+}
+
 void BearingDisplay::setDFOff(bool off)
 {
     m_DFOff = off;
@@ -192,6 +203,9 @@ void BearingDisplay::setDFOff(bool off)
         // Both windows, so that the ATC gauge says the same as the main one.
         if (polarCaption() != NoSignal)
             setPolarCaptions(DFOffCaption);
+        // No more bearings will be shown until DF is on again (the display
+        // is switched off with it): the last one must not stay as if current.
+        showNoBearing();
         if (m_AveragingOn) {
             BearingAverage.Clear();
             MagnitudeAverage.Clear();
@@ -246,16 +260,12 @@ void BearingDisplay::CheckDataRate()
     if (polarCaption() == NoSignal)
         return;
     if (m_Enabled) {
-        setLabels(&BearingDisplayView::Window::lblBearing, QString());
-        setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
+        showNoBearing();
         setLabels(&BearingDisplayView::Window::lblVoltage, QString());
         const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
-        for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc}) {
-            if (w->anggBrgDisplay)
-                w->anggBrgDisplay->setMagnitude(0);
+        for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
             if (w->anggMeter)
                 w->anggMeter->setValue(rest);
-        }
     }
     setPolarCaptions(NoSignal);
     m_LastStatus.reset();

@@ -143,6 +143,7 @@ private:
     void SaveRegistry();
     QString polarCaption() const;
     void setPolarCaptions(const QString &text);
+    void showNoBearing();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;

@@ -542,6 +542,7 @@ private:
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
     void showDemoVectorLength();
+    void showDemoMagnitude();
     void demoSpectrumTick();
     int m_demoSpectrum = 0; // the demo trace sent next
     // The setting handler pattern. While a device exchange runs, the action

@@ -108,13 +108,10 @@ void frmZelvane::HandleDemoMode()
         m_atc->anggMeter->setValue(needle);
     if (!tune)
         Logger::SMeterValue = vb::CInt(needle * 10);
-    const QString level = QString::number(68 - (VideoGain->isChecked() ? 1 : 0) * 51);
-    lblMagnitude->setText(level);
+    showDemoMagnitude();
     lblVoltage->setText(QStringLiteral("13.8"));
-    if (m_atc) {
-        m_atc->lblMagnitude->setText(level);
+    if (m_atc)
         m_atc->lblVoltage->setText(QStringLiteral("13.8"));
-    }
 
     // 8.
     Utilities::ShowStatusMsg(22);

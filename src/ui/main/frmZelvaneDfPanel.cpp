@@ -35,6 +35,15 @@ void frmZelvane::showDemoVectorLength()
         m_atc->anggBrgDisplay->setMagnitude(length);
 }
 
+// The simulated magnitude label of both windows, by the attenuator box.
+void frmZelvane::showDemoMagnitude()
+{
+    const QString level = QString::number(68 - (VideoGain->isChecked() ? 1 : 0) * 51);
+    lblMagnitude->setText(level);
+    if (m_atc)
+        m_atc->lblMagnitude->setText(level);
+}
+
 void frmZelvane::cmdDFMode_Click()
 {
     if (cmdDFMode->text() != QLatin1String("Disabl&e")) {
@@ -42,8 +51,14 @@ void frmZelvane::cmdDFMode_Click()
         m_clsBrgDisplay->setDFOff(false);
         cmdDFMode->setText(QStringLiteral("Disabl&e"));
         cmdDFMode->setToolTip(QStringLiteral("Disable DF operation."));
-        if (DemoMode)
+        if (DemoMode) {
+            // Switching DF off blanked the simulated bearing as a live one.
             showDemoVectorLength();
+            const float b = float(anggBrgDisplay->value());
+            ApplicationMode::ShowATCBearingText(b);
+            lblBearing->setText(m_clsBrgDisplay->BearingText(b));
+            showDemoMagnitude();
+        }
     } else {
         m_clsBrgDisplay->setEnabled(false);
         m_clsBrgDisplay->setDFOff(true);
@@ -238,10 +253,7 @@ void frmZelvane::VideoGain_Click()
     const bool ticked = VideoGain->isChecked();
     if (DemoMode) {
         showDemoVectorLength();
-        const QString level = QString::number(68 - (ticked ? 1 : 0) * 51);
-        lblMagnitude->setText(level);
-        if (m_atc)
-            m_atc->lblMagnitude->setText(level);
+        showDemoMagnitude();
         atcQuiet([ticked](frmATC_Zelvane &a) { CodeChange::setChecked(a.VideoGain, ticked); });
         return;
     }

@@ -351,6 +351,57 @@ TEST_F(CommandPathTest, ButtonsAndOperatingMode)
     EXPECT_EQ(w.opModeData()->SelOpMode(), 3);
 }
 
+// Switching DF off leaves no bearing on either window that could be read as
+// current, however many lines still arrive; switching it on shows the new
+// bearing again.
+TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
+{
+    frmZelvane &w = running();
+    frmATC_Zelvane &atc = *w.atc();
+    struct Readout {
+        const char *window;
+        QLabel *bearing;
+        QLabel *magnitude;
+        platform::AngularGauge *gauge;
+    };
+    const Readout readouts[] = {{"main", w.lblBearing, w.lblMagnitude, w.anggBrgDisplay},
+                                {"ATC", atc.lblBearing, atc.lblMagnitude, atc.anggBrgDisplay}};
+    // Both windows show the bearing (the antenna band's offset moves it a
+    // little); the main label may be relative to the antenna.
+    const auto showing = [&](double bearing) {
+        const auto near = [bearing](double shown) { return std::abs(std::fmod(shown + 360.0, 360.0) - bearing) < 1.5; };
+        for (const Readout &r : readouts)
+            if (!near(r.bearing->text().toDouble()) || r.magnitude->text().isEmpty() || r.gauge->magnitude() <= 0)
+                return false;
+        return near(w.anggBrgDisplay->value()) && near(atc.anggBrgDisplay->value());
+    };
+    sim.setBearing(123.0, 600.0);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return showing(123.0);
+    })) << w.lblBearing->text().toStdString() << " / " << atc.lblBearing->text().toStdString();
+
+    w.cmdDFMode_Click();
+    ASSERT_TRUE(w.m_clsBrgDisplay->DFOff());
+    // More lines than one display period still come from the processor.
+    sim.setBearing(200.0, 600.0);
+    const int before = w.m_clsBrgDisplay->MsgCount();
+    sim.emitBearingLines(40);
+    ASSERT_TRUE(pumpUntil([&] { return w.m_clsBrgDisplay->MsgCount() >= before + 40; }));
+    for (const Readout &r : readouts) {
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window << ": a needle of no length shows no bearing";
+    }
+
+    w.cmdDFMode_Click();
+    ASSERT_FALSE(w.m_clsBrgDisplay->DFOff());
+    EXPECT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return showing(200.0);
+    })) << w.lblBearing->text().toStdString() << " / " << atc.lblBearing->text().toStdString();
+}
+
 // Averaging: 1..4 tenths change nothing, 0 switches it off; the offset label
 // and the stored device value.
 TEST_F(CommandPathTest, AveragingAndBearingOffset)

@@ -12,6 +12,8 @@
 #include "ui/main/Logger.h"
 #include "ui/main/frmATC_Zelvane.h"
 
+#include <QLabel>
+
 TEST(DemoLines, BearingLines)
 {
     const struct {
@@ -145,4 +147,40 @@ TEST_F(DemoModeTest, BearingLinesAndRotatingSpectraReachTheStation)
     w.UDP_StayAlive_Timer();
     EXPECT_TRUE(spectra.isEmpty());
     EXPECT_EQ(packets, QStringList{QStringLiteral("D+12300000-045150000GE23012406000000.0A00000.0000.0000.0E\r\n")});
+}
+
+// DF off blanks the simulated bearing as it does a live one, and the stations
+// get lines of no bearing; DF on brings the simulated bearing back.
+TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
+{
+    frmZelvane &w = startInDemo();
+    frmATC_Zelvane &atc = *w.atc();
+    struct Readout {
+        const char *window;
+        QLabel *bearing;
+        QLabel *magnitude;
+        platform::AngularGauge *gauge;
+    };
+    const Readout readouts[] = {{"main", w.lblBearing, w.lblMagnitude, w.anggBrgDisplay},
+                                {"ATC", atc.lblBearing, atc.lblMagnitude, atc.anggBrgDisplay}};
+    const double length = 68.0 / 72.0 * 8.0 / 16.0;
+
+    w.cmdDFMode_Click();
+    for (const Readout &r : readouts) {
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
+    }
+    packets.clear();
+    w.tmrDemoUDP_Timer();
+    EXPECT_EQ(packets, QStringList{QStringLiteral("B20482048S70999n\r\n")});
+
+    w.cmdDFMode_Click();
+    EXPECT_EQ(w.lblBearing->text(), w.m_clsBrgDisplay->BearingText(45.0));
+    EXPECT_EQ(atc.lblBearing->text(), QStringLiteral("45.0"));
+    for (const Readout &r : readouts) {
+        EXPECT_EQ(r.magnitude->text(), QStringLiteral("68")) << r.window;
+        EXPECT_DOUBLE_EQ(r.gauge->magnitude(), length) << r.window;
+        EXPECT_DOUBLE_EQ(r.gauge->value(), 45.0) << r.window;
+    }
 }
