@@ -443,8 +443,9 @@ TEST_F(AntDataEditor, OutOfRangeBandIsNamedButEditsCanBeDiscarded)
             } else {
                 // Nothing saved, nothing opened, the text kept for mending.
                 ASSERT_EQ(boxes.calls.size(), answer == platform::vbYes ? 3 : 2);
-                if (answer == platform::vbYes)
+                if (answer == platform::vbYes) {
                     EXPECT_TRUE(namesTheLine(boxes.calls[2]));
+                }
                 EXPECT_TRUE(dialogs.calls.isEmpty());
                 EXPECT_TRUE(e.isVisible());
                 EXPECT_EQ(e.FileName(), QStringLiteral("DFAntenna.txt"));
