@@ -455,7 +455,9 @@ void frmDFComm::classifyLine(const QString &line)
         emit RcvdBearingMsgOK(line);
     } else if (starts("S") && line.size() >= 105 && MainState().m_lngVYR_Revision >= 0x420301) {
         emit RcvdStatusMsg(line.mid(2));
-    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision <= 0x420000) {
+    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision < 0x420301) {
+        // Firmware before B.03.01 sends the shorter status line, without the
+        // video attenuator.
         emit RcvdStatusMsg(line.mid(2));
     } else if (starts("C")) {
         emit RcvdAntBandMsg(line.mid(1));

@@ -118,6 +118,26 @@ TEST_F(CommandPathTest, FailedReadBackWarnsWithCentredHeading)
     EXPECT_EQ(boxes.calls[0].prompt, QString(16, ' ') + "WARNING\r\rCould not confirm IF Bandwidth setting.");
 }
 
+// Firmware B.00.01 to B.03.00 sends the shorter status line, without the
+// attenuator: a setting is confirmed at the first read-back, no warning.
+TEST_F(CommandPathTest, FirmwareUpToB0300ConfirmsAtTheFirstReadBack)
+{
+    sim.setFirmware(QStringLiteral("B.02.00"));
+    frmZelvane &w = start();
+    ASSERT_EQ(w.m_lngVYR_Revision, 0x420200);
+    ASSERT_EQ(sim.statusLine().size(), 97);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    sim.clearCommands();
+    w.lblVoltage->clear();
+    CodeChange::setChecked(w.optBandwidth.value(1), true);
+    w.optBandwidth_Click(1);
+    EXPECT_EQ(sim.commands(), QStringList({"IFBW=01"}) + readBack);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_TRUE(w.LastStatusOK());
+    EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("12.3 V"));
+}
+
 // Blanks before "WARNING": half the text's length plus two, halves to even.
 TEST(WarningPrompt, HeadingPadding)
 {
