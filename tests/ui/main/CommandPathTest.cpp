@@ -433,6 +433,40 @@ TEST_F(CommandPathTest, BearingCorrectionsWrapAtOneDecimal)
     EXPECT_FLOAT_EQ(r, 0.1f);
 }
 
+// Band offsets the processor reports are taken as the antenna file's are:
+// a full turn or more gives no offset, so no corrected bearing leaves the
+// dial.
+TEST_F(CommandPathTest, ReportedBandOffsetsKeepBearingsOnTheDial)
+{
+    frmZelvane &w = running();
+    sim.setAntennaReply(QStringLiteral("QZ9,100-200/5000,200-400/-5000,400-800/3600,800-1000/3599,1000-1300/-3599,1300-1500/-12"));
+    w.cmdAntChk_Click();
+    ASSERT_EQ(w.cboAntBand->count(), 6);
+    const int degreesAdded[] = {0, 0, 0, 3599, -3599, -12}; // tenths
+    for (int band = 0; band < 6; ++band) {
+        SCOPED_TRACE(band);
+        CodeChange::setListIndex(w.cboAntBand, band);
+        int offDial = 0;
+        double worst = 0;
+        for (int k = 0; k < 3600; ++k) {
+            const float b = float(k / 10.0);
+            float r = -1;
+            w.CorrectBearingOffset(b, r);
+            if (!(r >= 0 && r < 360))
+                ++offDial;
+            worst = std::max(worst, std::fabs(std::remainder(double(r) - b - degreesAdded[band] / 10.0, 360.0)));
+        }
+        EXPECT_EQ(offDial, 0);
+        EXPECT_LT(worst, 0.06);
+        // The whole bearing path, from the processor's line on.
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            BearingResult r;
+            ASSERT_TRUE(w.m_clsBrgDisplay->ComputeBearing(dfsim::DfSimulator::BearingLine(degrees, 900), r));
+            EXPECT_TRUE(r.bearing >= 0 && r.bearing < 360) << degrees << " gives " << r.bearing;
+        }
+    }
+}
+
 TEST_F(CommandPathTest, OrientationCompassAndMeterGroups)
 {
     frmZelvane &w = running();
