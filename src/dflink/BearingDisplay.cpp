@@ -17,7 +17,10 @@
 
 namespace {
 
-// Atn(1) x 8 in single precision, as the angle arithmetic has always used.
+// Two pi as Atn(1) x 8 rounded to single precision. Decoding a line and
+// encoding the relayed packet both convert between degrees and radians with
+// this one value, so a master that decodes the packet by the same rules gets
+// back the bearing that was relayed.
 const float TwoPi = float(std::atan(1.0) * 8.0);
 
 constexpr qint32 Yellow = 0xFFFF;

@@ -27,12 +27,11 @@
 // Handlers of the signals may pump events (a wait, a message box). Replies
 // must still get through then: a command that waits for its reply inside a
 // handler has to see that reply. So a receive notification that arrives while
-// a handler is running drains the queue again, one level deeper (as the
-// original comm control re-entered its receive event); this nesting is
-// limited to MaxDrainDepth levels, beyond which bytes only queue up. Whatever
-// a nested level leaves is taken by the outer level as soon as the handler
-// returns. The bearing display drops a bearing line that arrives nested
-// inside the handling of another one.
+// a handler is running drains the queue again, one level deeper; this nesting
+// is limited to MaxDrainDepth levels, beyond which bytes only queue up.
+// Whatever a nested level leaves is taken by the outer level as soon as the
+// handler returns. The bearing display drops a bearing line that arrives
+// nested inside the handling of another one.
 //
 // The port's readyRead only queues the bytes and schedules the draining as a
 // posted call instead of draining inside readyRead itself: the serial port
