@@ -60,6 +60,20 @@ void reportIndex(const char *member)
     Store::LogError(9, QStringLiteral("Subscript out of range"), QStringLiteral("AntennaData.") + QLatin1String(member));
 }
 
+// The offset after a band's "/", in tenths of a degree, from the antenna
+// file and from the processor alike. Less than a full turn either way: a
+// larger one, or a number that is no Integer, gives the band no offset, so
+// that a corrected bearing stays on the dial.
+int offsetOfBand(const QString &text)
+{
+    try {
+        const int offset = vb::CInt(vb::Val(text));
+        return std::abs(offset) <= kMaxOffset ? offset : 0;
+    } catch (const vb::VbError &) {
+        return 0;
+    }
+}
+
 } // namespace
 
 AntennaData::AntennaData()
@@ -130,11 +144,7 @@ void AntennaData::SetKnownData(const QString &ModelName, int BandCount, QStringL
         QString &text = BandDescr[i];
         const qsizetype slash = text.indexOf(QLatin1Char('/'));
         if (slash >= 0) {
-            try {
-                rec.BandOffset[size_t(i)] = vb::CInt(vb::Val(text.mid(slash + 1)));
-            } catch (const vb::VbError &) {
-                // an offset out of range stays 0
-            }
+            rec.BandOffset[size_t(i)] = offsetOfBand(text.mid(slash + 1));
             text = text.left(slash);
         }
         rec.BandDescr[size_t(i)] = text;
@@ -225,14 +235,8 @@ void AntennaData::readFileLine(const QString &line)
             }
         }
         const qsizetype slash = band.indexOf(QLatin1Char('/'));
-        if (slash >= 0) {
-            try {
-                const int offset = vb::CInt(vb::Val(band.mid(slash + 1)));
-                rec.BandOffset[size_t(b)] = std::abs(offset) <= kMaxOffset ? offset : 0;
-            } catch (const vb::VbError &) {
-                // out of range: offset 0
-            }
-        }
+        if (slash >= 0)
+            rec.BandOffset[size_t(b)] = offsetOfBand(band.mid(slash + 1));
     }
     m_antennas.push_back(rec);
 }

@@ -56,7 +56,8 @@ public:
 
     // Installs the processor's antenna as the only model. A band text may end
     // in "/" and an offset; the offset is taken off the text, also in the
-    // caller's list. At most 16 bands, and no more than the list holds.
+    // caller's list, and kept by the antenna file's rule (|offset| <= 3599).
+    // At most 16 bands, and no more than the list holds.
     void SetKnownData(const QString &ModelName, int BandCount, QStringList &BandDescr);
     // Back to the file's (or built-in) list, keeping the selected model by
     // name where it still exists and clamping the band. KnownData stays.

@@ -12,11 +12,15 @@
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// Atn(1) x 8 in single precision, as the angle arithmetic has always used.
+// Two pi as Atn(1) x 8 rounded to single precision. Decoding a line and
+// encoding the relayed packet both convert between degrees and radians with
+// this one value, so a master that decodes the packet by the same rules gets
+// back the bearing that was relayed.
 const float TwoPi = float(std::atan(1.0) * 8.0);
 
 constexpr qint32 Yellow = 0xFFFF;
@@ -354,18 +358,7 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
 
     if (!m_DFOff) {
         if (m_AveragingOn) {
-            // Average on the side of the previous average, so that 350 and 5
-            // average near 0 and not near 180.
-            if (bearing > m_PrevAverage + 180)
-                bearing -= 360;
-            else if (bearing < m_PrevAverage - 180)
-                bearing += 360;
-            BearingAverage.Update(bearing);
-            m_PrevAverage = bearing;
-            if (bearing < 0)
-                bearing += 360;
-            else if (bearing >= 360)
-                bearing -= 360;
+            bearing = AverageBearing(bearing);
             MagnitudeAverage.Update(magnitude);
         }
         if (magnitude > 27)
@@ -386,6 +379,33 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
     out.level = d.level;
     out.heading = d.heading;
     return true;
+}
+
+float BearingDisplay::AverageBearing(float bearing)
+{
+    // Each bearing joins the average on the side of the previous average,
+    // whole turns added or taken off, so that 350 and 5 average near 0 and
+    // not near 180, however many times the target has gone round.
+    if (bearing > m_PrevAverage + 180)
+        bearing -= 360 * std::max(1.0f, std::round((bearing - m_PrevAverage) / 360));
+    else if (bearing < m_PrevAverage - 180)
+        bearing += 360 * std::max(1.0f, std::round((m_PrevAverage - bearing) / 360));
+    BearingAverage.Update(bearing);
+    m_PrevAverage = bearing;
+    // A target going round and round takes the average a turn further each
+    // time. Once it is more than half a turn off the dial, the held bearings
+    // go back a whole turn with it, so the numbers stay small and the next
+    // bearing still lands within half a turn of them.
+    if (std::isfinite(m_PrevAverage) && (m_PrevAverage > 540 || m_PrevAverage < -180)) {
+        const float back = 360 * std::round((m_PrevAverage - 180) / 360);
+        BearingAverage.Shift(-back);
+        m_PrevAverage -= back;
+    }
+    bearing -= 360 * std::floor(bearing / 360);
+    // A tiny negative mean plus a turn rounds to 360 itself.
+    if (bearing >= 360)
+        bearing -= 360;
+    return bearing;
 }
 
 // ---------------------------------------------------------------- showing

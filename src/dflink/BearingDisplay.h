@@ -139,6 +139,8 @@ public:
     void RcvdStatusMsg(const QString &Message);
 
 private:
+    // The bearing averaged over the window, 0 <= result < 360.
+    float AverageBearing(float bearing);
     void LoadRegistry();
     void SaveRegistry();
     QString polarCaption() const;
@@ -173,6 +175,8 @@ private:
     std::optional<double> m_LastStatus;
     double m_LastCheck = 0;
     bool m_Overloaded = false;
+    // The last average before it is put on the dial; the held bearings are
+    // counted in turns from the same zero, which keeps it within -180..540.
     float m_PrevAverage = 0;
     QString m_caption; // the polar gauges' caption when there is no gauge
 };

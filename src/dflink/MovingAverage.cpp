@@ -51,3 +51,12 @@ void MovingAverage::Update(float &Value)
     m_sum += Value;
     Value = m_sum / float(m_count);
 }
+
+void MovingAverage::Shift(float delta)
+{
+    for (int i = 1; i <= m_count; ++i) {
+        float &sample = m_buffer[size_t((m_head + i) % m_bufferSize)];
+        sample += delta;
+    }
+    m_sum += delta * float(m_count);
+}

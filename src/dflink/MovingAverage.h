@@ -18,6 +18,9 @@ public:
     void Initialize(int bufferSize);
     // Adds the sample and hands back the mean of the held samples.
     void Update(float &Value);
+    // Adds delta to every held sample, and so to their mean: moves a series
+    // of angles by whole turns without changing what it averages to.
+    void Shift(float delta);
 
     int Count() const { return m_count; }
     int BufferSize() const { return m_bufferSize; }

@@ -27,12 +27,11 @@
 // Handlers of the signals may pump events (a wait, a message box). Replies
 // must still get through then: a command that waits for its reply inside a
 // handler has to see that reply. So a receive notification that arrives while
-// a handler is running drains the queue again, one level deeper (as the
-// original comm control re-entered its receive event); this nesting is
-// limited to MaxDrainDepth levels, beyond which bytes only queue up. Whatever
-// a nested level leaves is taken by the outer level as soon as the handler
-// returns. The bearing display drops a bearing line that arrives nested
-// inside the handling of another one.
+// a handler is running drains the queue again, one level deeper; this nesting
+// is limited to MaxDrainDepth levels, beyond which bytes only queue up.
+// Whatever a nested level leaves is taken by the outer level as soon as the
+// handler returns. The bearing display drops a bearing line that arrives
+// nested inside the handling of another one.
 //
 // The port's readyRead only queues the bytes and schedules the draining as a
 // posted call instead of draining inside readyRead itself: the serial port
@@ -455,7 +454,9 @@ void frmDFComm::classifyLine(const QString &line)
         emit RcvdBearingMsgOK(line);
     } else if (starts("S") && line.size() >= 105 && MainState().m_lngVYR_Revision >= 0x420301) {
         emit RcvdStatusMsg(line.mid(2));
-    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision <= 0x420000) {
+    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision < 0x420301) {
+        // Firmware before B.03.01 sends the shorter status line, without the
+        // video attenuator.
         emit RcvdStatusMsg(line.mid(2));
     } else if (starts("C")) {
         emit RcvdAntBandMsg(line.mid(1));

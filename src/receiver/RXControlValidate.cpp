@@ -22,7 +22,7 @@ const QString SpectrumTag = QStringLiteral("FD ");
 constexpr int SpectrumReplyLength = 166; // "FD ", 2, 160 bins, 1
 constexpr int SpectrumBins = 160;
 
-// VB's run-time error numbers, for the error hook.
+// Run-time error numbers for the error hook, numbered as vb::VbError's.
 constexpr long InvalidProcedureCall = 5;
 constexpr long DivisionByZero = 11;
 

@@ -376,7 +376,8 @@ namespace Utilities {
 
 QStringList OpModeFileMatches(const QString &stem)
 {
-    // stem*.ini, letter case ignored as the settings folder always did.
+    // stem*.ini, letter case ignored: a settings folder copied from another
+    // station may spell the names in any case.
     const QString ext = QStringLiteral(".ini");
     QStringList matches;
     const QStringList files = QDir(platform::programFolder()).entryList(QDir::Files | QDir::Hidden);

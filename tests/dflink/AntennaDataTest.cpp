@@ -199,6 +199,18 @@ TEST_F(AntennaDataTest, KnownDataReplacesTheListWithTheReportedAntenna)
     EXPECT_EQ(a.SelBandIndex(), 0);
 }
 
+// The processor's band offsets follow the file's rule: a magnitude above
+// 3599 tenths (a full turn or more) gives the band no offset.
+TEST_F(AntennaDataTest, ReportedOffsetsOfAFullTurnOrMoreAreNotTaken)
+{
+    AntennaData a;
+    QStringList bands{"1-2 MHz/3599", "3-4 MHz/-3599", "5-6 MHz/3600", "7-8 MHz/-3600", "9-10 MHz/5000", "11-12 MHz/99999", "13-14 MHz/12.4"};
+    a.SetKnownData(QStringLiteral("XY1"), int(bands.size()), bands);
+    EXPECT_EQ(bandsOfSelected(a), (QStringList{"1-2 MHz|3599", "3-4 MHz|-3599", "5-6 MHz|0", "7-8 MHz|0", "9-10 MHz|0", "11-12 MHz|0",
+                                              "13-14 MHz|12"}));
+    EXPECT_EQ(a.BandOffsetTenths(4), 0);
+}
+
 TEST_F(AntennaDataTest, ResetGoesBackToTheFileKeepingTheModelByName)
 {
     writeFile(QStringLiteral("DFAntenna.txt"), file);

@@ -11,6 +11,10 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include <cmath>
+#include <deque>
+#include <numeric>
+
 namespace {
 
 using platform::AngularGauge;
@@ -200,6 +204,70 @@ TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
     EXPECT_NEAR(r.magnitude, 200, 0.01);
     display->setInterval(0);
     EXPECT_FALSE(display->AveragingOn());
+}
+
+// A target going round and round: each averaged bearing, shown and relayed,
+// is the mean of the bearings in its window, however many turns the target
+// has made in either direction.
+TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
+{
+    struct Leg {
+        double degreesPerLine;
+        int lines;
+    };
+    struct Case {
+        const char *name;
+        int interval; // tenths of a second; five lines each
+        double start;
+        QList<Leg> legs;
+    };
+    // At 50 lines a second, 0.36 degrees a line is a turn in 20 s.
+    const QList<Case> cases = {
+        {"2.0 s, a turn in 20 s, six turns clockwise", 20, 0, {{0.36, 6000}}},
+        {"2.0 s, six turns counter-clockwise", 20, 200, {{-0.36, 6000}}},
+        {"0.5 s, a turn in 3 s", 5, 350, {{2.4, 1050}}},
+        {"10 s, a turn in 24 s", 100, 90, {{0.3, 6000}}},
+        {"0.1 s, a fast target", 1, 10, {{13.0, 200}}},
+        {"2.0 s, three turns one way, then six back", 20, 300, {{0.36, 3000}, {-0.36, 6000}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        display = std::make_unique<BearingDisplay>(&link);
+        display->setInterval(c.interval);
+        const int window = c.interval * 5;
+        packets.clear();
+
+        std::deque<double> held; // the window, turns counted
+        double unwrapped = 0, previousRaw = 0, worst = 0, worstRelayed = 0;
+        int lines = 0, outsideDial = 0;
+        double target = c.start;
+        for (const Leg &leg : c.legs) {
+            for (int i = 0; i < leg.lines; ++i, ++lines, target += leg.degreesPerLine) {
+                const QString line = lineFor(target, 900);
+                DecodedBearing raw;
+                ASSERT_TRUE(BearingDisplay::DecodeBearingLine(line, 0x420307, raw));
+                unwrapped = lines == 0 ? raw.bearing : unwrapped + std::remainder(double(raw.bearing) - previousRaw, 360.0);
+                previousRaw = raw.bearing;
+                held.push_back(unwrapped);
+                if (int(held.size()) > window)
+                    held.pop_front();
+                const double mean = std::accumulate(held.begin(), held.end(), 0.0) / double(held.size());
+
+                BearingResult r;
+                ASSERT_TRUE(display->ComputeBearing(line, r));
+                if (!(r.bearing >= 0 && r.bearing < 360))
+                    ++outsideDial;
+                worst = std::max(worst, std::fabs(std::remainder(double(r.bearing) - mean, 360.0)));
+                DecodedBearing relayed;
+                ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+                worstRelayed = std::max(worstRelayed, std::fabs(std::remainder(double(relayed.bearing) - mean, 360.0)));
+            }
+        }
+        EXPECT_EQ(packets.size(), lines);
+        EXPECT_EQ(outsideDial, 0);
+        EXPECT_LT(worst, 0.01);
+        EXPECT_LT(worstRelayed, 0.1);
+    }
 }
 
 TEST_F(BearingDisplayTest, NetworkRelayEveryNthLineReencoded)

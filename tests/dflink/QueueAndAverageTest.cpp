@@ -121,6 +121,29 @@ TEST(MovingAverageTest, ShorterWindowKeepsTheNewestSamples)
     EXPECT_EQ(v, 7.f);
 }
 
+// Shifting moves each held sample, also those dropped later, across the
+// wrap of the ring.
+TEST(MovingAverageTest, ShiftMovesEveryHeldSampleAndTheMean)
+{
+    MovingAverage a;
+    a.Initialize(4);
+    a.setNumberToAverage(3);
+    for (float v : {100.f, 200.f, 300.f, 400.f, 500.f}) // the ring has wrapped
+        a.Update(v);
+    a.Shift(-360);
+    float v = 240; // with 40 and 140
+    a.Update(v);
+    EXPECT_EQ(v, 140.f);
+    v = 340; // with 140, the last shifted sample, and 240
+    a.Update(v);
+    EXPECT_EQ(v, 240.f);
+    a.Clear();
+    a.Shift(360); // nothing held: the next mean is the next sample
+    v = 7;
+    a.Update(v);
+    EXPECT_EQ(v, 7.f);
+}
+
 TEST(MovingAverageTest, WindowIsClampedToTheBufferAndNeverReadsPastIt)
 {
     MovingAverage a;

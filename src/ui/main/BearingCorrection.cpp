@@ -7,9 +7,8 @@
 
 namespace {
 
-// One decimal place as the correction has always been defined: the value
-// formatted "000.0" (halves away from zero, "." as decimal point) and read
-// back.
+// One decimal place by the correction's definition: the value formatted
+// "000.0" (halves away from zero, "." as decimal point) and read back.
 float oneDecimalByText(float v) { return float(vb::Val(Utilities::FormatDot(v, QStringLiteral("000.0")))); }
 
 // The same number without the text, for every bearing line. Ten times a

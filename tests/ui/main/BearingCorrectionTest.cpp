@@ -20,7 +20,7 @@
 
 namespace {
 
-// The correction as it was first written, with the text round trip.
+// The correction by its definition, with the text round trip.
 float textOffset(double offsetTenths, float bearing)
 {
     const auto oneDecimal = [](float v) { return float(vb::Val(Utilities::FormatDot(v, QStringLiteral("000.0")))); };

@@ -118,6 +118,26 @@ TEST_F(CommandPathTest, FailedReadBackWarnsWithCentredHeading)
     EXPECT_EQ(boxes.calls[0].prompt, QString(16, ' ') + "WARNING\r\rCould not confirm IF Bandwidth setting.");
 }
 
+// Firmware B.00.01 to B.03.00 sends the shorter status line, without the
+// attenuator: a setting is confirmed at the first read-back, no warning.
+TEST_F(CommandPathTest, FirmwareUpToB0300ConfirmsAtTheFirstReadBack)
+{
+    sim.setFirmware(QStringLiteral("B.02.00"));
+    frmZelvane &w = start();
+    ASSERT_EQ(w.m_lngVYR_Revision, 0x420200);
+    ASSERT_EQ(sim.statusLine().size(), 97);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    sim.clearCommands();
+    w.lblVoltage->clear();
+    CodeChange::setChecked(w.optBandwidth.value(1), true);
+    w.optBandwidth_Click(1);
+    EXPECT_EQ(sim.commands(), QStringList({"IFBW=01"}) + readBack);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_TRUE(w.LastStatusOK());
+    EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
+    EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("12.3 V"));
+}
+
 // Blanks before "WARNING": half the text's length plus two, halves to even.
 TEST(WarningPrompt, HeadingPadding)
 {
@@ -462,6 +482,40 @@ TEST_F(CommandPathTest, BearingCorrectionsWrapAtOneDecimal)
     float r = -1;
     w.CorrectBearingOffset(359.8f, r);
     EXPECT_FLOAT_EQ(r, 0.1f);
+}
+
+// Band offsets the processor reports are taken as the antenna file's are:
+// a full turn or more gives no offset, so no corrected bearing leaves the
+// dial.
+TEST_F(CommandPathTest, ReportedBandOffsetsKeepBearingsOnTheDial)
+{
+    frmZelvane &w = running();
+    sim.setAntennaReply(QStringLiteral("QZ9,100-200/5000,200-400/-5000,400-800/3600,800-1000/3599,1000-1300/-3599,1300-1500/-12"));
+    w.cmdAntChk_Click();
+    ASSERT_EQ(w.cboAntBand->count(), 6);
+    const int degreesAdded[] = {0, 0, 0, 3599, -3599, -12}; // tenths
+    for (int band = 0; band < 6; ++band) {
+        SCOPED_TRACE(band);
+        CodeChange::setListIndex(w.cboAntBand, band);
+        int offDial = 0;
+        double worst = 0;
+        for (int k = 0; k < 3600; ++k) {
+            const float b = float(k / 10.0);
+            float r = -1;
+            w.CorrectBearingOffset(b, r);
+            if (!(r >= 0 && r < 360))
+                ++offDial;
+            worst = std::max(worst, std::fabs(std::remainder(double(r) - b - degreesAdded[band] / 10.0, 360.0)));
+        }
+        EXPECT_EQ(offDial, 0);
+        EXPECT_LT(worst, 0.06);
+        // The whole bearing path, from the processor's line on.
+        for (int degrees = 0; degrees < 360; degrees += 15) {
+            BearingResult r;
+            ASSERT_TRUE(w.m_clsBrgDisplay->ComputeBearing(dfsim::DfSimulator::BearingLine(degrees, 900), r));
+            EXPECT_TRUE(r.bearing >= 0 && r.bearing < 360) << degrees << " gives " << r.bearing;
+        }
+    }
 }
 
 TEST_F(CommandPathTest, OrientationCompassAndMeterGroups)

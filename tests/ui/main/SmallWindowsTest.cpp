@@ -59,7 +59,7 @@ TEST_F(SplashTest, EscWhileTheProgramComesUpEndsIt)
     s.CaptureKeyboard_Timer();
     EXPECT_EQ(endTrap->ends, 0);
     // Esc held down when the check comes (a tap between two checks, down
-    // and up again, goes unseen as it always did).
+    // and up again, goes unseen: only the state at each check counts).
     QTest::keyPress(&s, Qt::Key_Escape);
     EXPECT_TRUE(s.isVisible()); // the window itself does not close on Esc
     try {
