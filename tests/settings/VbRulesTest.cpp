@@ -139,8 +139,35 @@ TEST(DateFormat, PatternsOfTheProgram)
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(m_localeBefore); }
+
+private:
+    const QLocale m_localeBefore; // the default when the test began
 };
+
+// What the operator's boxes and labels show comes back as it was; "." typed
+// reads as the decimal point as well.
+TEST_F(CommaLocale, ValShownReadsEitherSeparator)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } rows[] = {
+        {"1,5", 1.5},   {"1.5", 1.5}, {"+2,5", 2.5}, {"-179,9", -179.9}, {"10,0", 10},  {",5", 0.5},
+        {"7,25", 7.25}, {"", 0},      {"abc", 0},    {"1,5,3", 1.5},     {"1,5.3", 1.5}, {"12 , 5", 12.5},
+    };
+    for (const auto &r : rows)
+        EXPECT_DOUBLE_EQ(vb::ValShown(QString::fromLatin1(r.text)), r.expected) << r.text;
+    for (double v : {0.0, 0.7, 1.5, 10.0, -179.9, 180.0, 2.5})
+        for (const char *pattern : {"#0.0", "+##0.0;-##0.0;0.0", "0.0000000"})
+            EXPECT_DOUBLE_EQ(vb::ValShown(vb::Format(v, QString::fromLatin1(pattern))), v) << v << " " << pattern;
+
+    // Where "." is the decimal separator a comma ends the number, as for Val.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("1,5")), 1);
+    EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("1.5")), 1.5);
+    EXPECT_EQ(vb::DecimalSeparator(), ".");
+}
 
 TEST_F(CommaLocale, FormatDotAlwaysWritesAFullStop)
 {
