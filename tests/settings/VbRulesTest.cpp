@@ -179,6 +179,21 @@ TEST_F(CommaLocale, FormatDotAlwaysWritesAFullStop)
     EXPECT_DOUBLE_EQ(vb::CDbl(Utilities::DotToLocal(QStringLiteral("145.125"))), 145.125);
 }
 
+// Files get "." and give their numbers back, and the operator's boxes give
+// back what they show, whatever the locale's decimal separator is.
+TEST_F(CommaLocale, NumbersComeBackInEveryLocale)
+{
+    for (const char *name : {"de_DE", "fr_FR", "ar_EG", "fa_IR", "de_CH", "en_US"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(Utilities::FormatDot(145.125, QStringLiteral("0000.0000000")), QStringLiteral("0145.1250000"));
+        EXPECT_EQ(Utilities::FormatDot(-3.25, QStringLiteral("000.0000000")), QStringLiteral("-003.2500000"));
+        EXPECT_DOUBLE_EQ(vb::CDbl(Utilities::DotToLocal(QStringLiteral("145.125"))), 145.125);
+        EXPECT_DOUBLE_EQ(vb::ValShown(vb::Format(-179.9, QStringLiteral("+##0.0;-##0.0;0.0"))), -179.9);
+        EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("2.5")), 2.5);
+    }
+}
+
 TEST(Utilities, KeyTestAndHexDump)
 {
     for (int k : {8, 46, 48, 53, 57})
