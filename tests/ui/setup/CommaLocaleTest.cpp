@@ -25,7 +25,7 @@
 
 namespace {
 
-class CommaLocale : public SetupFixture {
+class CommaLocaleBoxes : public SetupFixture {
 protected:
     void SetUp() override
     {
@@ -49,7 +49,7 @@ private:
     const QLocale m_localeBefore; // the default when the test began
 };
 
-TEST_F(CommaLocale, AveragingTime)
+TEST_F(CommaLocaleBoxes, AveragingTime)
 {
     frmZelvane &w = running();
     const struct {
@@ -92,7 +92,7 @@ TEST_F(CommaLocale, AveragingTime)
 
 // The list shows its times as the box and the label do, and an entry chosen
 // from it is the time it shows.
-TEST_F(CommaLocale, AveragingListEntries)
+TEST_F(CommaLocaleBoxes, AveragingListEntries)
 {
     frmZelvane &w = running();
     frmAvgSelect &d = openAveraging(w);
@@ -106,7 +106,7 @@ TEST_F(CommaLocale, AveragingListEntries)
     EXPECT_EQ(w.AveTime(), 15);
 }
 
-TEST_F(CommaLocale, BearingOffset)
+TEST_F(CommaLocaleBoxes, BearingOffset)
 {
     frmZelvane &w = running();
     const struct {
@@ -147,7 +147,7 @@ TEST_F(CommaLocale, BearingOffset)
 
 // The stored offset, shown by the start-up in the label and the hidden
 // dialog, is the one OK hands back.
-TEST_F(CommaLocale, StoredBearingOffset)
+TEST_F(CommaLocaleBoxes, StoredBearingOffset)
 {
     putRegLong(QStringLiteral("Brg Offset"), 255);
     frmZelvane &w = running();
@@ -161,7 +161,7 @@ TEST_F(CommaLocale, StoredBearingOffset)
 
 // The position boxes show and take "." as the settings file does: OK
 // without an edit writes the position as it was.
-TEST_F(CommaLocale, PositionBoxes)
+TEST_F(CommaLocaleBoxes, PositionBoxes)
 {
     Store::WriteINI(Store::MainSettingsFile, QStringLiteral("NetEnabled"), QStringLiteral("1"));
     FixedLat = 52.5;
@@ -182,7 +182,7 @@ TEST_F(CommaLocale, PositionBoxes)
 
 // A whole-number box takes the locale's separator as it takes the full
 // stop: 2.6 and 2,6 both round to 3.
-TEST_F(CommaLocale, WholeNumberBox)
+TEST_F(CommaLocaleBoxes, WholeNumberBox)
 {
     frmZelvane &w = running();
     withDialog<frmDisplayOptions>(w, w.mnuConfigDisplay, [&](frmDisplayOptions &d) {
