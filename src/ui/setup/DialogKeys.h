@@ -13,9 +13,9 @@ class QWidget;
 // back; Enter runs the box's Enter action (validate, or press OK); of the
 // printable characters only the allowed ones, "." (and the locale's decimal
 // separator) and Backspace can be typed (editing keys, shortcuts and pasting
-// pass); Up and Down step the value;
-// leaving the box for another control of its dialog validates it. Each of
-// these keys is swallowed, so the dialog never sees Esc or Enter from a box.
+// pass); Up and Down step the value; leaving the box for another control of
+// its dialog validates it. Each of these keys is swallowed, so the dialog
+// never sees Esc or Enter from a box.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:
