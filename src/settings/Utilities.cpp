@@ -8,27 +8,31 @@ namespace Utilities {
 namespace {
 bool localeUsesDot() { return vb::Format(1.5, QStringLiteral("0.0")) == QLatin1String("1.5"); }
 
-QString firstCommaToDot(QString text)
+// The locale's decimal separator is a comma in most locales that do not use
+// ".", but not in all (Arabic and Persian have their own): whichever it is
+// becomes "." and back.
+QString firstSeparatorToDot(QString text)
 {
     if (localeUsesDot())
         return text;
-    const auto p = text.indexOf(u',');
+    const QString separator = vb::DecimalSeparator();
+    const auto p = separator.isEmpty() ? -1 : text.indexOf(separator);
     if (p >= 0)
-        text[p] = u'.';
+        text.replace(p, separator.size(), QStringLiteral("."));
     return text;
 }
 } // namespace
 
-QString FormatDot(double value, const QString &pattern) { return firstCommaToDot(vb::Format(value, pattern)); }
+QString FormatDot(double value, const QString &pattern) { return firstSeparatorToDot(vb::Format(value, pattern)); }
 
-QString FormatDot(const QDateTime &value, const QString &pattern) { return firstCommaToDot(vb::Format(value, pattern)); }
+QString FormatDot(const QDateTime &value, const QString &pattern) { return firstSeparatorToDot(vb::Format(value, pattern)); }
 
 QString DotToLocal(const QString &text)
 {
     if (localeUsesDot())
         return text;
     QString t = text;
-    t.replace(u'.', u',');
+    t.replace(u'.', vb::DecimalSeparator());
     return t;
 }
 

@@ -164,7 +164,7 @@ QString formatSection(double absV, const QString &section)
     }
     QString out = prefix + intText;
     if (dot >= 0)
-        out += loc.decimalPoint() + QString::fromStdString(fp);
+        out += DecimalSeparator() + QString::fromStdString(fp);
     return out + suffix;
 }
 
@@ -243,6 +243,18 @@ double Val(const QString &text)
     const double v = std::strtod(num.c_str(), nullptr);
     return std::isfinite(v) ? v : 0.0;
 }
+
+double ValShown(const QString &text)
+{
+    const QString separator = DecimalSeparator();
+    if (separator.isEmpty() || separator == QLatin1String("."))
+        return Val(text);
+    QString t = text;
+    t.replace(separator, QStringLiteral("."));
+    return Val(t);
+}
+
+QString DecimalSeparator() { return QLocale().decimalPoint(); }
 
 static double roundEven(double v)
 {

@@ -41,6 +41,15 @@ double Int(double v);
 // not a number throws VbError 13 (Type mismatch).
 double CDbl(const QString &text);
 
+// Numbers the operator reads and types in boxes and labels are written with
+// the locale's decimal separator (Format below) and read back with ValShown:
+// the leading number as Val reads it, with the locale's decimal separator
+// taken for a decimal point as well as ".". So a number comes back as it was
+// written under any locale, and the operator may type either separator.
+double ValShown(const QString &text);
+// The locale's decimal separator, as Format writes it.
+QString DecimalSeparator();
+
 // Numeric format patterns: '0' digit, '#' optional digit, '.' decimal point,
 // ',' thousands grouping, up to three sections "pos;neg;zero", other
 // characters are literals. Halves round away from zero on the decimal

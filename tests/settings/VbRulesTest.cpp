@@ -139,8 +139,35 @@ TEST(DateFormat, PatternsOfTheProgram)
 class CommaLocale : public ::testing::Test {
 protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    void TearDown() override { QLocale::setDefault(m_localeBefore); }
+
+private:
+    const QLocale m_localeBefore; // the default when the test began
 };
+
+// What the operator's boxes and labels show comes back as it was; "." typed
+// reads as the decimal point as well.
+TEST_F(CommaLocale, ValShownReadsEitherSeparator)
+{
+    const struct {
+        const char *text;
+        double expected;
+    } rows[] = {
+        {"1,5", 1.5},   {"1.5", 1.5}, {"+2,5", 2.5}, {"-179,9", -179.9}, {"10,0", 10},  {",5", 0.5},
+        {"7,25", 7.25}, {"", 0},      {"abc", 0},    {"1,5,3", 1.5},     {"1,5.3", 1.5}, {"12 , 5", 12.5},
+    };
+    for (const auto &r : rows)
+        EXPECT_DOUBLE_EQ(vb::ValShown(QString::fromLatin1(r.text)), r.expected) << r.text;
+    for (double v : {0.0, 0.7, 1.5, 10.0, -179.9, 180.0, 2.5})
+        for (const char *pattern : {"#0.0", "+##0.0;-##0.0;0.0", "0.0000000"})
+            EXPECT_DOUBLE_EQ(vb::ValShown(vb::Format(v, QString::fromLatin1(pattern))), v) << v << " " << pattern;
+
+    // Where "." is the decimal separator a comma ends the number, as for Val.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("1,5")), 1);
+    EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("1.5")), 1.5);
+    EXPECT_EQ(vb::DecimalSeparator(), ".");
+}
 
 TEST_F(CommaLocale, FormatDotAlwaysWritesAFullStop)
 {
@@ -150,6 +177,21 @@ TEST_F(CommaLocale, FormatDotAlwaysWritesAFullStop)
     EXPECT_EQ(Utilities::FormatDot(7, QStringLiteral("000")), QStringLiteral("007"));
     EXPECT_EQ(Utilities::DotToLocal(QStringLiteral("0145.1250000")), QStringLiteral("0145,1250000"));
     EXPECT_DOUBLE_EQ(vb::CDbl(Utilities::DotToLocal(QStringLiteral("145.125"))), 145.125);
+}
+
+// Files get "." and give their numbers back, and the operator's boxes give
+// back what they show, whatever the locale's decimal separator is.
+TEST_F(CommaLocale, NumbersComeBackInEveryLocale)
+{
+    for (const char *name : {"de_DE", "fr_FR", "ar_EG", "fa_IR", "de_CH", "en_US"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        EXPECT_EQ(Utilities::FormatDot(145.125, QStringLiteral("0000.0000000")), QStringLiteral("0145.1250000"));
+        EXPECT_EQ(Utilities::FormatDot(-3.25, QStringLiteral("000.0000000")), QStringLiteral("-003.2500000"));
+        EXPECT_DOUBLE_EQ(vb::CDbl(Utilities::DotToLocal(QStringLiteral("145.125"))), 145.125);
+        EXPECT_DOUBLE_EQ(vb::ValShown(vb::Format(-179.9, QStringLiteral("+##0.0;-##0.0;0.0"))), -179.9);
+        EXPECT_DOUBLE_EQ(vb::ValShown(QStringLiteral("2.5")), 2.5);
+    }
 }
 
 TEST(Utilities, KeyTestAndHexDump)

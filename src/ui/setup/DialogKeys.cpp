@@ -1,5 +1,7 @@
 #include "ui/setup/DialogKeys.h"
 
+#include "settings/VbRules.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -86,10 +88,13 @@ bool DialogKeys::typedKey(QKeyEvent *key)
     const QString text = key->text();
     if (m_rules.anyCharacter || text.isEmpty() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
+    // The locale's decimal separator is the decimal key as much as "." is:
+    // the boxes read either as the decimal point.
+    const QString separator = vb::DecimalSeparator();
     for (QChar c : text) {
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
             continue;
-        if (c != QLatin1Char('.') && !m_rules.allowed.contains(c))
+        if (c != QLatin1Char('.') && !m_rules.allowed.contains(c) && !(separator.size() == 1 && c == separator[0]))
             return true;
     }
     return false;

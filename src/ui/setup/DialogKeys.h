@@ -11,15 +11,16 @@ class QWidget;
 // The keyboard of the setup dialogs' one-value text boxes. Taking the focus
 // keeps the text (the box's Tag) and selects it; Esc brings the Tag text
 // back; Enter runs the box's Enter action (validate, or press OK); of the
-// printable characters only the allowed ones, "." and Backspace can be typed
-// (editing keys, shortcuts and pasting pass); Up and Down step the value;
-// leaving the box for another control of its dialog validates it. Each of
-// these keys is swallowed, so the dialog never sees Esc or Enter from a box.
+// printable characters only the allowed ones, "." (and the locale's decimal
+// separator) and Backspace can be typed (editing keys, shortcuts and pasting
+// pass); Up and Down step the value; leaving the box for another control of
+// its dialog validates it. Each of these keys is swallowed, so the dialog
+// never sees Esc or Enter from a box.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:
     struct Rules {
-        QString allowed;                 // typed characters allowed besides "." and Backspace
+        QString allowed;                 // typed characters allowed besides the decimal keys and Backspace
         std::function<void()> enter;     // Enter (Return or the keypad's Enter)
         std::function<void(int)> step;   // Up +1, Down -1; empty: the keys keep their own meaning
         std::function<void()> validate;  // leaving the box

@@ -15,6 +15,11 @@
 
 namespace {
 const QString kAvgPrefix = QStringLiteral("Avg ");
+// The times of the list, in tenths of a second.
+constexpr int kListTenths[] = {0, 5, 7, 10, 15, 20};
+
+// A time as the box, the list and the main window's label show it.
+QString timeText(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
 } // namespace
 
 frmAvgSelect::frmAvgSelect(frmZelvane &main) : MainWindowDialog(&main), m_main(main)
@@ -42,8 +47,8 @@ frmAvgSelect::frmAvgSelect(frmZelvane &main) : MainWindowDialog(&main), m_main(m
 
 void frmAvgSelect::Form_Load()
 {
-    cmbAvgTime->addItems({QStringLiteral("0.0"), QStringLiteral("0.5"), QStringLiteral("0.7"), QStringLiteral("1.0"),
-                          QStringLiteral("1.5"), QStringLiteral("2.0")});
+    for (int tenths : kListTenths)
+        cmbAvgTime->addItem(timeText(tenths));
     // The label reads "Avg " and the time; the whole time, so that "Avg 10.0"
     // opens as 10.0.
     const QString caption = m_main.lblAvg->text();
@@ -66,12 +71,12 @@ void frmAvgSelect::cmbAvgTime_Validate()
     // A time too large in size for the tenths' number counts as any time
     // out of the range on its side.
     const QString text = cmbAvgTime->currentText();
-    int t = BoxNumber::Rounded(text, 10).value_or(vb::Val(text) < 0 ? first - 1 : 101);
+    int t = BoxNumber::Rounded(text, 10).value_or(vb::ValShown(text) < 0 ? first - 1 : 101);
     if (t >= 101)
         t = last;
     else if (t < first)
         t = first;
-    cmbAvgTime->setEditText(vb::Format(t / 10.0, QStringLiteral("#0.0")));
+    cmbAvgTime->setEditText(timeText(t));
     m_keys->settle();
 }
 

@@ -225,7 +225,7 @@ int frmDisplayOptions::thresholdOf(int step) const
     const auto n = BoxNumber::Rounded(text, 1, step);
     const int lo = updnThreshold->Min();
     const int hi = updnThreshold->Max();
-    return std::clamp(n ? *n : (vb::Val(text) < 0 ? lo : hi), lo, hi);
+    return std::clamp(n ? *n : (vb::ValShown(text) < 0 ? lo : hi), lo, hi);
 }
 
 void frmDisplayOptions::txtThreshold_Step(int step) { updnThreshold->setValue(thresholdOf(step)); }

@@ -21,9 +21,10 @@
 
 namespace {
 
-// A box's number: its leading number rounded to a whole one, halves to the
-// even neighbour (a number too large for that counts as the largest).
-int boxNumber(const QString &text) { return vb::CInt(std::clamp(vb::Val(text), -32768.0, 32767.0)); }
+// A box's number: its leading number ("." or the locale's separator as
+// decimal point) rounded to a whole one, halves to the even neighbour (a
+// number too large for that counts as the largest).
+int boxNumber(const QString &text) { return vb::CInt(std::clamp(vb::ValShown(text), -32768.0, 32767.0)); }
 
 // Mode i of the catalogue, as it stands or as it was built in.
 OpModeRecord modeOf(const OpModeData &c, int i, bool defaults)
