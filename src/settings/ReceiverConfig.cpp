@@ -99,25 +99,27 @@ public:
         if (!v.isEmpty())
             field = vb::CByte(vb::Val(v));
     }
-    // Converted as the text stands (the locale's number), not through Val.
+    // Converted as the whole text stands, not through Val: a text that is
+    // no number is faulty data. The file writes its numbers with ".".
     void byteDirect(const char *key, quint8 &field) const
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = vb::CByte(vb::CDbl(v));
+            field = vb::CByte(fileNumber(v));
     }
     void int32Direct(const char *key, qint32 &field) const
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = vb::CLng(vb::CDbl(v));
+            field = vb::CLng(fileNumber(v));
     }
     void doubleDirect(const char *key, double &field) const
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = vb::CDbl(v);
+            field = fileNumber(v);
     }
+    static double fileNumber(const QString &text) { return vb::CDbl(Utilities::DotToLocal(text)); }
 
 private:
     QString m_file;
@@ -254,7 +256,7 @@ void loadReceiver(int n, RadioDef &r)
     {
         const QString v = rd.read(QStringLiteral("FFTautoQueryIntervalMS"));
         if (!v.isEmpty())
-            r.FFTautoQueryIntervalMS = std::clamp(vb::CLng(vb::CDbl(v)), qint32(50), qint32(60000));
+            r.FFTautoQueryIntervalMS = std::clamp(vb::CLng(RadioReader::fileNumber(v)), qint32(50), qint32(60000));
     }
     rd.text("FFTQueryString", r.FFTQueryString);
     rd.text("FFTQueryResponseDecodeHandler", r.FFTQueryResponseDecodeHandler);

@@ -28,22 +28,13 @@ QStringList bankLines(const QStringList &header, const QMap<int, QString> &chann
 
 const QStringList kHeader = {"REM Repeaters of the region", "BankName=Local", "WriteProtect=0"};
 
-class CommaLocale {
-public:
-    CommaLocale() : m_old(QLocale()) { QLocale::setDefault(QLocale(QLocale::German)); }
-    ~CommaLocale() { QLocale::setDefault(m_old); }
-
-private:
-    QLocale m_old;
-};
-
 } // namespace
 
 class MemBanks : public SettingsFixture {};
 
 TEST_F(MemBanks, RoundTripUnderACommaLocale)
 {
-    CommaLocale comma;
+    GermanLocale comma;
     const QStringList lines = bankLines(kHeader, {{0, "0144.0000000"}, {12, "0145.5000000"}, {999, "1296.2000000"}});
     writeLines(QStringLiteral("Mem_Bank3.ini"), lines);
     const QByteArray before = readFile(QStringLiteral("Mem_Bank3.ini"));

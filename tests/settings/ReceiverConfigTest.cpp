@@ -212,6 +212,24 @@ TEST_F(ReceiverLoader, MissingScalarKeyIsReportedTwiceAndLeftCleared)
     EXPECT_FALSE(programEnded());
 }
 
+// Receiver.ini holds its numbers with "." whatever the desktop's locale: a
+// German desktop reads them as they were written, not as groups of
+// thousands or as faulty data.
+TEST_F(ReceiverLoader, NumbersReadAsWrittenUnderACommaLocale)
+{
+    const GermanLocale comma;
+    loadOne({{"FFTSpanFreqMin", "0.5"}, {"FFTSpanFreqMax", "1.500"}, {"FFTautoQueryIntervalMS", "300.6"},
+        {"FreqMultiplier", "1000000"}, {"SQLQueryFilterStartChar", "3"}, {"Band00LowEdge", "145.12345678"}});
+    EXPECT_TRUE(storeCodes.isEmpty());
+    EXPECT_TRUE(boxes.calls.isEmpty());
+    EXPECT_EQ(r0().FFTSpanFreqMin, 0.5);
+    EXPECT_EQ(r0().FFTSpanFreqMax, 1.5);
+    EXPECT_EQ(r0().FFTautoQueryIntervalMS, 301);
+    EXPECT_EQ(r0().FreqMultiplier, 1000000);
+    EXPECT_EQ(r0().SQLQueryFilterStartChar, 3);
+    EXPECT_DOUBLE_EQ(r0().Band[0].LowEdge, 145.1234568);
+}
+
 TEST_F(ReceiverLoader, ListsOfTheSelectedReceiver)
 {
     std::vector<Field> att;

@@ -12,9 +12,22 @@
 #include <QDir>
 #include <QFile>
 #include <QList>
+#include <QLocale>
 
 // A temporary program folder with the settings loads pointed at a recording
 // target; the codes the settings store reports are collected (and shown).
+// A German desktop's number format ("1,5") for as long as it lives.
+class GermanLocale {
+public:
+    GermanLocale() : m_old(QLocale()) { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLocale() { QLocale::setDefault(m_old); }
+    GermanLocale(const GermanLocale &) = delete;
+    GermanLocale &operator=(const GermanLocale &) = delete;
+
+private:
+    QLocale m_old;
+};
+
 class SettingsFixture : public TestEnv {
 protected:
     void SetUp() override
