@@ -3,6 +3,7 @@
 #include "receiver/RXControl.h"
 
 #include "settings/DebugTrace.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
@@ -52,7 +53,13 @@ void RXControl::QueueRXCmd(const QString &command, const QString &respType, cons
     TXCmdBufferHandler();
 }
 
+// A failure while sending is a failure of the port, whatever raised it.
 void RXControl::TXCmdBufferHandler()
+{
+    ErrorTrap::Run([this] { transmit(); }, [this](long, const QString &) { report(1); });
+}
+
+void RXControl::transmit()
 {
     if (!RadioOn || DemoMode)
         return;

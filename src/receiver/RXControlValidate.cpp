@@ -3,6 +3,7 @@
 #include "receiver/RXControl.h"
 
 #include "settings/DebugTrace.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/MemBanks.h"
 #include "settings/ReceiverConfig.h"
@@ -109,7 +110,20 @@ int RXControl::modeRowCount() const
 
 // ---------------------------------------------------------------- entry
 
+// A failure while a reply is handled is reported as a failed exchange with
+// the receiver, and the ring goes on: the commands behind the head must not
+// wait for a reply that was already taken.
 void RXControl::ValidateResponse()
+{
+    ErrorTrap::Run([this] { validateHead(); },
+                   [this](long number, const QString &description) {
+                       Store::LogError(number, description, Place);
+                       report(5);
+                       TXCmdBufferHandler();
+                   });
+}
+
+void RXControl::validateHead()
 {
     if (CmdsinBuf == 0) {
         if (PassThruActive)
