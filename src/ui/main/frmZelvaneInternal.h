@@ -1,7 +1,8 @@
 #pragma once
 // Helpers shared by the main window's source files (one class, split by
 // concern): light colours, the deferred-action codes, the event pump and the
-// error boundary of control events.
+// error boundary of control events (also used by the setup dialogs' entries
+// on the window).
 #include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
