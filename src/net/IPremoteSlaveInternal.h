@@ -3,12 +3,10 @@
 // concern): the error trap of its routines and the conversions of packet
 // members, which refuse what does not fit instead of failing later.
 #include "net/IPremoteSlave.h"
-#include "platform/ProgramExit.h"
-#include "settings/Store.h"
-#include "settings/VbRules.h"
+#include "settings/ErrorTrap.h"
 
-#include <exception>
 #include <optional>
+#include <utility>
 
 namespace IPremoteSlave::detail {
 
@@ -22,17 +20,7 @@ inline QString place(const char *routine)
 template <class F>
 bool trapped(const char *routine, F &&body)
 {
-    try {
-        body();
-        return true;
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const vb::VbError &e) {
-        Store::LogError(e.number, QString::fromLatin1(e.what()), place(routine));
-    } catch (const std::exception &e) {
-        Store::LogError(0, QString::fromLatin1(e.what()), place(routine));
-    }
-    return false;
+    return ErrorTrap::Logged(place(routine), std::forward<F>(body));
 }
 
 // A member as a Boolean: true and false, numbers (not 0 is true) and the

@@ -349,6 +349,11 @@ private:
     // Squelch and volume alike: their fields of the definition.
     struct LevelCommands;
     void levelCmd(const LevelCommands &c, int value, bool doSet);
+    // The bodies of OpModeCmd and of the two coupling routines, inside
+    // their error traps.
+    void opModeCmd(int index, bool doSet);
+    void dfModeFromRadioMode(int index);
+    void radioModeFromDfMode();
     // Channel operation on a blank channel: the display keeps BlankChannel.
     bool onBlankChannel() const;
     // The selected tuning step in MHz, 0 when none or unreadable.
@@ -357,6 +362,10 @@ private:
     void showChannel(int number);
     bool saveBank(int bank, const std::function<void()> &revert);
 
+    // The bodies of TXCmdBufferHandler and ValidateResponse, inside their
+    // error traps.
+    void transmit();
+    void validateHead();
     // Validation steps.
     int findReply(const QString &pattern) const;
     void consume(int pos, const QString &pattern);

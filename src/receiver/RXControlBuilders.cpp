@@ -3,6 +3,8 @@
 // the spectrum request.
 #include "receiver/RXControl.h"
 
+#include "settings/DebugTrace.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
@@ -130,19 +132,26 @@ void RXControl::FreqCmd(double mhz, bool doSet)
 
 void RXControl::AttCmd(int index, bool doSet)
 {
-    const RadioDef *r = radio();
-    if (!r || index < 0 || index >= int(r->AttVal.size()))
-        return;
-    const AttValRow &row = r->AttVal[std::size_t(index)];
-    if (!doSet) {
-        if (!queueTemplate(row.QueryString, QStringLiteral("Att")) && !RadioDef::IsConfigured(row.QueryString) && !row.QueryResponse.isEmpty())
-            queueListenOnly(QStringLiteral("Att"));
-        return;
-    }
-    queueTemplate(row.SetString, awaitsAcknowledgement(r->AttSetAutoResponseString) ? QStringLiteral("AttAR") : QString());
+    ErrorTrap::Logged(QStringLiteral("'AttCmd' of Module 'RXControl'"), [&] {
+        const RadioDef *r = radio();
+        if (!r || index < 0 || index >= int(r->AttVal.size()))
+            return;
+        const AttValRow &row = r->AttVal[std::size_t(index)];
+        if (!doSet) {
+            if (!queueTemplate(row.QueryString, QStringLiteral("Att")) && !RadioDef::IsConfigured(row.QueryString) && !row.QueryResponse.isEmpty())
+                queueListenOnly(QStringLiteral("Att"));
+            return;
+        }
+        queueTemplate(row.SetString, awaitsAcknowledgement(r->AttSetAutoResponseString) ? QStringLiteral("AttAR") : QString());
+    });
 }
 
 void RXControl::OpModeCmd(int index, bool doSet)
+{
+    ErrorTrap::Logged(QStringLiteral("'OpModeCmd' of Module 'RXControl'"), [&] { opModeCmd(index, doSet); });
+}
+
+void RXControl::opModeCmd(int index, bool doSet)
 {
     const RadioDef *r = radio();
     // Mode commands serve only receivers that describe their IF bandwidths.
@@ -179,7 +188,21 @@ int RXControl::SelectedVYRBandwidth() const
     return int(std::nearbyint(vb::Val(captions[k])));
 }
 
+// The coupling runs on its own timer, unseen by the operator: an error is
+// worth a box only to someone tracing the program.
 void RXControl::SetVYRModefromRadioMode(int index)
+{
+    ErrorTrap::Run([&] { dfModeFromRadioMode(index); },
+                   [](long number, const QString &description) { DebugTrace::ModeCouplingError(QStringLiteral("SetVYRModefromRadioMode"), number, description); });
+}
+
+void RXControl::SetRadioModefromVYRMode()
+{
+    ErrorTrap::Run([&] { radioModeFromDfMode(); },
+                   [](long number, const QString &description) { DebugTrace::ModeCouplingError(QStringLiteral("SetRadioModefromVYRMode"), number, description); });
+}
+
+void RXControl::dfModeFromRadioMode(int index)
 {
     const RadioDef *r = radio();
     if (!r || index < 0 || index >= int(r->RadioMode.size()))
@@ -222,7 +245,7 @@ void RXControl::SetVYRModefromRadioMode(int index)
     }
 }
 
-void RXControl::SetRadioModefromVYRMode()
+void RXControl::radioModeFromDfMode()
 {
     // Without receiver control, or with the DF processor fed with audio
     // rather than the receiver's IF, there is nothing to keep in step.

@@ -2,20 +2,17 @@
 // the main window's timers.
 #include "receiver/RXControl.h"
 
-#include "platform/Clock.h"
+#include "settings/DebugTrace.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/SettingsLoad.h"
 #include "settings/StatusLine.h"
 #include "settings/Utilities.h"
-#include "settings/VbRules.h"
 
 #include <QTimer>
 
 namespace {
-
-QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
-QString twoDigits(int n) { return vb::Format(double(n), QStringLiteral("00")); }
 
 // What a frequency set command of the definition looks like once filled: the
 // value's characters become "x". A packed-BCD command keeps the bytes before
@@ -56,7 +53,13 @@ void RXControl::QueueRXCmd(const QString &command, const QString &respType, cons
     TXCmdBufferHandler();
 }
 
+// A failure while sending is a failure of the port, whatever raised it.
 void RXControl::TXCmdBufferHandler()
+{
+    ErrorTrap::Run([this] { transmit(); }, [this](long, const QString &) { report(1); });
+}
+
+void RXControl::transmit()
 {
     if (!RadioOn || DemoMode)
         return;
@@ -94,10 +97,7 @@ void RXControl::TXCmdBufferHandler()
             return;
         }
         CmdSent[head] = true;
-        if (TraceOn())
-            Trace(QStringLiteral("Radio-TX:") + traceTime() + QLatin1Char(':') + text + QStringLiteral("TXCmdBufInfo-") + traceTime()
-                  + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr) + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf)
-                  + QStringLiteral(" CmdRespType:") + type + QStringLiteral("\r\n"));
+        DebugTrace::RadioTx(text, CmdBufPtr, CmdsinBuf, type);
         if (!type.isEmpty()) {
             TXRetryCount = 0;
             // Each command gets its whole time-out.
@@ -162,8 +162,7 @@ void RXControl::RXCommTimer_Timer()
             RXdataIN += got;
             if (RXdataIN.size() > MaxRXdataIN)
                 RXdataIN.remove(0, RXdataIN.size() - MaxRXdataIN);
-            if (TraceOn())
-                Trace(QStringLiteral("Radio-RX: ") + traceTime() + QLatin1Char(':') + RXdataIN);
+            DebugTrace::RadioRx(RXdataIN);
         }
     }
     ValidateResponse();
@@ -191,8 +190,7 @@ void RXControl::SerialTimeOut_Timer()
             return; // the DF command ends first
         if (CmdRespType[CmdBufPtr] == QLatin1String("Status"))
             Utilities::DrawRXStatusLight(StatusLine::LightRed);
-        if (TraceOn())
-            Trace(QStringLiteral("TXretry") + QString::number(TXRetryCount) + QLatin1Char('-') + traceTime() + QLatin1Char(':') + CmdBuf[CmdBufPtr]);
+        DebugTrace::TxRetry(TXRetryCount, CmdBuf[CmdBufPtr]);
         if (PassThruMode) {
             PassThruActive = false;
             EnterPassThru(); // pumps events

@@ -2,7 +2,8 @@
 // consumed, and the slot freed.
 #include "receiver/RXControl.h"
 
-#include "platform/Clock.h"
+#include "settings/DebugTrace.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/MemBanks.h"
 #include "settings/ReceiverConfig.h"
@@ -25,9 +26,6 @@ constexpr int SpectrumBins = 160;
 // Run-time error numbers for the error hook, numbered as vb::VbError's.
 constexpr long InvalidProcedureCall = 5;
 constexpr long DivisionByZero = 11;
-
-QString traceTime() { return vb::Format(platform::clock().now(), QStringLiteral("hh:mm:ss")); }
-QString twoDigits(int n) { return vb::Format(double(n), QStringLiteral("00")); }
 
 bool allDecimalDigits(const QString &text)
 {
@@ -112,7 +110,20 @@ int RXControl::modeRowCount() const
 
 // ---------------------------------------------------------------- entry
 
+// A failure while a reply is handled is reported as a failed exchange with
+// the receiver, and the ring goes on: the commands behind the head must not
+// wait for a reply that was already taken.
 void RXControl::ValidateResponse()
+{
+    ErrorTrap::Run([this] { validateHead(); },
+                   [this](long number, const QString &description) {
+                       Store::LogError(number, description, Place);
+                       report(5);
+                       TXCmdBufferHandler();
+                   });
+}
+
+void RXControl::validateHead()
 {
     if (CmdsinBuf == 0) {
         if (PassThruActive)
@@ -120,9 +131,7 @@ void RXControl::ValidateResponse()
         return;
     }
     const QString type = CmdRespType[CmdBufPtr];
-    if (TraceOn())
-        Trace(QStringLiteral("ValRespCmdBufInfo-") + traceTime() + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr) + QStringLiteral(" CmdsinBuf:")
-              + twoDigits(CmdsinBuf) + QStringLiteral(" CmdRespType:") + type + QStringLiteral("\r\n"));
+    DebugTrace::ValRespCmdBufInfo(CmdBufPtr, CmdsinBuf, type);
     const RadioDef *r = radio();
     if (!r)
         return;
@@ -254,18 +263,13 @@ void RXControl::validateFrequency()
         return;
     }
 
-    if (TraceOn())
-        Trace(QStringLiteral("ValRespFreqRXdataIN-") + RXdataIN + QStringLiteral("\r\n"));
+    DebugTrace::ValRespFreqRXdataIN(RXdataIN);
     finishHead(pos, pattern, true);
-    if (TraceOn())
-        Trace(QStringLiteral("ValRespFreqRXdataSTRIPPED-") + RXdataIN + QStringLiteral("\r\n"));
+    DebugTrace::ValRespFreqRXdataSTRIPPED(RXdataIN);
 
     if (NoFreqCmdQueued()) {
         const double mhz = value / r.FreqMultiplier;
-        if (TraceOn())
-            Trace(QStringLiteral("ValRespFreq-") + traceTime() + QStringLiteral(": BackF:") + vb::Format(mhz, QStringLiteral("###0.000000"))
-                  + QStringLiteral(": CurF:") + vb::Format(CurF, QStringLiteral("###0.000000")) + QStringLiteral(" CmdBufPtr:") + twoDigits(CmdBufPtr)
-                  + QStringLiteral(" CmdsinBuf:") + twoDigits(CmdsinBuf) + QStringLiteral("\r\n"));
+        DebugTrace::ValRespFreq(mhz, CurF, CmdBufPtr, CmdsinBuf);
         SetCurrentFreq(FineTunedFreq(mhz));
         // A read-back that arrives once the operator has stepped onto a
         // blank channel leaves the display showing the blank channel.
@@ -389,8 +393,7 @@ void RXControl::validateSpectrum()
     if (pos == 0 || RXdataIN.size() - (pos - 1) < SpectrumReplyLength)
         return;
     const QString bins = RXdataIN.mid(pos - 1 + 5, SpectrumBins);
-    if (TraceOn())
-        Trace(QStringLiteral("FFT Spectrum-") + traceTime() + QStringLiteral(" Data:") + bins + QStringLiteral("\r\n"));
+    DebugTrace::FftSpectrum(bins);
     const double span = FFTspanFrequencyInMHZ();
     stopTimer(m_timers.SerialTimeOut);
     TXRetryCount = 0;

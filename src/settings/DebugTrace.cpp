@@ -182,7 +182,7 @@ void FftSpectrum(const QString &bins)
         Trace(QStringLiteral("FFT Spectrum-") + time() + QStringLiteral(" Data:") + bins + CrLf);
 }
 
-void ModeCouplingError(const QString &routine, int number, const QString &description)
+void ModeCouplingError(const QString &routine, long number, const QString &description)
 {
     if (TraceOn())
         platform::MsgBox(routine + QStringLiteral(" - Error no.") + QString::number(number) + QStringLiteral(" Desc: ") + description,

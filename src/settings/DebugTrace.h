@@ -69,6 +69,6 @@ void FftSpectrum(const QString &bins);
 // routine is shown in a box titled "Debug Error"; while it is off nothing
 // is shown. `routine` is "SetVYRModefromRadioMode" or
 // "SetRadioModefromVYRMode".
-void ModeCouplingError(const QString &routine, int number, const QString &description);
+void ModeCouplingError(const QString &routine, long number, const QString &description);
 
 } // namespace DebugTrace

@@ -32,6 +32,7 @@ const QString kFatalTitle = QStringLiteral("Fatal Error");
 
 std::function<void(int)> g_showCode;
 std::function<void(const QString &)> g_setText;
+std::function<void(long, const QString &, const QString &)> g_errorWatcher;
 
 void setStatusText(const QString &text)
 {
@@ -425,9 +426,10 @@ void UnloadForms(const QString &nameToKeep)
 
 void LogError(long number, const QString &description, const QString &place)
 {
-    Q_UNUSED(number);
-    Q_UNUSED(description);
-    Q_UNUSED(place);
+    if (g_errorWatcher)
+        g_errorWatcher(number, description, place);
 }
+
+void SetErrorWatcher(std::function<void(long, const QString &, const QString &)> watcher) { g_errorWatcher = std::move(watcher); }
 
 } // namespace Store

@@ -91,5 +91,8 @@ void UnloadForms(const QString &nameToKeep);
 
 // The common error hook of the error traps. Records nothing.
 void LogError(long number, const QString &description, const QString &place);
+// For tests: every error the hook is handed is passed on to the watcher (an
+// empty function: to none).
+void SetErrorWatcher(std::function<void(long number, const QString &description, const QString &place)> watcher);
 
 } // namespace Store

@@ -6,6 +6,7 @@
 #include "platform/RegistryStore.h"
 #include "platform/SerialPortMap.h"
 #include "settings/Globals.h"
+#include "settings/Store.h"
 
 #include <QFile>
 
@@ -33,6 +34,7 @@ void TestEnv::TearDown()
     platform::RegistryStore::setFilePath(QString());
     platform::SerialPortMap::resetFallbackPattern();
     platform::setProgramFolder(QString());
+    Store::SetErrorWatcher({});
     ResetGlobals();
     IPremoteSlave::ResetLink();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Helpers shared by the main window's source files (one class, split by
 // concern): light colours, the deferred-action codes, the event pump and the
-// error boundary of control events.
-#include "platform/ProgramExit.h"
+// error boundary of control events (also used by the setup dialogs' entries
+// on the window).
+#include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
@@ -70,15 +71,7 @@ inline void call(const F &f, A &&...a)
 template <class F>
 inline void skipOnError(const char *place, F &&statement)
 {
-    try {
-        statement();
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const vb::VbError &e) {
-        Store::LogError(e.number, QString::fromLatin1(e.what()), QString::fromLatin1(place));
-    } catch (const std::exception &e) {
-        Store::LogError(0, QString::fromLatin1(e.what()), QString::fromLatin1(place));
-    }
+    ErrorTrap::Logged(QString::fromLatin1(place), std::forward<F>(statement));
 }
 
 // Connects a control's signal to its handler, run through the error

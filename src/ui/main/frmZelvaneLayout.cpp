@@ -5,6 +5,7 @@
 #include "dflink/Queue.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "settings/DebugTrace.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "ui/main/ControlFactory.h"
@@ -172,7 +173,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     buttons->addWidget(lblBearingOffset);
     buttons->addStretch(1);
     cmdLogger = button(p, QStringLiteral("cmdLogger"), QStringLiteral("Logger"), QStringLiteral("Opens/Closes the Logger Window."));
-    Command2 = button(p, QStringLiteral("Command2"), QStringLiteral("Debug Off"));
+    Command2 = button(p, QStringLiteral("Command2"), DebugTrace::OffCaption);
     butServiceModeShow = button(p, QStringLiteral("butServiceModeShow"), QStringLiteral("Show Config"));
     butServiceModeShow->setVisible(false);
     buttons->addWidget(cmdLogger);

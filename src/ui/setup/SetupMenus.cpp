@@ -7,6 +7,7 @@
 #include "platform/UpDown.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmZelvane.h"
+#include "ui/main/frmZelvaneInternal.h"
 #include "ui/setup/InterfaceOpt.h"
 #include "ui/setup/frmAntData.h"
 #include "ui/setup/frmAvgSelect.h"
@@ -20,39 +21,34 @@
 
 void AttachSetupDialogs(frmZelvane &w)
 {
+    using zelvane::onEvent;
     // The dialogs work on the window's device objects, which exist from its
     // load until its shutdown.
     const auto running = [&w] { return w.m_clsVYRState && w.m_clsBrgDisplay; };
+    const auto always = [] { return true; };
 
-    QObject::connect(w.mnuConfigPort, &QAction::triggered, &w, [&w, running] {
-        if (!running())
-            return;
+    // Each handler runs in the error trap of the window's own menu entries.
+    onEvent(&w, w.mnuConfigPort, &QAction::triggered, "mnuConfigPort_Click", running, [&w] {
         frmPortSelect dialog(w);
         dialog.GetSerialPort();
     });
-    QObject::connect(w.mnuConfigDisplay, &QAction::triggered, &w, [&w, running] {
-        if (running())
-            frmDisplayOptions::GetDisplayOptions(w, *w.m_clsBrgDisplay);
-    });
-    QObject::connect(w.mnuConfigSensors, &QAction::triggered, &w, [] { frmConfigSensors::Instance().GetConfigSensors(); });
-    QObject::connect(w.lblAvg, &platform::ClickableLabel::clicked, &w, [&w, running] {
-        if (running())
-            frmAvgSelect::ShowModeless(w);
-    });
-    QObject::connect(w.lblBearingOffset, &platform::ClickableLabel::clicked, &w, [&w, running] {
-        if (running())
-            frmBearingOffset::ShowModeless(w);
-    });
+    onEvent(&w, w.mnuConfigDisplay, &QAction::triggered, "mnuConfigDisplay_Click", running,
+            [&w] { frmDisplayOptions::GetDisplayOptions(w, *w.m_clsBrgDisplay); });
+    onEvent(&w, w.mnuConfigSensors, &QAction::triggered, "mnuConfigSensors_Click", always,
+            [] { frmConfigSensors::Instance().GetConfigSensors(); });
+    onEvent(&w, w.lblAvg, &platform::ClickableLabel::clicked, "lblAvg_Click", running, [&w] { frmAvgSelect::ShowModeless(w); });
+    onEvent(&w, w.lblBearingOffset, &platform::ClickableLabel::clicked, "lblBearingOffset_Click", running,
+            [&w] { frmBearingOffset::ShowModeless(w); });
 
-    QObject::connect(w.mnuConfigSignal, &QAction::triggered, &w, [&w] {
+    onEvent(&w, w.mnuConfigSignal, &QAction::triggered, "mnuConfigSignal_Click", always, [&w] {
         InterfaceOpt dialog(&w);
         dialog.GetSignalInterface();
     });
     // The mode list takes the new names; the selected mode goes to the
     // processor again only when one of its settings changed.
-    QObject::connect(w.mnuConfigOpModes, &QAction::triggered, &w, [&w, running] {
+    onEvent(&w, w.mnuConfigOpModes, &QAction::triggered, "mnuConfigOpModes_Click", running, [&w] {
         OpModeData *modes = w.opModeData();
-        if (!running() || !modes)
+        if (!modes)
             return;
         bool modified = false;
         frmOpModes::EditOpModes(*modes, w.cboOpMode->currentIndex(), modified, &w);
@@ -63,7 +59,7 @@ void AttachSetupDialogs(frmZelvane &w)
     });
     // A saved antenna file is read again, unless the antenna in use is the
     // one the processor reported.
-    QObject::connect(w.mnuConfigAntData, &QAction::triggered, &w, [&w, running] {
+    onEvent(&w, w.mnuConfigAntData, &QAction::triggered, "mnuConfigAntData_Click", always, [&w, running] {
         frmAntData editor(&w);
         editor.Form_Load();
         editor.exec();
@@ -73,7 +69,7 @@ void AttachSetupDialogs(frmZelvane &w)
             w.FillAntTypeList();
         }
     });
-    QObject::connect(w.mnuChatMode, &QAction::triggered, &w, [] { frmChatMode::instance().OpenFromMenu(); });
+    onEvent(&w, w.mnuChatMode, &QAction::triggered, "mnuChatMode_Click", always, [] { frmChatMode::instance().OpenFromMenu(); });
 
     MainWindowSeams &seams = MainSeams();
     seams.SetCaptureDeviceList = [](const QStringList &names) { frmConfigSensors::Instance().setCaptureDeviceList(names); };

@@ -2,14 +2,18 @@
 // Configure menu: the antenna list read again after the antenna file was
 // saved (not while the processor's own antenna is in use), the operating
 // modes renamed in the list and a changed selected mode sent to the
-// processor again, the signal interface applied to the window, and the
-// terminal brought forward instead of opened twice.
+// processor again, the signal interface applied to the window, the terminal
+// brought forward instead of opened twice, and a failure inside an entry's
+// handler trapped as in the window's own menu entries.
 #include "SetupFixture.h"
 
 #include "dflink/AntennaData.h"
 #include "dflink/frmChatMode.h"
 #include "platform/FileDialog.h"
 #include "platform/UpDown.h"
+#include "platform/ClickableLabel.h"
+#include "settings/Store.h"
+#include "settings/VbRules.h"
 #include "ui/setup/InterfaceOpt.h"
 #include "ui/setup/frmAntData.h"
 #include "ui/setup/frmOpModes.h"
@@ -146,5 +150,81 @@ TEST_F(EditorMenus, ChatModeOpensOnceAndComesForward)
     t.close();
     EXPECT_FALSE(DemoMode);
 }
+
+// ---------------------------------------------------------------- error trap
+
+struct Logged {
+    long number;
+    QString description, place;
+    bool operator==(const Logged &) const = default;
+};
+
+void PrintTo(const Logged &l, std::ostream *os) { *os << l.number << " " << l.description.toStdString() << " at " << l.place.toStdString(); }
+
+// The first window other than the main window fails as it is being shown.
+class FailingShow : public QObject {
+public:
+    explicit FailingShow(QWidget *main) : m_main(main) { qApp->installEventFilter(this); }
+    ~FailingShow() override { qApp->removeEventFilter(this); }
+    bool failed = false;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && !failed && o->isWidgetType() && static_cast<QWidget *>(o)->isWindow() && o != m_main) {
+            failed = true;
+            throw vb::VbError(13, "Type mismatch");
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_main;
+};
+
+struct EntryCase {
+    const char *place;
+    std::function<void(frmZelvane &)> choose;
+};
+
+void PrintTo(const EntryCase &c, std::ostream *os) { *os << c.place; }
+
+class MenuErrorTrap : public EditorMenus, public ::testing::WithParamInterface<EntryCase> {};
+
+// A window that fails to show, opened from a Configure entry or a setup
+// label, is trapped as in the window's own Help entries: the handler ends
+// there, the error goes to the error hook with the handler's name, and the
+// program goes on.
+TEST_P(MenuErrorTrap, TheHandlerEndsAndTheErrorGoesToTheHook)
+{
+    frmZelvane &w = running();
+    std::vector<Logged> logged;
+    Store::SetErrorWatcher([&logged](long n, const QString &d, const QString &p) { logged.push_back({n, d, p}); });
+    {
+        FailingShow failing(&w);
+        EXPECT_NO_THROW(GetParam().choose(w));
+        EXPECT_TRUE(failing.failed);
+    }
+    EXPECT_EQ(logged, (std::vector<Logged>{{13, "Type mismatch", GetParam().place}}));
+    EXPECT_EQ(programEnds, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, MenuErrorTrap,
+    ::testing::Values(
+        // The window's own entries.
+        EntryCase{"mnuHelpAbout_Click", [](frmZelvane &w) { w.mnuHelpAbout->trigger(); }},
+        EntryCase{"mnuHelpHardware_Click", [](frmZelvane &w) { w.mnuHelpHardware->trigger(); }},
+        // The setup dialogs'.
+        EntryCase{"mnuConfigPort_Click", [](frmZelvane &w) { w.mnuConfigPort->trigger(); }},
+        EntryCase{"mnuConfigSensors_Click", [](frmZelvane &w) { w.mnuConfigSensors->trigger(); }},
+        EntryCase{"mnuConfigSignal_Click", [](frmZelvane &w) { w.mnuConfigSignal->trigger(); }},
+        EntryCase{"mnuConfigDisplay_Click", [](frmZelvane &w) { w.mnuConfigDisplay->trigger(); }},
+        EntryCase{"mnuConfigOpModes_Click", [](frmZelvane &w) { w.mnuConfigOpModes->trigger(); }},
+        EntryCase{"mnuConfigAntData_Click", [](frmZelvane &w) { w.mnuConfigAntData->trigger(); }},
+        EntryCase{"mnuChatMode_Click", [](frmZelvane &w) { w.mnuChatMode->trigger(); }},
+        EntryCase{"lblAvg_Click", [](frmZelvane &w) { emit w.lblAvg->clicked(); }},
+        EntryCase{"lblBearingOffset_Click", [](frmZelvane &w) { emit w.lblBearingOffset->clicked(); }}),
+    [](const auto &info) { return std::string(info.param.place); });
 
 } // namespace
