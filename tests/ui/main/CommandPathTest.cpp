@@ -378,19 +378,12 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
 {
     frmZelvane &w = running();
     frmATC_Zelvane &atc = *w.atc();
-    struct Readout {
-        const char *window;
-        QLabel *bearing;
-        QLabel *magnitude;
-        platform::AngularGauge *gauge;
-    };
-    const Readout readouts[] = {{"main", w.lblBearing, w.lblMagnitude, w.anggBrgDisplay},
-                                {"ATC", atc.lblBearing, atc.lblMagnitude, atc.anggBrgDisplay}};
+    const auto readouts = bearingReadouts(w);
     // Both windows show the bearing (the antenna band's offset moves it a
     // little); the main label may be relative to the antenna.
     const auto showing = [&](double bearing) {
         const auto near = [bearing](double shown) { return std::abs(std::fmod(shown + 360.0, 360.0) - bearing) < 1.5; };
-        for (const Readout &r : readouts)
+        for (const BearingReadout &r : readouts)
             if (!near(r.bearing->text().toDouble()) || r.magnitude->text().isEmpty() || r.gauge->magnitude() <= 0)
                 return false;
         return near(w.anggBrgDisplay->value()) && near(atc.anggBrgDisplay->value());
@@ -408,7 +401,7 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
     const int before = w.m_clsBrgDisplay->MsgCount();
     sim.emitBearingLines(40);
     ASSERT_TRUE(pumpUntil([&] { return w.m_clsBrgDisplay->MsgCount() >= before + 40; }));
-    for (const Readout &r : readouts) {
+    for (const BearingReadout &r : readouts) {
         EXPECT_EQ(r.bearing->text(), QString()) << r.window;
         EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
         EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window << ": a needle of no length shows no bearing";

@@ -155,18 +155,11 @@ TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
 {
     frmZelvane &w = startInDemo();
     frmATC_Zelvane &atc = *w.atc();
-    struct Readout {
-        const char *window;
-        QLabel *bearing;
-        QLabel *magnitude;
-        platform::AngularGauge *gauge;
-    };
-    const Readout readouts[] = {{"main", w.lblBearing, w.lblMagnitude, w.anggBrgDisplay},
-                                {"ATC", atc.lblBearing, atc.lblMagnitude, atc.anggBrgDisplay}};
+    const auto readouts = bearingReadouts(w);
     const double length = 68.0 / 72.0 * 8.0 / 16.0;
 
     w.cmdDFMode_Click();
-    for (const Readout &r : readouts) {
+    for (const BearingReadout &r : readouts) {
         EXPECT_EQ(r.bearing->text(), QString()) << r.window;
         EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
         EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
@@ -178,7 +171,7 @@ TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
     w.cmdDFMode_Click();
     EXPECT_EQ(w.lblBearing->text(), w.m_clsBrgDisplay->BearingText(45.0));
     EXPECT_EQ(atc.lblBearing->text(), QStringLiteral("45.0"));
-    for (const Readout &r : readouts) {
+    for (const BearingReadout &r : readouts) {
         EXPECT_EQ(r.magnitude->text(), QStringLiteral("68")) << r.window;
         EXPECT_DOUBLE_EQ(r.gauge->magnitude(), length) << r.window;
         EXPECT_DOUBLE_EQ(r.gauge->value(), 45.0) << r.window;

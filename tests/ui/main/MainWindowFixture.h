@@ -14,15 +14,34 @@
 #include "support/TestEnv.h"
 #include "ui/main/EnableDemoMode.h"
 #include "ui/main/MainWindowSeams.h"
+#include "platform/AngularGauge.h"
+#include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvane.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTimer>
 
+#include <array>
 #include <functional>
 #include <memory>
+
+// What shows a bearing in one window.
+struct BearingReadout {
+    const char *window;
+    QLabel *bearing;
+    QLabel *magnitude;
+    platform::AngularGauge *gauge;
+};
+
+// The bearing read-outs of the main and the ATC window.
+inline std::array<BearingReadout, 2> bearingReadouts(frmZelvane &w)
+{
+    frmATC_Zelvane &atc = *w.atc();
+    return {{{"main", w.lblBearing, w.lblMagnitude, w.anggBrgDisplay}, {"ATC", atc.lblBearing, atc.lblMagnitude, atc.anggBrgDisplay}}};
+}
 
 class MainWindowFixture : public TestEnv {
 protected:
