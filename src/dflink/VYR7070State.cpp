@@ -361,6 +361,7 @@ void VYR7070State::GetStart(bool &Success)
     for (int tries = 0; tries < 3; ++tries) {
         if (!sendCommand(QStringLiteral("START")))
             return;
+        m_OutputStopped = false;
         if (waitFor(BearingReceived, 1.0)) {
             modUtility::Wait(0.03);
             Success = true;
@@ -382,8 +383,10 @@ void VYR7070State::GetStop(bool &Success)
         if (sent)
             modUtility::Wait(0.1);
         if (!BearingReceived) {
-            if (sent)
+            if (sent) {
                 modUtility::Wait(0.03);
+                m_OutputStopped = true;
+            }
             Success = true;
             return;
         }
@@ -410,7 +413,10 @@ void VYR7070State::EndRadioCommand()
         // to wait for.
         if (!m_frmDFComm || !m_frmDFComm->WriteRaw(vb::toBytes(PassThruEndCode + CrLf)))
             break;
-        if (waitFor(BearingReceived, 1.0)) {
+        // The processor's bearing line shows it has left pass-through. With
+        // its output stopped none can come, and a code repeated after it has
+        // left would reach it as a command it does not know: one code only.
+        if (m_OutputStopped || waitFor(BearingReceived, 1.0)) {
             modUtility::Wait(0.03);
             break;
         }

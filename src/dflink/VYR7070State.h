@@ -134,6 +134,10 @@ private:
     int m_BrgOffset = 0;
     int m_FineTune = 0;
     bool m_Averaging = false;
+    // The processor took a STOP (no bearing line followed it) and no START
+    // has gone out since: no bearing line can confirm the end of
+    // pass-through.
+    bool m_OutputStopped = false;
 
     bool ModelReceived = false;
     bool AntennaReceived = false;

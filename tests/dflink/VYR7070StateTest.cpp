@@ -474,6 +474,44 @@ TEST_F(DeviceStateTest, LeavingPassThrough)
     EXPECT_EQ(sim->commands().count(QStringLiteral("3K8M1P5R2T")), 1);
 }
 
+// With the bearing output stopped no bearing line can confirm the end of
+// pass-through: the end code goes once (a second one would reach the
+// processor itself, which knows no such command), and nothing waits for a
+// line. A port that cannot be written gets no wait either.
+TEST_F(DeviceStateTest, LeavingPassThroughWithTheBearingOutputStopped)
+{
+    sim->setBearingRate(2000);
+    bool stopped = false;
+    state->GetStart(stopped);
+    state->GetStop(stopped);
+    ASSERT_TRUE(stopped);
+    ASSERT_FALSE(sim->streaming());
+
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "port writable" : "port does not open");
+        ASSERT_TRUE(link->OpenPortNoWait());
+        ASSERT_TRUE(link->WriteRaw("T2R5P1M8K3\r\n"));
+        ASSERT_TRUE(pumpUntil([&] { return sim->passThruActive(); }));
+        link->setPortOpen(false); // the receiver holds the port meanwhile
+        if (!writable)
+            mapSerialPorts({});
+        PassThruMode = true;
+        PassThruActive = true;
+        sim->clearCommands();
+
+        // The pause of 0.15 s before the code, and 0.03 s after it.
+        EXPECT_LE(elapsedMs([&] { state->EndRadioCommand(); }), 180);
+        EXPECT_FALSE(PassThruActive);
+        pumpUntil([] { return false; }, 100); // a second code would arrive by now
+        EXPECT_EQ(sim->commands(), writable ? QStringList{QStringLiteral("3K8M1P5R2T")} : QStringList{});
+        EXPECT_EQ(sim->passThruActive(), !writable);
+        if (writable) {
+            EXPECT_TRUE(state->setDFMode(3)); // the processor answers for itself again
+        }
+        mapSerialPorts({{3, sim->slavePath()}});
+    }
+}
+
 TEST_F(DeviceStateTest, LeavingPassThroughGivesUpAfterFiveTries)
 {
     sim->setReplies(Sim::Replies::Silent);
