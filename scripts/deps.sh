@@ -9,5 +9,5 @@ $SUDO apt-get install -y -q --no-install-recommends \
   build-essential g++ cmake ninja-build pkg-config \
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev \
   libgtest-dev libgmock-dev libbenchmark-dev clang \
-  xvfb xauth libx11-dev fonts-dejavu-core \
+  xvfb xauth libx11-dev fonts-dejavu-core xdotool \
   pulseaudio gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good

@@ -112,11 +112,7 @@ void VYR7070State::SaveRegistry()
 
 // ---------------------------------------------------------------- helpers
 
-void VYR7070State::sendCommand(const QString &command)
-{
-    if (m_frmDFComm)
-        m_frmDFComm->SendCommand(command);
-}
+bool VYR7070State::sendCommand(const QString &command) { return m_frmDFComm && m_frmDFComm->SendCommand(command); }
 
 bool VYR7070State::waitFor(const bool &flag, double seconds, const bool *orFlag)
 {
@@ -138,7 +134,8 @@ bool VYR7070State::sendAndAwait(const QString &command, Reply reply, double paus
     bool &flag = reply == Reply::OK ? OKReceived : AReceived;
     flag = false;
     for (int tries = 0; tries < 3; ++tries) {
-        sendCommand(command);
+        if (!sendCommand(command))
+            return false;
         if (waitFor(flag, 1.0)) {
             modUtility::Wait(pause);
             return true;
@@ -287,7 +284,8 @@ bool VYR7070State::CheckStatus()
         modUtility::PumpStep();
         if (IsClosing)
             return false;
-        sendCommand(QStringLiteral("STATUS"));
+        if (!sendCommand(QStringLiteral("STATUS")))
+            break;
         waitFor(StatusReceived, 1.0, &IsClosing);
     }
     const bool result = StatusReceived || IsClosing;
@@ -322,7 +320,8 @@ void VYR7070State::GetModelInfo(QString &Model, bool &Success)
     Success = false;
     ModelReceived = false;
     for (int tries = 0; tries < 3; ++tries) {
-        sendCommand(QStringLiteral("MODEL"));
+        if (!sendCommand(QStringLiteral("MODEL")))
+            return;
         if (waitFor(ModelReceived, 1.0)) {
             Model = ModelText;
             Success = true;
@@ -341,7 +340,8 @@ void VYR7070State::GetAntBands(QString &AntName, int &BandCount, QStringList &Ba
     // ask again without waiting.
     AntennaReceived = false;
     for (int tries = 0; tries < 3; ++tries) {
-        sendCommand(QStringLiteral("BAND=00"));
+        if (!sendCommand(QStringLiteral("BAND=00")))
+            return;
         if (!waitFor(AntennaReceived, 8.0))
             continue;
         if (!AntennaName.isEmpty()) {
@@ -359,7 +359,9 @@ void VYR7070State::GetStart(bool &Success)
     Success = false;
     BearingReceived = false;
     for (int tries = 0; tries < 3; ++tries) {
-        sendCommand(QStringLiteral("START"));
+        if (!sendCommand(QStringLiteral("START")))
+            return;
+        m_OutputStopped = false;
         if (waitFor(BearingReceived, 1.0)) {
             modUtility::Wait(0.03);
             Success = true;
@@ -375,10 +377,16 @@ void VYR7070State::GetStop(bool &Success)
         // Lines already on their way when STOP goes out may still arrive
         // during a try; only a try that sees none shows the output stopped.
         BearingReceived = false;
-        sendCommand(QStringLiteral("STOP"));
-        modUtility::Wait(0.1);
+        // A STOP that does not go out changes nothing at the processor, and
+        // no line can arrive without a wait: the try sees none at once.
+        const bool sent = sendCommand(QStringLiteral("STOP"));
+        if (sent)
+            modUtility::Wait(0.1);
         if (!BearingReceived) {
-            modUtility::Wait(0.03);
+            if (sent) {
+                modUtility::Wait(0.03);
+                m_OutputStopped = true;
+            }
             Success = true;
             return;
         }
@@ -401,10 +409,14 @@ void VYR7070State::EndRadioCommand()
     modUtility::Wait(0.15);
     for (int tries = 0; tries < 5; ++tries) {
         // Straight to the port: the link's own send drops everything while
-        // pass-through is active.
-        if (m_frmDFComm)
-            m_frmDFComm->WriteRaw(vb::toBytes(PassThruEndCode + CrLf));
-        if (waitFor(BearingReceived, 1.0)) {
+        // pass-through is active. A code that does not go out has nothing
+        // to wait for.
+        if (!m_frmDFComm || !m_frmDFComm->WriteRaw(vb::toBytes(PassThruEndCode + CrLf)))
+            break;
+        // The processor's bearing line shows it has left pass-through. With
+        // its output stopped none can come, and a code repeated after it has
+        // left would reach it as a command it does not know: one code only.
+        if (m_OutputStopped || waitFor(BearingReceived, 1.0)) {
             modUtility::Wait(0.03);
             break;
         }

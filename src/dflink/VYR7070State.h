@@ -15,6 +15,10 @@ class frmDFComm;
 // of one second. CheckStatus reads the device's status line and sends again
 // every setting in which the device differs.
 //
+// A command the link does not send (demo mode, pass-through, the port
+// closed, the program closing) can get no reply, so nothing waits for one:
+// the operation returns at once with the outcome of unanswered tries.
+//
 // The setters return whether the device acknowledged. An index outside the
 // setting's table is refused: nothing is stored or sent, and the error hook
 // is told.
@@ -92,6 +96,7 @@ private:
     enum class Reply { OK, A };
 
     // Sends, awaits the reply (3 tries of 1 s), pauses; true on a reply.
+    // False at once when the command does not go out.
     bool sendAndAwait(const QString &command, Reply reply, double pause);
     // Pumps events in 10 ms steps until the flag is set or the time is up.
     bool waitFor(const bool &flag, double seconds, const bool *orFlag = nullptr);
@@ -99,7 +104,7 @@ private:
     // A setting whose command is the table's entry for the value: checked
     // against the table, kept, sent and awaited.
     bool setFromTable(Table table, qint32 value, qint32 &field, Reply reply, double pause);
-    void sendCommand(const QString &command);
+    bool sendCommand(const QString &command); // true when it went out
     QString statusToken(int index) const; // "" when missing
     QString fineTuneCommand();
     QString bintCommand() const;
@@ -129,6 +134,10 @@ private:
     int m_BrgOffset = 0;
     int m_FineTune = 0;
     bool m_Averaging = false;
+    // The processor took a STOP (no bearing line followed it) and no START
+    // has gone out since: no bearing line can confirm the end of
+    // pass-through.
+    bool m_OutputStopped = false;
 
     bool ModelReceived = false;
     bool AntennaReceived = false;

@@ -299,11 +299,11 @@ bool frmDFComm::WriteRaw(const QByteArray &bytes)
     return true;
 }
 
-void frmDFComm::SendCommand(const QString &Command)
+bool frmDFComm::SendCommand(const QString &Command)
 {
     if (IsClosing || DemoMode || PassThruActive || !m_port->isOpen())
-        return;
-    WriteRaw(vb::toBytes(Command + CrLf));
+        return false;
+    return WriteRaw(vb::toBytes(Command + CrLf));
 }
 
 // ---------------------------------------------------------------- receive

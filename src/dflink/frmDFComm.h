@@ -57,8 +57,9 @@ public:
     void FindPorts(QList<int> &Ports, int &Count);
 
     // Writes Command + CR LF in one write; dropped while closing, in demo
-    // mode, during pass-through or with the port closed.
-    void SendCommand(const QString &Command);
+    // mode, during pass-through or with the port closed. True when the
+    // command went out: only then can a reply come.
+    bool SendCommand(const QString &Command);
 
     // The port itself, for the pass-through switch and the terminal window.
     // It is set up for the processor (19200 8N1) and always names the device

@@ -284,6 +284,100 @@ TEST_F(DeviceStateTest, StatusReadBackWithoutAnswerOrInDemoMode)
     EXPECT_TRUE(sim->commands().isEmpty());
 }
 
+// A command the link does not send (demo mode, the processor relaying the
+// receiver, the port closed, the program closing) can get no reply: every
+// operation returns at once, with the outcome its unanswered tries give.
+TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
+{
+    struct Condition {
+        const char *name;
+        std::function<void()> enter;
+        bool statusResult; // CheckStatus
+    };
+    const QList<Condition> conditions = {
+        {"demo mode", [] { DemoMode = true; }, true},
+        {"pass-through", [] { PassThruActive = true; }, true},
+        {"port closed", [this] { link->setPortOpen(false); }, false},
+        {"closing", [] { IsClosing = true; }, false},
+    };
+    struct Operation {
+        const char *name;
+        std::function<QString(VYR7070State &)> run;
+        QString outcome;
+    };
+    const auto yes = [](bool b) { return QString::fromLatin1(b ? "true" : "false"); };
+    const QList<Operation> operations = {
+        {"setting",
+         [&](VYR7070State &s) {
+             const bool ok = s.setAntBand(7);
+             return yes(ok) + QStringLiteral(" band %1").arg(s.AntBand());
+         },
+         "false band 7"},
+        {"setting by table",
+         [&](VYR7070State &s) {
+             const bool ok = s.setTrackHold(1);
+             return yes(ok) + QStringLiteral(" %1").arg(s.TrackHold());
+         },
+         "false 1"},
+        {"fine tune", [&](VYR7070State &s) { return yes(s.setFineTune(95)); }, "false"},
+        {"model",
+         [&](VYR7070State &s) {
+             QString model;
+             bool ok = true;
+             s.GetModelInfo(model, ok);
+             return model + QLatin1Char(' ') + yes(ok);
+         },
+         "UNKNOWN false"},
+        {"antenna",
+         [&](VYR7070State &s) {
+             QString name;
+             int count = -1;
+             QStringList bands;
+             s.GetAntBands(name, count, bands);
+             return name + QStringLiteral(" %1 %2").arg(count).arg(bands.size());
+         },
+         "UNKANT 0 1"},
+        {"start",
+         [&](VYR7070State &s) {
+             bool ok = true;
+             s.GetStart(ok);
+             return yes(ok);
+         },
+         "false"},
+        // No bearing line can follow a STOP that was not sent.
+        {"stop",
+         [&](VYR7070State &s) {
+             bool ok = false;
+             s.GetStop(ok);
+             return yes(ok);
+         },
+         "true"},
+    };
+    for (const Condition &c : conditions) {
+        for (const Operation &op : operations) {
+            SCOPED_TRACE(std::string(c.name) + ", " + op.name);
+            state = std::make_unique<VYR7070State>(link.get());
+            c.enter();
+            sim->clearCommands();
+            QString outcome;
+            EXPECT_EQ(elapsedMs([&] { outcome = op.run(*state); }), 0);
+            EXPECT_EQ(outcome, op.outcome);
+            DemoMode = PassThruActive = IsClosing = false;
+            link->setPortOpen(true);
+        }
+        SCOPED_TRACE(std::string(c.name) + ", status");
+        c.enter();
+        bool result = !c.statusResult;
+        // (One 10 ms step lets pending events run before the first try.)
+        EXPECT_LE(elapsedMs([&] { result = state->CheckStatus(); }), 10);
+        EXPECT_EQ(result, c.statusResult);
+        DemoMode = PassThruActive = IsClosing = false;
+        link->setPortOpen(true);
+        pumpUntil([] { return false; }, 100); // anything sent would arrive by now
+        EXPECT_TRUE(sim->commands().isEmpty()) << sim->commands().join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- queries
 
 TEST_F(DeviceStateTest, AntennaReplies)
@@ -378,6 +472,44 @@ TEST_F(DeviceStateTest, LeavingPassThrough)
     EXPECT_TRUE(link->PortOpen());
     EXPECT_FALSE(sim->passThruActive());
     EXPECT_EQ(sim->commands().count(QStringLiteral("3K8M1P5R2T")), 1);
+}
+
+// With the bearing output stopped no bearing line can confirm the end of
+// pass-through: the end code goes once (a second one would reach the
+// processor itself, which knows no such command), and nothing waits for a
+// line. A port that cannot be written gets no wait either.
+TEST_F(DeviceStateTest, LeavingPassThroughWithTheBearingOutputStopped)
+{
+    sim->setBearingRate(2000);
+    bool stopped = false;
+    state->GetStart(stopped);
+    state->GetStop(stopped);
+    ASSERT_TRUE(stopped);
+    ASSERT_FALSE(sim->streaming());
+
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "port writable" : "port does not open");
+        ASSERT_TRUE(link->OpenPortNoWait());
+        ASSERT_TRUE(link->WriteRaw("T2R5P1M8K3\r\n"));
+        ASSERT_TRUE(pumpUntil([&] { return sim->passThruActive(); }));
+        link->setPortOpen(false); // the receiver holds the port meanwhile
+        if (!writable)
+            mapSerialPorts({});
+        PassThruMode = true;
+        PassThruActive = true;
+        sim->clearCommands();
+
+        // The pause of 0.15 s before the code, and 0.03 s after it.
+        EXPECT_LE(elapsedMs([&] { state->EndRadioCommand(); }), 180);
+        EXPECT_FALSE(PassThruActive);
+        pumpUntil([] { return false; }, 100); // a second code would arrive by now
+        EXPECT_EQ(sim->commands(), writable ? QStringList{QStringLiteral("3K8M1P5R2T")} : QStringList{});
+        EXPECT_EQ(sim->passThruActive(), !writable);
+        if (writable) {
+            EXPECT_TRUE(state->setDFMode(3)); // the processor answers for itself again
+        }
+        mapSerialPorts({{3, sim->slavePath()}});
+    }
 }
 
 TEST_F(DeviceStateTest, LeavingPassThroughGivesUpAfterFiveTries)

@@ -47,12 +47,14 @@ start_sim() {
   PTY="$(head -n 1 "$out")"
 }
 
-# program_folder: the program with the shipped files in WORK, and a home
-# folder of its own (settings and registry stay in WORK).
+# program_folder [folder]: the program with the shipped files in the folder
+# (default WORK), and a home folder of its own (settings and registry stay
+# in it).
 program_folder() {
-  cp "$BIN/Tarvix2" "$WORK/"
-  cp -r data/. "$WORK/"
-  mkdir -p "$WORK/home"
+  local dir="${1:-$WORK}"
+  mkdir -p "$dir/home"
+  cp "$BIN/Tarvix2" "$dir/"
+  cp -r data/. "$dir/"
 }
 
 # virtual_display: an X server of its own, DISPLAY exported.

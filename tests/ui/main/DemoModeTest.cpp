@@ -7,6 +7,7 @@
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
+#include "platform/StatusLight.h"
 #include "settings/SettingsLoad.h"
 #include "support/Screenshots.h"
 #include "ui/main/Logger.h"
@@ -107,6 +108,32 @@ TEST_F(DemoModeTest, SimulatedDisplay)
         EXPECT_EQ(w.lblBearing->text(), QStringLiteral("-45.0"));
     else
         EXPECT_EQ(w.lblBearing->text(), QStringLiteral("315.0"));
+}
+
+// Demo mode sends the processor nothing, so nothing waits for its replies:
+// the window is up moments after the choice (0.5 s of that is the
+// start-up's pause for the windows to settle), and a setting the operator
+// makes returns at once.
+TEST_F(DemoModeTest, NoWaitForRepliesThatCannotCome)
+{
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    qint64 chosenAt = -1;
+    answerPrompts([&](EnableDemoMode &d) {
+        chosenAt = clock.monotonicMs();
+        d.OkDemo_Click();
+    });
+    frmZelvane &w = makeWindow();
+    w.Form_Load();
+    ASSERT_TRUE(DemoMode);
+    ASSERT_GE(chosenAt, 0);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_LT(clock.monotonicMs() - chosenAt, 1000);
+
+    const qint64 before = clock.monotonicMs();
+    w.hsbVidGain->setValue(4); // as the operator moves it
+    w.optTrackHold_Click(1);
+    EXPECT_EQ(clock.monotonicMs() - before, 0);
+    EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
 }
 
 TEST_F(DemoModeTest, BearingLinesAndRotatingSpectraReachTheStation)

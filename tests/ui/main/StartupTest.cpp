@@ -14,6 +14,7 @@
 #include "settings/modUtility.h"
 #include "platform/ClickableLabel.h"
 #include "receiver/RXControl.h"
+#include "rxsim/RxSimulator.h"
 #include "support/Pty.h"
 #include "support/RegistryValues.h"
 #include "ui/main/frmATC_Zelvane.h"
@@ -22,6 +23,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -290,6 +293,58 @@ TEST_F(StartupTest, StoredAveragingTimeIsSentToTheProcessor)
         frmDFComm::unloadInstance();
         ResetGlobals();
     }
+}
+
+// A receiver behind the DF processor. The start-up has stopped the
+// processor's bearing output, so no bearing line can confirm an end of
+// pass-through: the processor gets one end code for each entry (a second
+// one would reach it as a command it does not know), and the start takes
+// about as long as with the receiver on a port of its own.
+TEST_F(StartupTest, ReceiverBehindTheProcessorStartsAboutAsQuicklyAsOnItsOwnPort)
+{
+    rxsim::Definition def;
+    ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, def));
+    rxsim::RxSimulator own(def);
+    ASSERT_TRUE(own.isValid());
+    rxsim::RxDevice behind;
+    behind.setDefinition(def);
+    sim.setReceiver([&behind](const QByteArray &b) { return behind.receive(b); });
+    mapSerialPorts({{1, sim.slavePath()}, {2, own.slavePath()}});
+
+    qint64 took[2] = {0, 0};
+    for (const int rxPort : {2, 1}) {
+        SCOPED_TRACE(rxPort == 1 ? "behind the processor" : "own port");
+        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"}) {
+            QFile shipped(QDir(QStringLiteral(TARVIX_DATA_DIR)).filePath(QLatin1String(f)));
+            ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+            writeFile(QLatin1String(f),
+                      shipped.readAll().replace("RxON=0", "RxON=1").replace("RxCOMport=2", "RxCOMport=" + QByteArray::number(rxPort)));
+        }
+        sim.clearCommands();
+        const qint64 t0 = clock.monotonicMs();
+        frmZelvane &w = start();
+        took[rxPort - 1] = clock.monotonicMs() - t0;
+        EXPECT_TRUE(RadioOn);
+        EXPECT_EQ(PassThruMode, rxPort == 1);
+        // The receiver's first commands done, the processor answers for
+        // itself again.
+        EXPECT_TRUE(pumpUntil([&] { return w.rxControl().CmdsinBuf == 0 && !PassThruActive; }));
+        if (rxPort == 1) {
+            EXPECT_FALSE(behind.wire().isEmpty()); // the receiver was reached through the processor
+            const int entries = count(QLatin1String(dfsim::DfSimulator::PassThruEnterCode));
+            EXPECT_GE(entries, 1);
+            EXPECT_EQ(count(QLatin1String(dfsim::DfSimulator::PassThruEndCode)), entries) << sim.commands().join(' ').toStdString();
+        }
+        EXPECT_TRUE(boxes.calls.isEmpty());
+        window->EndProgram = [] {};
+        window.reset();
+        frmDFComm::unloadInstance();
+        ResetGlobals();
+        ResetReceiverConfig();
+        ResetSettingsLoadState();
+        ResetMemBanks();
+    }
+    EXPECT_LT(took[0], took[1] + 3000) << "behind the processor " << took[0] << " ms, own port " << took[1] << " ms";
 }
 
 TEST_F(StartupTest, AntennaQuerySwitchedOffInTheRegistry)
