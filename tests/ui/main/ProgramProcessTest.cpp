@@ -24,28 +24,6 @@ void mapSimulator(ProgramProcess &p, const dfsim::DfSimulator &sim)
     p.writeFile(QStringLiteral("SerialPorts.ini"), "COM1=" + sim.slavePath().toLocal8Bit() + "\r\n");
 }
 
-// The first shipped receiver's simulator behind COM2 and the DF processor's
-// behind COM1, with receiver control on; null (and a failure) when the
-// receiver cannot be simulated.
-std::unique_ptr<rxsim::RxSimulator> mapBothDevices(ProgramProcess &p, const dfsim::DfSimulator &sim)
-{
-    rxsim::Definition d;
-    QString error;
-    if (!rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d, &error)) {
-        ADD_FAILURE() << error.toStdString();
-        return nullptr;
-    }
-    auto receiver = std::make_unique<rxsim::RxSimulator>(d);
-    if (!receiver->isValid()) {
-        ADD_FAILURE() << "no receiver simulator";
-        return nullptr;
-    }
-    p.writeFile(QStringLiteral("SerialPorts.ini"),
-                "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver->slavePath().toLocal8Bit() + "\r\n");
-    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
-    return receiver;
-}
-
 // The program is running: after the first status read the bearing output
 // was started again.
 bool running(const dfsim::DfSimulator &sim)
@@ -54,6 +32,29 @@ bool running(const dfsim::DfSimulator &sim)
     const qsizetype status = c.indexOf(QStringLiteral("STATUS"));
     return status >= 0 && c.indexOf(QStringLiteral("START"), status) > status;
 }
+
+// The first shipped receiver's simulator behind COM2 and the DF processor's
+// behind COM1, with receiver control on, for a program not yet started.
+class BothDevicesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(p.isValid());
+        ASSERT_TRUE(sim.isValid());
+        rxsim::Definition d;
+        QString error;
+        ASSERT_TRUE(rxsim::Definition::load(p.path(QStringLiteral("Receiver.ini")), 0, d, &error)) << error.toStdString();
+        receiver = std::make_unique<rxsim::RxSimulator>(d);
+        ASSERT_TRUE(receiver->isValid());
+        p.writeFile(QStringLiteral("SerialPorts.ini"),
+                    "COM1=" + sim.slavePath().toLocal8Bit() + "\r\nCOM2=" + receiver->slavePath().toLocal8Bit() + "\r\n");
+        p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    }
+
+    dfsim::DfSimulator sim;
+    ProgramProcess p;
+    std::unique_ptr<rxsim::RxSimulator> receiver;
+};
 
 struct UnusableSettingsCase {
     const char *name;
@@ -140,33 +141,26 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
 
 // With receiver control on: the receiver gets its start, and the stop
 // request switches it off and saves the presets.
-TEST(ProgramProcess, TerminationSignalSwitchesTheReceiverOff)
+TEST_F(BothDevicesTest, TerminationSignalSwitchesTheReceiverOff)
 {
-    dfsim::DfSimulator sim;
-    ProgramProcess p;
-    ASSERT_TRUE(p.isValid());
-    ASSERT_TRUE(sim.isValid());
-    const std::unique_ptr<rxsim::RxSimulator> rx = mapBothDevices(p, sim);
-    ASSERT_TRUE(rx);
-    rxsim::RxSimulator &receiver = *rx;
     p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1"));
     p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("433.92"));
     p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("40"));
 
     p.start();
-    ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver.device().wire().contains("BW\r\n"); }, 60000));
-    EXPECT_TRUE(receiver.device().powered());
-    EXPECT_EQ(receiver.device().frequencyMHz(), 433.92);
-    EXPECT_EQ(receiver.device().squelch(), 102);
-    receiver.device().clearFrames();
+    ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver->device().wire().contains("BW\r\n"); }, 60000));
+    EXPECT_TRUE(receiver->device().powered());
+    EXPECT_EQ(receiver->device().frequencyMHz(), 433.92);
+    EXPECT_EQ(receiver->device().squelch(), 102);
+    receiver->device().clearFrames();
     p.sendSignal(SIGTERM);
     ASSERT_TRUE(p.waitForExit(60000));
-    p.pumpUntil([&] { return !receiver.device().frames().isEmpty(); }, 2000);
+    p.pumpUntil([&] { return !receiver->device().frames().isEmpty(); }, 2000);
 
     EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(p.process().exitCode(), 0);
-    EXPECT_EQ(receiver.device().wire(), QByteArray("PW0\r\n"));
-    EXPECT_FALSE(receiver.device().powered());
+    EXPECT_EQ(receiver->device().wire(), QByteArray("PW0\r\n"));
+    EXPECT_FALSE(receiver->device().powered());
     const QByteArray ini = p.readFile(QStringLiteral("Tarvix2.ini"));
     EXPECT_TRUE(ini.contains("\r\nRXFrequency=0433.9200000\r\n")) << ini.toStdString();
     EXPECT_TRUE(ini.contains("\r\nSQLPreset=040\r\n"));
@@ -223,7 +217,7 @@ struct PortsReleasedCase {
 
 void PrintTo(const PortsReleasedCase &c, std::ostream *os) { *os << c.name; }
 
-class PortsReleasedTest : public ::testing::TestWithParam<PortsReleasedCase> {};
+class PortsReleasedTest : public BothDevicesTest, public ::testing::WithParamInterface<PortsReleasedCase> {};
 
 TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
 {
@@ -235,23 +229,16 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
         display = std::make_unique<VirtualDisplay>();
         ASSERT_TRUE(display->isValid());
     }
-    dfsim::DfSimulator sim;
-    ProgramProcess p;
-    ASSERT_TRUE(p.isValid());
-    ASSERT_TRUE(sim.isValid());
-    const std::unique_ptr<rxsim::RxSimulator> rx = mapBothDevices(p, sim);
-    ASSERT_TRUE(rx);
-    rxsim::RxSimulator &receiver = *rx;
     p.setMainSetting(QStringLiteral("MemBankinUse"), QLatin1String(c.memBank));
     if (display) {
         p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         p.setEnvironment(QStringLiteral("DISPLAY"), display->name());
     }
-    const QStringList devices = {sim.slavePath(), receiver.slavePath()};
+    const QStringList devices = {sim.slavePath(), receiver->slavePath()};
 
     p.start();
     if (c.runsFirst) {
-        ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver.device().wire().contains("BW\r\n"); }, 60000));
+        ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver->device().wire().contains("BW\r\n"); }, 60000));
         // While it runs, each port has its lock file where the test looks.
         for (const QString &device : devices)
             EXPECT_FALSE(ProgramProcess::serialLockFiles(device).isEmpty()) << device.toStdString();
