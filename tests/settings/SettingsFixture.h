@@ -14,8 +14,6 @@
 #include <QList>
 #include <QLocale>
 
-// A temporary program folder with the settings loads pointed at a recording
-// target; the codes the settings store reports are collected (and shown).
 // A German desktop's number format ("1,5") for as long as it lives.
 class GermanLocale {
 public:
@@ -28,6 +26,8 @@ private:
     QLocale m_old;
 };
 
+// A temporary program folder with the settings loads pointed at a recording
+// target; the codes the settings store reports are collected (and shown).
 class SettingsFixture : public TestEnv {
 protected:
     void SetUp() override
