@@ -102,10 +102,13 @@ bool inGroup(gid_t gid)
 }
 
 // Whether the file's mode bits let this user write it: the class the user
-// falls in decides, as for an open, but without root's exemption.
+// falls in decides, as for an open. Root, whom an open never refuses, goes
+// by the owner's bits: they say whether the file was made read-only, and
+// another user's file that its owner may write is no locked file.
 bool modeAllowsWrite(const struct stat &st)
 {
-    if (st.st_uid == ::geteuid())
+    const uid_t me = ::geteuid();
+    if (st.st_uid == me || me == 0)
         return (st.st_mode & S_IWUSR) != 0;
     if (inGroup(st.st_gid))
         return (st.st_mode & S_IWGRP) != 0;

@@ -22,7 +22,8 @@ namespace platform {
 // the set checks them itself: a file whose mode bits give this user no
 // write permission (the owner's, the group's or the others' bits, whichever
 // class the user falls in) is refused, as opening it for writing would be.
-// Root is refused too: a file made read-only is meant to stay as it is.
+// Root is refused too, by the owner's bits: a file made read-only is meant
+// to stay as it is.
 //
 // A writer killed between naming and renaming (or while writing a named
 // temporary) still leaves one such file. So before a file is written, its

@@ -117,6 +117,42 @@ TEST_P(AtomicFileTest, ATargetWithoutWritePermissionIsRefused)
     EXPECT_EQ(temporaries(), QStringList());
 }
 
+// Root passes every permission check, so for root the owner's bits tell
+// whether a file was made read-only: another user's file that its owner may
+// write is written, one its owner may not write is refused. (Only root can
+// give a file to another user; the refusals above hold for every user.)
+TEST_P(AtomicFileTest, RootGoesByTheOwnersBitsOfAnotherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t otherUser = 65534; // nobody
+    const struct {
+        mode_t mode;
+        AtomicFileSet::Result expected;
+    } cases[] = {
+        {0644, AtomicFileSet::Result::Ok},
+        {0600, AtomicFileSet::Result::Ok},
+        {0444, AtomicFileSet::Result::NotWritable},
+        {0466, AtomicFileSet::Result::NotWritable},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.mode, 8).toStdString());
+        put("other", "old");
+        const QByteArray native = QFile::encodeName(path("other"));
+        ASSERT_EQ(::chown(native.constData(), otherUser, otherUser), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        AtomicFileSet set;
+        EXPECT_EQ(set.prepare(path("other"), "new"), c.expected);
+        ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
+        EXPECT_EQ(get("other"), c.expected == AtomicFileSet::Result::Ok ? QByteArray("new") : QByteArray("old"));
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        ASSERT_TRUE(QFile::remove(path("other")));
+    }
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
     [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
 
