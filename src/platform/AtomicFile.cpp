@@ -214,8 +214,15 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
             return Result::CannotCreate;
     }
     p.fd = fd;
-    if (replacing)
+    if (replacing) {
+        // The new file is the old one's: same owner when root writes (or an
+        // operator would find their own settings refused after a run as
+        // root), same mode. The owner goes first: a change of owner clears
+        // set-id bits.
+        if (::geteuid() == 0)
+            (void)::fchown(fd, st.st_uid, st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
+    }
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;
     ok = ok && ::fsync(fd) == 0;

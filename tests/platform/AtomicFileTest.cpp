@@ -121,6 +121,7 @@ TEST_P(AtomicFileTest, ATargetWithoutWritePermissionIsRefused)
 // whether a file was made read-only: another user's file that its owner may
 // write is written, one its owner may not write is refused. (Only root can
 // give a file to another user; the refusals above hold for every user.)
+// A file root replaces keeps its owner.
 TEST_P(AtomicFileTest, RootGoesByTheOwnersBitsOfAnotherUsersFile)
 {
     if (::geteuid() != 0)
@@ -148,6 +149,10 @@ TEST_P(AtomicFileTest, RootGoesByTheOwnersBitsOfAnotherUsersFile)
         struct stat st {};
         ASSERT_EQ(::stat(native.constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 07777, c.mode);
+        // Still the operator's: a run as root must not leave the operator a
+        // file that is no longer theirs to save.
+        EXPECT_EQ(st.st_uid, otherUser);
+        EXPECT_EQ(st.st_gid, gid_t(otherUser));
         ASSERT_TRUE(QFile::remove(path("other")));
     }
     EXPECT_EQ(temporaries(), QStringList());
