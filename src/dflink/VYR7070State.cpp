@@ -379,14 +379,14 @@ void VYR7070State::GetStop(bool &Success)
         BearingReceived = false;
         // A STOP that does not go out changes nothing at the processor, and
         // no line can arrive without a wait: the try sees none at once.
-        const bool sent = sendCommand(QStringLiteral("STOP"));
-        if (sent)
-            modUtility::Wait(0.1);
+        if (!sendCommand(QStringLiteral("STOP"))) {
+            Success = true;
+            return;
+        }
+        modUtility::Wait(0.1);
         if (!BearingReceived) {
-            if (sent) {
-                modUtility::Wait(0.03);
-                m_OutputStopped = true;
-            }
+            modUtility::Wait(0.03);
+            m_OutputStopped = true;
             Success = true;
             return;
         }

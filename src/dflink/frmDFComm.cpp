@@ -452,9 +452,7 @@ void frmDFComm::classifyLine(const QString &line)
     if (starts("B") && line.size() == 16) {
         emit RcvdBearingMsg(line);
         emit RcvdBearingMsgOK(line);
-    } else if (starts("S") && line.size() >= 105 && MainState().m_lngVYR_Revision >= 0x420301) {
-        emit RcvdStatusMsg(line.mid(2));
-    } else if (starts("S") && line.size() >= 97 && MainState().m_lngVYR_Revision < 0x420301) {
+    } else if (starts("S") && line.size() >= (MainState().m_lngVYR_Revision >= 0x420301 ? 105 : 97)) {
         // Firmware before B.03.01 sends the shorter status line, without the
         // video attenuator.
         emit RcvdStatusMsg(line.mid(2));

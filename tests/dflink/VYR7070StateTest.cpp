@@ -306,6 +306,15 @@ TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
         QString outcome;
     };
     const auto yes = [](bool b) { return QString::fromLatin1(b ? "true" : "false"); };
+    // An action that reports through its Success flag, the flag set to the
+    // other outcome first so that one left untouched shows.
+    const auto flagOf = [&](void (VYR7070State::*action)(bool &), bool before) {
+        return [=](VYR7070State &s) {
+            bool ok = before;
+            (s.*action)(ok);
+            return yes(ok);
+        };
+    };
     const QList<Operation> operations = {
         {"setting",
          [&](VYR7070State &s) {
@@ -337,21 +346,13 @@ TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
              return name + QStringLiteral(" %1 %2").arg(count).arg(bands.size());
          },
          "UNKANT 0 1"},
-        {"start",
-         [&](VYR7070State &s) {
-             bool ok = true;
-             s.GetStart(ok);
-             return yes(ok);
-         },
-         "false"},
+        {"start", flagOf(&VYR7070State::GetStart, true), "false"},
         // No bearing line can follow a STOP that was not sent.
-        {"stop",
-         [&](VYR7070State &s) {
-             bool ok = false;
-             s.GetStop(ok);
-             return yes(ok);
-         },
-         "true"},
+        {"stop", flagOf(&VYR7070State::GetStop, false), "true"},
+    };
+    const auto leave = [this] {
+        DemoMode = PassThruActive = IsClosing = false;
+        link->setPortOpen(true);
     };
     for (const Condition &c : conditions) {
         for (const Operation &op : operations) {
@@ -362,8 +363,7 @@ TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
             QString outcome;
             EXPECT_EQ(elapsedMs([&] { outcome = op.run(*state); }), 0);
             EXPECT_EQ(outcome, op.outcome);
-            DemoMode = PassThruActive = IsClosing = false;
-            link->setPortOpen(true);
+            leave();
         }
         SCOPED_TRACE(std::string(c.name) + ", status");
         c.enter();
@@ -371,8 +371,7 @@ TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
         // (One 10 ms step lets pending events run before the first try.)
         EXPECT_LE(elapsedMs([&] { result = state->CheckStatus(); }), 10);
         EXPECT_EQ(result, c.statusResult);
-        DemoMode = PassThruActive = IsClosing = false;
-        link->setPortOpen(true);
+        leave();
         pumpUntil([] { return false; }, 100); // anything sent would arrive by now
         EXPECT_TRUE(sim->commands().isEmpty()) << sim->commands().join(QLatin1Char(' ')).toStdString();
     }

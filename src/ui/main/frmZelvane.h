@@ -543,6 +543,7 @@ private:
     void chooseAntBand();
     void showDemoVectorLength();
     void showDemoMagnitude();
+    void showDemoBearing();
     void demoSpectrumTick();
     int m_demoSpectrum = 0; // the demo trace sent next
     // The setting handler pattern. While a device exchange runs, the action

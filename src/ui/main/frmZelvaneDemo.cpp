@@ -3,7 +3,6 @@
 // and the stay-alive line with the fixed position.
 #include "ui/main/frmZelvane.h"
 
-#include "dflink/BearingDisplay.h"
 #include "net/IPremoteSlave.h"
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
@@ -13,7 +12,6 @@
 #include "settings/Store.h"
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
-#include "ui/main/ApplicationMode.h"
 #include "ui/main/Logger.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
@@ -87,17 +85,9 @@ void frmZelvane::HandleDemoMode()
     float corrected = bearing;
     CorrectUserBearingOffset(bearing, corrected);
     anggBrgDisplay->setValue(corrected);
-    const float shown = float(anggBrgDisplay->value());
-    ApplicationMode::ShowATCBearingGauge(shown);
-    ApplicationMode::ShowATCBearingText(shown);
 
-    // 4. The numeric bearing, relative or as a compass bearing.
-    if ((m_clsBrgDisplay->Compass() & 3) == 0 && m_clsBrgDisplay->RelMode() == 1) {
-        const double b = shown > 180 ? shown - 360.0 : shown;
-        lblBearing->setText(vb::Format(b, QStringLiteral("+##0.0;-##0.0")));
-    } else {
-        lblBearing->setText(vb::Format(double(shown), QStringLiteral("##0.0")));
-    }
+    // 4. On the ATC gauge, and in numbers, relative or as a compass bearing.
+    showDemoBearing();
 
     // 5.-7. Compass, meter, magnitude and supply voltage.
     CompassOn->setVisible(false);

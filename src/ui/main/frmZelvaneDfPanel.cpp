@@ -44,6 +44,16 @@ void frmZelvane::showDemoMagnitude()
         m_atc->lblMagnitude->setText(level);
 }
 
+// The simulated bearing the main gauge holds, on the ATC gauge and in the
+// numbers of both windows.
+void frmZelvane::showDemoBearing()
+{
+    const float b = float(anggBrgDisplay->value());
+    ApplicationMode::ShowATCBearingGauge(b);
+    ApplicationMode::ShowATCBearingText(b);
+    lblBearing->setText(m_clsBrgDisplay->BearingText(b));
+}
+
 void frmZelvane::cmdDFMode_Click()
 {
     if (cmdDFMode->text() != QLatin1String("Disabl&e")) {
@@ -54,9 +64,7 @@ void frmZelvane::cmdDFMode_Click()
         if (DemoMode) {
             // Switching DF off blanked the simulated bearing as a live one.
             showDemoVectorLength();
-            const float b = float(anggBrgDisplay->value());
-            ApplicationMode::ShowATCBearingText(b);
-            lblBearing->setText(m_clsBrgDisplay->BearingText(b));
+            showDemoBearing();
             showDemoMagnitude();
         }
     } else {
@@ -289,22 +297,15 @@ void frmZelvane::optCompass_Click(int Index)
         m_clsBrgDisplay->setCompass(Index + 4);
         setDialFaceFromCompass();
     }
-    if (DemoMode) {
-        const float b = float(anggBrgDisplay->value());
-        ApplicationMode::ShowATCBearingGauge(b);
-        ApplicationMode::ShowATCBearingText(b);
-        lblBearing->setText(m_clsBrgDisplay->BearingText(b));
-    }
+    if (DemoMode)
+        showDemoBearing();
 }
 
 void frmZelvane::optAntOrient_Click(int Index)
 {
     if (DemoMode) {
-        const double b = Index * 270 + 45;
-        anggBrgDisplay->setValue(b);
-        ApplicationMode::ShowATCBearingGauge(float(b));
-        ApplicationMode::ShowATCBearingText(float(b));
-        lblBearing->setText(m_clsBrgDisplay->BearingText(b));
+        anggBrgDisplay->setValue(Index * 270 + 45);
+        showDemoBearing();
     }
     if (allEnabled(optAntOrient))
         m_clsBrgDisplay->setAntOrient(Index + 2);

@@ -71,17 +71,24 @@ protected:
 
     void TearDown() override
     {
+        closeWindow();
+        ResetMainSeams();
+        TestEnv::TearDown();
+    }
+
+    // The window gone with what the program keeps beside it, so that a
+    // further start within the test begins as the first did.
+    void closeWindow()
+    {
         if (window)
             window->EndProgram = [] {};
         window.reset();
         // Windows the program keeps one of, loaded by the test.
         frmStreamEncoder::Unload();
         frmDFComm::unloadInstance();
-        ResetMainSeams();
         ResetReceiverConfig();
         ResetSettingsLoadState();
         ResetMemBanks();
-        TestEnv::TearDown();
     }
 
     frmZelvane &makeWindow(const QString &commandLine = QString())

@@ -288,9 +288,7 @@ TEST_F(StartupTest, StoredAveragingTimeIsSentToTheProcessor)
         // The status read-back finds the processor as the window has it.
         EXPECT_EQ(w.picStatusLight->fillColor(), 0xFF00);
         EXPECT_TRUE(boxes.calls.isEmpty());
-        window->EndProgram = [] {};
-        window.reset();
-        frmDFComm::unloadInstance();
+        closeWindow();
         ResetGlobals();
     }
 }
@@ -336,13 +334,8 @@ TEST_F(StartupTest, ReceiverBehindTheProcessorStartsAboutAsQuicklyAsOnItsOwnPort
             EXPECT_EQ(count(QLatin1String(dfsim::DfSimulator::PassThruEndCode)), entries) << sim.commands().join(' ').toStdString();
         }
         EXPECT_TRUE(boxes.calls.isEmpty());
-        window->EndProgram = [] {};
-        window.reset();
-        frmDFComm::unloadInstance();
+        closeWindow();
         ResetGlobals();
-        ResetReceiverConfig();
-        ResetSettingsLoadState();
-        ResetMemBanks();
     }
     EXPECT_LT(took[0], took[1] + 3000) << "behind the processor " << took[0] << " ms, own port " << took[1] << " ms";
 }
