@@ -326,7 +326,7 @@ void Link::RXcommandSLAVE_CTRL(const JSON::Object &packet)
     UpdateFormControls_SLAVE(row, pending.press);
     if (refused) {
         Store::LogError(380, QStringLiteral("Invalid property value"), detail::place("RXcommandSLAVE_CTRL"));
-        ShowNetStatusMessage(QStringLiteral("Error processing 'CTRL' properties in 'R' Packet"));
+        ShowNetStatusMessage(detail::propertiesError(QStringLiteral("CTRL")));
     }
 }
 

@@ -15,6 +15,13 @@ inline QString place(const char *routine)
     return QLatin1Char('\'') + QLatin1String(routine) + QLatin1String("' of Module 'IPremoteSlave'");
 }
 
+// The status shown for a received packet whose members do not fit its
+// command.
+inline QString propertiesError(const QString &cmd)
+{
+    return QStringLiteral("Error processing '") + cmd + QStringLiteral("' properties in 'R' Packet");
+}
+
 // Runs a routine's body; a run-time error goes to the error hook with the
 // routine's place. False when one did.
 template <class F>

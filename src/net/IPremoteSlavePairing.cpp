@@ -70,7 +70,7 @@ void Link::Process_Slave_R_String(const QString &text)
         }
         if (noNumber(*packet, "Rev") || noNumber(*packet, "FromID")) {
             Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("Process_Slave_R_String"));
-            ShowNetStatusMessage(QStringLiteral("Error processing '") + cmd + QStringLiteral("' properties in 'R' Packet"));
+            ShowNetStatusMessage(detail::propertiesError(cmd));
             return;
         }
         if (revisionTooNew(*packet, limit)) {
@@ -122,7 +122,7 @@ void Link::RXcommand_PAIRING(const JSON::Object &packet)
     const auto priority = wholeIn(packet.Item(QStringLiteral("Priority")), -32768, 32767);
     if (!from || !priority) {
         Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("RXcommand_PAIRING"));
-        ShowNetStatusMessage(QStringLiteral("Error processing 'PAIRING' properties in 'R' Packet"));
+        ShowNetStatusMessage(detail::propertiesError(QStringLiteral("PAIRING")));
         return;
     }
     const bool ok = trapped("RXcommand_PAIRING", [&] {
@@ -141,7 +141,7 @@ void Link::RXcommand_PAIRING(const JSON::Object &packet)
         }
     });
     if (!ok)
-        ShowNetStatusMessage(QStringLiteral("Error processing 'PAIRING' properties in 'R' Packet"));
+        ShowNetStatusMessage(detail::propertiesError(QStringLiteral("PAIRING")));
 }
 
 void Link::SLAVEpairNow(int stationID, int priority)
@@ -241,7 +241,7 @@ void Link::RXcommandSLAVE_EVENT_MBOX(const JSON::Object &packet)
     member("Context", detail::toLong, qint32(0));
     if (faulty) {
         Store::LogError(13, QStringLiteral("Type mismatch"), detail::place("RXcommandSLAVE_EVENT_MBOX"));
-        ShowNetStatusMessage(QStringLiteral("Error processing 'EVENT_MBOX' properties in 'R' Packet"));
+        ShowNetStatusMessage(detail::propertiesError(QStringLiteral("EVENT_MBOX")));
         return;
     }
     // Never modal: a master could otherwise stack boxes without end on an

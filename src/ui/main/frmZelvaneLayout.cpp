@@ -354,8 +354,10 @@ void frmZelvane::fitStatusLine()
     const QFontMetrics fm = txtStatus->fontMetrics();
     const int boxFrame = txtStatus->sizeHint().width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
     const int needed = fm.horizontalAdvance(txtStatus->text()) + boxFrame + 1; // and the cursor
-    const int messageFrame = fraMessage->minimumSizeHint().width() - StatusDisp->minimumWidth() - txtStatus->minimumWidth();
-    txtStatus->setMinimumWidth(qMax(TxtStatusMinWidth, qMin(needed, band - messageFrame - StatusDispMinWidth)));
+    // What the frame needs besides this box: the message box at its least
+    // width, the margins and the spacing.
+    const int others = fraMessage->minimumSizeHint().width() - txtStatus->minimumWidth();
+    txtStatus->setMinimumWidth(qMax(TxtStatusMinWidth, qMin(needed, band - others)));
     for (QWidget *w : {static_cast<QWidget *>(fraMessage), static_cast<QWidget *>(ListView_ConStatus)})
         w->setMaximumWidth(qMax(band, w->minimumSizeHint().width()));
 }
