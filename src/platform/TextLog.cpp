@@ -16,6 +16,11 @@
 
 namespace platform {
 
+namespace {
+// Blank pixels left of the first column (and right of the last).
+constexpr int Margin = 2;
+} // namespace
+
 TextLog::TextLog(QWidget *parent) : QAbstractScrollArea(parent)
 {
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -73,9 +78,12 @@ void TextLog::clear()
 
 int TextLog::columns() const
 {
-    const int w = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    return std::max(1, (viewport()->width() - 4) / std::max(1, w));
+    return std::max(1, (viewport()->width() - 2 * Margin) / cellWidth());
 }
+
+int TextLog::cellWidth() const { return std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('M'))); }
+
+int TextLog::lineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
 
 void TextLog::relayout()
 {
@@ -99,8 +107,7 @@ void TextLog::relayout()
     }
     m_rows.push_back({start, n - start});
 
-    const int lineHeight = std::max(1, fontMetrics().lineSpacing());
-    const int visible = std::max(1, viewport()->height() / lineHeight);
+    const int visible = std::max(1, viewport()->height() / lineHeight());
     verticalScrollBar()->setRange(0, std::max(0, int(m_rows.size()) - visible));
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setSingleStep(1);
@@ -122,8 +129,8 @@ void TextLog::paintEvent(QPaintEvent *)
     const QColor highlightedText = palette().color(QPalette::HighlightedText);
     p.setPen(text);
     const QFontMetrics fm = fontMetrics();
-    const int lineHeight = std::max(1, fm.lineSpacing());
-    const int cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
+    const int lineHeight = this->lineHeight();
+    const int cellWidth = this->cellWidth();
     const int first = verticalScrollBar()->value();
     const int visible = viewport()->height() / lineHeight + 1;
     const qsizetype selStart = std::min(m_anchor, m_cursor);
@@ -144,12 +151,12 @@ void TextLog::paintEvent(QPaintEvent *)
         // A selected line end shows as one highlighted cell after the row.
         const bool lineEndSelected = selStart <= rowEnd && selEnd > rowEnd && index + 1 < m_rows.size() && m_rows[index + 1].start > rowEnd;
         if (a == b && !lineEndSelected) {
-            p.drawText(2, baseline, row);
+            p.drawText(Margin, baseline, row);
             continue;
         }
-        const auto x = [&](qsizetype column) { return 2 + int(column) * cellWidth; };
+        const auto x = [&](qsizetype column) { return Margin + int(column) * cellWidth; };
         p.fillRect(QRect(x(a), top, int(b - a) * cellWidth + (lineEndSelected ? cellWidth : 0), lineHeight), highlight);
-        p.drawText(2, baseline, row.left(a));
+        p.drawText(Margin, baseline, row.left(a));
         p.drawText(x(b), baseline, row.mid(b));
         p.setPen(highlightedText);
         p.drawText(x(a), baseline, row.mid(a, b - a));
@@ -193,9 +200,8 @@ QMenu *TextLog::createStandardContextMenu()
 
 qsizetype TextLog::positionAt(const QPoint &point) const
 {
-    const QFontMetrics fm = fontMetrics();
-    const int lineHeight = std::max(1, fm.lineSpacing());
-    const int cellWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
+    const int lineHeight = this->lineHeight();
+    const int cellWidth = this->cellWidth();
     const int offset = point.y() >= 0 ? point.y() / lineHeight : -1;
     const qsizetype index = qsizetype(verticalScrollBar()->value()) + offset;
     if (index < 0)
@@ -204,7 +210,7 @@ qsizetype TextLog::positionAt(const QPoint &point) const
         return m_text.size();
     const Row &r = m_rows[size_t(index)];
     // The nearer edge of the character under the point.
-    const qsizetype column = (std::max(0, point.x() - 2) + cellWidth / 2) / cellWidth;
+    const qsizetype column = (std::max(0, point.x() - Margin) + cellWidth / 2) / cellWidth;
     return r.start + std::min(column, r.length);
 }
 

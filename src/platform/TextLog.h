@@ -65,6 +65,10 @@ private:
         qsizetype length;
     };
     void relayout();
+    // The grid of the text: every character one cell of the fixed-pitch
+    // font, every row one line.
+    int cellWidth() const;
+    int lineHeight() const;
     // Drops the oldest characters beyond the maximum; the selection keeps
     // to its characters.
     void dropOldest();

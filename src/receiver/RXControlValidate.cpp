@@ -115,12 +115,10 @@ int RXControl::modeRowCount() const
 // wait for a reply that was already taken.
 void RXControl::ValidateResponse()
 {
-    ErrorTrap::Run([this] { validateHead(); },
-                   [this](long number, const QString &description) {
-                       Store::LogError(number, description, Place);
-                       report(5);
-                       TXCmdBufferHandler();
-                   });
+    if (!ErrorTrap::Logged(Place, [this] { validateHead(); })) {
+        report(5);
+        TXCmdBufferHandler();
+    }
 }
 
 void RXControl::validateHead()

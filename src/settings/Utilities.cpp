@@ -6,16 +6,20 @@
 namespace Utilities {
 
 namespace {
-bool localeUsesDot() { return vb::Format(1.5, QStringLiteral("0.0")) == QLatin1String("1.5"); }
+// The locale's decimal separator when it is not "." (nothing to change
+// then), else empty. It is a comma in most such locales, but not in all
+// (Arabic and Persian have their own): whichever it is becomes "." and back.
+QString separatorOtherThanDot()
+{
+    QString separator = vb::DecimalSeparator();
+    if (separator == QLatin1String("."))
+        separator.clear();
+    return separator;
+}
 
-// The locale's decimal separator is a comma in most locales that do not use
-// ".", but not in all (Arabic and Persian have their own): whichever it is
-// becomes "." and back.
 QString firstSeparatorToDot(QString text)
 {
-    if (localeUsesDot())
-        return text;
-    const QString separator = vb::DecimalSeparator();
+    const QString separator = separatorOtherThanDot();
     const auto p = separator.isEmpty() ? -1 : text.indexOf(separator);
     if (p >= 0)
         text.replace(p, separator.size(), QStringLiteral("."));
@@ -29,10 +33,11 @@ QString FormatDot(const QDateTime &value, const QString &pattern) { return first
 
 QString DotToLocal(const QString &text)
 {
-    if (localeUsesDot())
+    const QString separator = separatorOtherThanDot();
+    if (separator.isEmpty())
         return text;
     QString t = text;
-    t.replace(u'.', vb::DecimalSeparator());
+    t.replace(u'.', separator);
     return t;
 }
 

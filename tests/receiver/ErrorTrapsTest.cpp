@@ -10,14 +10,6 @@
 
 namespace {
 
-struct Logged {
-    long number;
-    QString description, place;
-    bool operator==(const Logged &) const = default;
-};
-
-void PrintTo(const Logged &l, std::ostream *os) { *os << l.number << " " << l.description.toStdString() << " at " << l.place.toStdString(); }
-
 const QString TypeMismatch = QStringLiteral("Type mismatch");
 
 [[noreturn]] void fail() { throw vb::VbError(13, "Type mismatch"); }
@@ -29,7 +21,6 @@ protected:
         ReceiverFixture::SetUp();
         RadioOn = true;
         CurRX = AsciiReceiver;
-        Store::SetErrorWatcher([this](long n, const QString &d, const QString &p) { logged.push_back({n, d, p}); });
     }
     void TearDown() override
     {
@@ -45,8 +36,6 @@ protected:
                 fail();
         });
     }
-
-    std::vector<Logged> logged;
 };
 
 // ---------------------------------------------------------------- mode coupling
@@ -99,7 +88,7 @@ TEST_P(CouplingTrap, ShownInABoxOnlyWhileTracing)
     EXPECT_EQ(boxes.calls[0].flags, platform::vbOKOnly);
 
     EXPECT_EQ(takeEvents(), QStringList());
-    EXPECT_TRUE(logged.empty());
+    EXPECT_TRUE(loggedErrors.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +114,7 @@ TEST_F(ErrorTraps, AttenuatorAndModeBuildersHandTheirErrorsToTheHook)
     EXPECT_NO_THROW(rx->AttCmd(1, true));
     EXPECT_NO_THROW(rx->OpModeCmd(0, true));
     EXPECT_EQ(takeEvents(), (QStringList{"status:11", "status:11"}));
-    EXPECT_EQ(logged, (std::vector<Logged>{{13, TypeMismatch, "'AttCmd' of Module 'RXControl'"}, {13, TypeMismatch, "'OpModeCmd' of Module 'RXControl'"}}));
+    EXPECT_EQ(loggedErrors, (std::vector<LoggedError>{{13, TypeMismatch, "'AttCmd' of Module 'RXControl'"}, {13, TypeMismatch, "'OpModeCmd' of Module 'RXControl'"}}));
 }
 
 // ---------------------------------------------------------------- ring and validation
@@ -169,7 +158,7 @@ TEST_F(RingTraps, ReplyValidationReportsAndGoesOn)
     EXPECT_NO_THROW(rx->ValidateResponse());
     EXPECT_EQ(rx->RXdataIN, QStringLiteral("\r\n"));
     EXPECT_EQ(takeEvents(), (QStringList{"squelch:50", "status:5"}));
-    EXPECT_EQ(logged, (std::vector<Logged>{{13, TypeMismatch, "'ValidateResponse' of Module 'RXControl'"}}));
+    EXPECT_EQ(loggedErrors, (std::vector<LoggedError>{{13, TypeMismatch, "'ValidateResponse' of Module 'RXControl'"}}));
     EXPECT_EQ(pty.takeAtLeast(6), QByteArray("NEXT\r\n"));
     EXPECT_EQ(rx->CmdsinBuf, 0);
 }

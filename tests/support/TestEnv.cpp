@@ -10,6 +10,11 @@
 
 #include <QFile>
 
+void PrintTo(const LoggedError &e, std::ostream *os)
+{
+    *os << e.number << " " << e.description.toStdString() << " at " << e.place.toStdString();
+}
+
 void TestEnv::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
@@ -19,6 +24,7 @@ void TestEnv::SetUp()
     platform::SerialPortMap::setFallbackPattern(QString());
     platform::setClock(&clock);
     platform::setMessageBoxService(&boxes);
+    Store::SetErrorWatcher([this](long n, const QString &d, const QString &p) { loggedErrors.push_back({n, d, p}); });
     endTrap = std::make_unique<platform::ScopedEndProgramTrap>();
     asAnyUser = std::make_unique<ExclusiveDevicesAsForAnyUser>();
     ResetGlobals();

@@ -2,7 +2,7 @@
 // Helpers shared by the main window's source files (one class, split by
 // concern): light colours, the deferred-action codes, the event pump and the
 // error boundary of control events (also used by the setup dialogs' entries
-// on the window).
+// on the window), and the texts of the settings labels (also their dialogs').
 #include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -93,9 +93,12 @@ inline QRect workAreaPixels()
 
 inline QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
 
-// Captions of the two settings labels (tenths of a degree, of a second).
-inline QString offsetCaption(int tenths) { return QStringLiteral("Ofs ") + vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
-inline QString averagingCaption(int tenths) { return QStringLiteral("Avg ") + vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
+// The numbers of the two settings labels (tenths of a degree, of a second)
+// as the labels and the dialogs they open show them, and the captions.
+inline QString offsetText(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
+inline QString averagingText(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
+inline QString offsetCaption(int tenths) { return QStringLiteral("Ofs ") + offsetText(tenths); }
+inline QString averagingCaption(int tenths) { return QStringLiteral("Avg ") + averagingText(tenths); }
 
 // An option group the operator may change: every option enabled.
 inline bool allEnabled(const QMap<int, QRadioButton *> &group)

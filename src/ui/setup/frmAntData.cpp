@@ -288,14 +288,13 @@ void frmAntData::SaveFile(bool &Cancel)
 void frmAntData::QuerySave(const QString &prompt, const QString &title, bool &Cancel)
 {
     Cancel = false;
-    // A line that cannot be normalised is named, but it must not keep the
-    // operator from throwing the edits away: the text then counts as changed
-    // when it is no longer the one last loaded or saved.
+    // The text counts as changed when it is no longer the one last loaded or
+    // saved: normalised when it can be, as typed when a line cannot be. Such
+    // a line is named, but must not keep the operator from throwing the
+    // edits away.
     bool unreadable = false;
-    bool changed = ParseText(unreadable);
-    if (unreadable)
-        changed = txtAntData->toPlainText() != m_snapshot;
-    if (!changed)
+    ParseText(unreadable);
+    if (txtAntData->toPlainText() == m_snapshot)
         return;
     switch (platform::MsgBox(prompt, platform::vbYesNoCancel, title)) {
     case platform::vbCancel: Cancel = true; break;

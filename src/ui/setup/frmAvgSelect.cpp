@@ -4,6 +4,7 @@
 #include "settings/VbRules.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/frmZelvane.h"
+#include "ui/main/frmZelvaneInternal.h"
 #include "ui/setup/BoxNumber.h"
 #include "ui/setup/DialogKeys.h"
 
@@ -17,9 +18,6 @@ namespace {
 const QString kAvgPrefix = QStringLiteral("Avg ");
 // The times of the list, in tenths of a second.
 constexpr int kListTenths[] = {0, 5, 7, 10, 15, 20};
-
-// A time as the box, the list and the main window's label show it.
-QString timeText(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("#0.0")); }
 } // namespace
 
 frmAvgSelect::frmAvgSelect(frmZelvane &main) : MainWindowDialog(&main), m_main(main)
@@ -48,7 +46,7 @@ frmAvgSelect::frmAvgSelect(frmZelvane &main) : MainWindowDialog(&main), m_main(m
 void frmAvgSelect::Form_Load()
 {
     for (int tenths : kListTenths)
-        cmbAvgTime->addItem(timeText(tenths));
+        cmbAvgTime->addItem(zelvane::averagingText(tenths));
     // The label reads "Avg " and the time; the whole time, so that "Avg 10.0"
     // opens as 10.0.
     const QString caption = m_main.lblAvg->text();
@@ -76,7 +74,7 @@ void frmAvgSelect::cmbAvgTime_Validate()
         t = last;
     else if (t < first)
         t = first;
-    cmbAvgTime->setEditText(timeText(t));
+    cmbAvgTime->setEditText(zelvane::averagingText(t));
     m_keys->settle();
 }
 

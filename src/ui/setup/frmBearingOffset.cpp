@@ -2,10 +2,10 @@
 
 #include "platform/UpDown.h"
 #include "settings/Globals.h"
-#include "settings/VbRules.h"
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/frmZelvane.h"
+#include "ui/main/frmZelvaneInternal.h"
 #include "ui/setup/BoxNumber.h"
 #include "ui/setup/DialogKeys.h"
 
@@ -13,10 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-
-namespace {
-QString degrees(int tenths) { return vb::Format(tenths / 10.0, QStringLiteral("+##0.0;-##0.0;0.0")); }
-} // namespace
 
 frmBearingOffset::frmBearingOffset(frmZelvane &main) : MainWindowDialog(&main), m_main(main)
 {
@@ -52,13 +48,13 @@ void frmBearingOffset::Form_Load()
     // The arrows step from the offset shown, not from wherever the up-down
     // stood before the dialog was loaded.
     updnBrgOffset->setValue(BearingCorrection::OneTurn(offset));
-    txtBrgOffset->setText(degrees(offset));
+    txtBrgOffset->setText(zelvane::offsetText(offset));
     m_keys->keepAndSelect();
 }
 
 QString frmBearingOffset::boxTag() const { return m_keys->tag(); }
 
-void frmBearingOffset::showTenths(int tenths) { txtBrgOffset->setText(degrees(tenths)); }
+void frmBearingOffset::showTenths(int tenths) { txtBrgOffset->setText(zelvane::offsetText(tenths)); }
 
 void frmBearingOffset::updnBrgOffset_Change() { showTenths(updnBrgOffset->Value()); }
 

@@ -1,6 +1,7 @@
 #include "ui/setup/frmConfigSensors.h"
 
 #include "platform/MessageBox.h"
+#include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/Utilities.h"
@@ -160,13 +161,9 @@ void frmConfigSensors::cmdOK_Click()
     Store::WriteINI(file, QStringLiteral("FixedLon"), Utilities::FormatDot(*lon, kLonPattern));
     Store::WriteINI(file, QStringLiteral("StreamEncoderCaptureDevice"),
                     cbRDevice->currentIndex() >= 0 ? cbRDevice->currentText() : QString());
-    try {
-        Store::LoadNetSettings();
-    } catch (const std::exception &e) {
-        // The values are written; a key the reload cannot take was there
-        // before and is reported at the next start.
-        Store::LogError(0, QString::fromLatin1(e.what()), QStringLiteral("'cmdOK_Click' of Form 'frmConfigSensors'"));
-    }
+    // The values are written; a key the reload cannot take was there before
+    // and is reported at the next start.
+    ErrorTrap::Logged(QStringLiteral("'cmdOK_Click' of Form 'frmConfigSensors'"), [] { Store::LoadNetSettings(); });
     hide();
 }
 

@@ -120,6 +120,25 @@ TEST_F(ConfigSensors, OkWritesThePositionAndReloadsIt)
     });
 }
 
+// A network setting the reload after OK cannot take (a decimation too large
+// for a whole number) ends the reload, not OK: the keys are written, the
+// dialog is hidden, and the error goes to the error hook with its number.
+TEST_F(ConfigSensors, AReloadThatFailsEndsOnlyTheReload)
+{
+    Store::WriteINI(Store::MainSettingsFile, QStringLiteral("NetDecimationFactor"), QStringLiteral("99999"));
+    frmZelvane &w = bareWindow();
+    loggedErrors.clear();
+    withDialog(w, [&](frmConfigSensors &d) {
+        enter(d.Text_FixedLat, QStringLiteral("5.25"));
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(mainFileLine(QStringLiteral("FixedLat")), "FixedLat=05.2500000");
+    ASSERT_NE(frmConfigSensors::Loaded(), nullptr);
+    EXPECT_FALSE(frmConfigSensors::Loaded()->isVisible());
+    EXPECT_EQ(loggedErrors, (std::vector<LoggedError>{{6, "Overflow", "'cmdOK_Click' of Form 'frmConfigSensors'"}}));
+    EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
 // With GPS ticked the boxes and their labels are disabled, and OK still
 // writes the coordinates as they stand.
 TEST_F(ConfigSensors, GpsTickedStillWritesTheBoxes)

@@ -12,7 +12,6 @@
 #include "platform/FileDialog.h"
 #include "platform/UpDown.h"
 #include "platform/ClickableLabel.h"
-#include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "ui/setup/InterfaceOpt.h"
 #include "ui/setup/frmAntData.h"
@@ -153,14 +152,6 @@ TEST_F(EditorMenus, ChatModeOpensOnceAndComesForward)
 
 // ---------------------------------------------------------------- error trap
 
-struct Logged {
-    long number;
-    QString description, place;
-    bool operator==(const Logged &) const = default;
-};
-
-void PrintTo(const Logged &l, std::ostream *os) { *os << l.number << " " << l.description.toStdString() << " at " << l.place.toStdString(); }
-
 // The first window other than the main window fails as it is being shown.
 class FailingShow : public QObject {
 public:
@@ -198,14 +189,13 @@ class MenuErrorTrap : public EditorMenus, public ::testing::WithParamInterface<E
 TEST_P(MenuErrorTrap, TheHandlerEndsAndTheErrorGoesToTheHook)
 {
     frmZelvane &w = running();
-    std::vector<Logged> logged;
-    Store::SetErrorWatcher([&logged](long n, const QString &d, const QString &p) { logged.push_back({n, d, p}); });
+    loggedErrors.clear(); // what the start-up may have had
     {
         FailingShow failing(&w);
         EXPECT_NO_THROW(GetParam().choose(w));
         EXPECT_TRUE(failing.failed);
     }
-    EXPECT_EQ(logged, (std::vector<Logged>{{13, "Type mismatch", GetParam().place}}));
+    EXPECT_EQ(loggedErrors, (std::vector<LoggedError>{{13, "Type mismatch", GetParam().place}}));
     EXPECT_EQ(programEnds, 0);
 }
 
