@@ -1,10 +1,9 @@
 #include "net/Net.h"
 
 #include "net/IPremoteSlave.h"
-#include "platform/ProgramExit.h"
+#include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
-#include "settings/Store.h"
 
 namespace Net {
 
@@ -26,14 +25,10 @@ void FowardVYRpacketToNet(const QString &packet)
         g_sink(packet);
         return;
     }
-    try {
+    ErrorTrap::Logged(QStringLiteral("'FowardVYRpacketToNet' of Module 'Net'"), [&] {
         if (NetEnabled == 1 && !packet.isEmpty())
             IPremoteSlave::Send_VoskNet_Packet(StationLine(packet, MyStationID));
-    } catch (const platform::ProgramEnded &) {
-        throw;
-    } catch (const std::exception &e) {
-        Store::LogError(0, QString::fromLatin1(e.what()), QStringLiteral("'FowardVYRpacketToNet' of Module 'Net'"));
-    }
+    });
 }
 
 void SetPacketSink(PacketSink sink) { g_sink = std::move(sink); }

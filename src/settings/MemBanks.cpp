@@ -46,7 +46,7 @@ QString channelText(const QString &value)
     if (value.trimmed().isEmpty())
         return FixedText::Assign(value, MemBankRec::ChannelWidth);
     try {
-        const double f = vb::CDbl(Utilities::DotToLocal(value));
+        const double f = Utilities::FileNumber(value);
         return FixedText::Assign(Utilities::FormatDot(f, QStringLiteral("0000.0000000")), MemBankRec::ChannelWidth);
     } catch (const vb::VbError &e) {
         if (e.number != 13)

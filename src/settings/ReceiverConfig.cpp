@@ -105,21 +105,20 @@ public:
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = vb::CByte(fileNumber(v));
+            field = vb::CByte(Utilities::FileNumber(v));
     }
     void int32Direct(const char *key, qint32 &field) const
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = vb::CLng(fileNumber(v));
+            field = vb::CLng(Utilities::FileNumber(v));
     }
     void doubleDirect(const char *key, double &field) const
     {
         const QString v = read(QLatin1String(key));
         if (!v.isEmpty())
-            field = fileNumber(v);
+            field = Utilities::FileNumber(v);
     }
-    static double fileNumber(const QString &text) { return vb::CDbl(Utilities::DotToLocal(text)); }
 
 private:
     QString m_file;
@@ -256,7 +255,7 @@ void loadReceiver(int n, RadioDef &r)
     {
         const QString v = rd.read(QStringLiteral("FFTautoQueryIntervalMS"));
         if (!v.isEmpty())
-            r.FFTautoQueryIntervalMS = std::clamp(vb::CLng(RadioReader::fileNumber(v)), qint32(50), qint32(60000));
+            r.FFTautoQueryIntervalMS = std::clamp(vb::CLng(Utilities::FileNumber(v)), qint32(50), qint32(60000));
     }
     rd.text("FFTQueryString", r.FFTQueryString);
     rd.text("FFTQueryResponseDecodeHandler", r.FFTQueryResponseDecodeHandler);

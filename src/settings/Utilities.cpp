@@ -41,6 +41,8 @@ QString DotToLocal(const QString &text)
     return t;
 }
 
+double FileNumber(const QString &text) { return vb::CDbl(DotToLocal(text)); }
+
 bool IsNumKey(int keyCode) { return keyCode == 8 || keyCode == 46 || (keyCode >= 48 && keyCode <= 57); }
 
 QString StrToHex(const QString &text)

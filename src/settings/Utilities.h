@@ -13,6 +13,9 @@ QString FormatDot(const QDateTime &value, const QString &pattern);
 // Turns "." into the locale's decimal separator, to prepare file text for the
 // locale's own conversion.
 QString DotToLocal(const QString &text);
+// A number as the settings files write it, with ".", under any locale;
+// otherwise CDbl's rules (error 13 for a text that is no number).
+double FileNumber(const QString &text);
 // True for digits, Backspace (8) and "." (46).
 bool IsNumKey(int keyCode);
 // Shows a coded message on the status lines of the main and ATC windows
