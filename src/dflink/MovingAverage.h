@@ -2,8 +2,9 @@
 #include <vector>
 
 // Running mean over the last N samples. The sum is kept as a running single-
-// precision value (added and subtracted, never recomputed), so it is cheap
-// per sample. N = 0 means averaging off: Update hands its input back.
+// precision value, added to and subtracted from, and rebuilt from the held
+// samples each time the ring has gone round, so it is cheap per sample and
+// does not drift. N = 0 means averaging off: Update hands its input back.
 class MovingAverage {
 public:
     MovingAverage();
@@ -26,6 +27,8 @@ public:
     int BufferSize() const { return m_bufferSize; }
 
 private:
+    void RebuildSum();
+
     std::vector<float> m_buffer;
     float m_sum = 0;
     int m_bufferSize = 0;

@@ -270,6 +270,45 @@ TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
     }
 }
 
+// Three days of a target going round once a minute, averaged over 10 s:
+// the averaged bearing is still the mean of its window at the end.
+TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
+{
+    constexpr int LinesPerTurn = 3000; // a turn a minute at 50 lines a second
+    constexpr qint64 Lines = qint64(72) * 3600 * 50;
+    constexpr int Window = 500;
+    display->setInterval(100);
+    Net::NetDecimationFactor = LinesPerTurn; // one relayed line a minute
+
+    // One turn of lines and what each decodes to; the run repeats them.
+    QList<QString> turn;
+    std::vector<double> raw;
+    for (int i = 0; i < LinesPerTurn; ++i) {
+        turn << lineFor(i * 360.0 / LinesPerTurn, 900);
+        DecodedBearing d;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(turn.last(), 0x420307, d));
+        raw.push_back(d.bearing);
+    }
+    for (int i = 1; i < LinesPerTurn; ++i)
+        ASSERT_GT(raw[size_t(i)], raw[size_t(i - 1)]); // so whole turns unwrap them
+    // The i-th bearing with the turns before it counted.
+    const auto unwrapped = [&](qint64 i) { return raw[size_t(i % LinesPerTurn)] + 360.0 * double(i / LinesPerTurn); };
+
+    long double sum = 0; // of the window, turns counted
+    double worst = 0, last = 0;
+    for (qint64 i = 0; i < Lines; ++i) {
+        sum += unwrapped(i);
+        if (i >= Window)
+            sum -= unwrapped(i - Window);
+        const double mean = double(sum / (long double)std::min<qint64>(i + 1, Window));
+        BearingResult r;
+        ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i % LinesPerTurn)], r));
+        last = std::fabs(std::remainder(double(r.bearing) - mean, 360.0));
+        worst = std::max(worst, last);
+    }
+    EXPECT_LT(worst, 0.05) << "at the end " << last;
+}
+
 TEST_F(BearingDisplayTest, NetworkRelayEveryNthLineReencoded)
 {
     for (int factor : {0, 1, 10}) {
