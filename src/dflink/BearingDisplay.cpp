@@ -359,7 +359,7 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
     if (!m_DFOff) {
         if (m_AveragingOn) {
             bearing = AverageBearing(bearing);
-            MagnitudeAverage.Update(magnitude);
+            magnitude = MagnitudeAverage.Update(magnitude);
         }
         if (magnitude > 27)
             m_LastStrong = nowSeconds();
@@ -390,7 +390,7 @@ float BearingDisplay::AverageBearing(float bearing)
         bearing -= 360 * std::max(1.0f, std::round((bearing - m_PrevAverage) / 360));
     else if (bearing < m_PrevAverage - 180)
         bearing += 360 * std::max(1.0f, std::round((m_PrevAverage - bearing) / 360));
-    BearingAverage.Update(bearing);
+    bearing = BearingAverage.Update(bearing);
     m_PrevAverage = bearing;
     // A target going round and round takes the average a turn further each
     // time. Once it is more than half a turn off the dial, the held bearings

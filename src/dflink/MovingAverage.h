@@ -4,7 +4,7 @@
 // Running mean over the last N samples. The sum is kept as a running single-
 // precision value, added to and subtracted from, and rebuilt from the held
 // samples each time the ring has gone round, so it is cheap per sample and
-// does not drift. N = 0 means averaging off: Update hands its input back.
+// does not drift. N = 0 means averaging off: Update returns its input.
 class MovingAverage {
 public:
     MovingAverage();
@@ -17,8 +17,9 @@ public:
     // New ring of bufferSize samples (at least 1); held samples are lost and
     // a window longer than the new ring is shortened to it.
     void Initialize(int bufferSize);
-    // Adds the sample and hands back the mean of the held samples.
-    void Update(float &Value);
+    // Adds the sample and returns the mean of the held samples; with
+    // averaging off, the sample itself.
+    [[nodiscard]] float Update(float value);
     // Adds delta to every held sample, and so to their mean: moves a series
     // of angles by whole turns without changing what it averages to.
     void Shift(float delta);

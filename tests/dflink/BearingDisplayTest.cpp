@@ -206,6 +206,26 @@ TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
     EXPECT_FALSE(display->AveragingOn());
 }
 
+// The magnitude is averaged over the same window as the bearing, for the
+// readouts and for the relayed line.
+TEST_F(BearingDisplayTest, MagnitudeIsAveragedOverTheWindow)
+{
+    display->setInterval(1); // five lines
+    const struct {
+        double length, averaged;
+    } lines[] = {{100, 100}, {300, 200}, {200, 200}, {600, 300}, {800, 400}, {50, 390}, {50, 340}, {999, 499.8}};
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.length);
+        BearingResult r;
+        ASSERT_TRUE(display->ComputeBearing(lineFor(40, l.length), r));
+        EXPECT_NEAR(r.magnitude, l.averaged, 0.5);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.magnitude, l.averaged, 1.5);
+        EXPECT_NEAR(relayed.bearing, 40, 0.5);
+    }
+}
+
 // A target going round and round: each averaged bearing, shown and relayed,
 // is the mean of the bearings in its window, however many turns the target
 // has made in either direction.
