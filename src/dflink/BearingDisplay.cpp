@@ -210,10 +210,7 @@ void BearingDisplay::setDFOff(bool off)
         // No more bearings will be shown until DF is on again (the display
         // is switched off with it): the last one must not stay as if current.
         showNoBearing();
-        if (m_AveragingOn) {
-            BearingAverage.Clear();
-            MagnitudeAverage.Clear();
-        }
+        ClearAverages();
     } else if (polarCaption() != NoSignal) {
         setPolarCaptions(QString());
     }
@@ -261,6 +258,9 @@ void BearingDisplay::CheckDataRate()
             setPolarCaptions(QString());
         return;
     }
+    // What comes after the silence may be another target: it starts an
+    // average of its own instead of being pulled towards the last one.
+    ClearAverages();
     if (polarCaption() == NoSignal)
         return;
     if (m_Enabled) {
@@ -273,6 +273,13 @@ void BearingDisplay::CheckDataRate()
     }
     setPolarCaptions(NoSignal);
     m_LastStatus.reset();
+}
+
+void BearingDisplay::ClearAverages()
+{
+    BearingAverage.Clear();
+    MagnitudeAverage.Clear();
+    m_PrevAverage = 0;
 }
 
 // ---------------------------------------------------------------- decoding

@@ -141,6 +141,8 @@ public:
 private:
     // The bearing averaged over the window, 0 <= result < 360.
     float AverageBearing(float bearing);
+    // Both averages empty and the next bearing taken as it comes.
+    void ClearAverages();
     void LoadRegistry();
     void SaveRegistry();
     QString polarCaption() const;

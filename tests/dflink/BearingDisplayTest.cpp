@@ -572,6 +572,37 @@ TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
     EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
 }
 
+// A silent spell ends what the averages held: a target heard after it is
+// shown and relayed from its first line on, not swept towards from the
+// bearing heard before it.
+TEST_F(BearingDisplayTest, SilenceClearsTheAverages)
+{
+    w.normSpeed = true;
+    display->setInterval(20); // 2 s
+    for (int i = 0; i < 300; ++i) { // 6 s at 90
+        feed(lineFor(90, 600));
+        clock.advanceMs(20);
+    }
+    clock.advanceMs(3000);
+    display->CheckDataRate();
+    ASSERT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+
+    const struct {
+        double line, averaged;
+    } after[] = {{250, 250}, {252, 251}};
+    for (const auto &a : after) {
+        SCOPED_TRACE(a.line);
+        feed(lineFor(a.line, 600));
+        EXPECT_NEAR(w.polar.value(), a.averaged, 0.2);
+        EXPECT_NEAR(w.atcGauge.last(), a.averaged, 0.2);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.bearing, a.averaged, 0.2);
+        EXPECT_NEAR(relayed.magnitude, 600, 2);
+        clock.advanceMs(20);
+    }
+}
+
 TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)
 {
     clock.setTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30, 0)));
