@@ -79,6 +79,17 @@ QString fourDigits(int v)
     return s;
 }
 
+// An averaged bearing, kept in whole turns, as a place on the dial:
+// 0 <= result < 360.
+float onTheDial(float bearing)
+{
+    bearing -= 360 * std::floor(bearing / 360);
+    // A tiny negative mean plus a turn rounds to 360 itself.
+    if (bearing >= 360)
+        bearing -= 360;
+    return bearing;
+}
+
 struct ProcessGuard {
     ProcessGuard() { ++MainState().s_intProcesses; }
     ~ProcessGuard() { --MainState().s_intProcesses; }
@@ -365,7 +376,13 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
 
     if (!m_DFOff) {
         if (m_AveragingOn) {
-            bearing = AverageBearing(bearing);
+            // A line without a direction would pull the average towards 0 at
+            // full weight: the bearing stays what the held lines give, and
+            // only its level joins the magnitude average.
+            if (d.hasDirection())
+                bearing = AverageBearing(bearing);
+            else if (BearingAverage.Count() > 0)
+                bearing = onTheDial(BearingAverage.Mean());
             magnitude = MagnitudeAverage.Update(magnitude);
         }
         if (magnitude > 27)
@@ -408,11 +425,7 @@ float BearingDisplay::AverageBearing(float bearing)
         BearingAverage.Shift(-back);
         m_PrevAverage -= back;
     }
-    bearing -= 360 * std::floor(bearing / 360);
-    // A tiny negative mean plus a turn rounds to 360 itself.
-    if (bearing >= 360)
-        bearing -= 360;
-    return bearing;
+    return onTheDial(bearing);
 }
 
 // ---------------------------------------------------------------- showing

@@ -60,6 +60,9 @@ struct DecodedBearing {
     int heading = 999; // 999: no compass
     float bearing = 0;
     float magnitude = 0;
+    // Both components zero: a level without a direction, whose bearing of 0
+    // means nothing.
+    bool hasDirection() const { return c1 != 0 || c2 != 0; }
 };
 
 // What the bearing path hands to the display.

@@ -20,6 +20,8 @@ public:
     // Adds the sample and returns the mean of the held samples; with
     // averaging off, the sample itself.
     [[nodiscard]] float Update(float value);
+    // The mean of the held samples, without adding one; 0 when none is held.
+    float Mean() const { return m_count > 0 ? m_sum / float(m_count) : 0.0f; }
     // Adds delta to every held sample, and so to their mean: moves a series
     // of angles by whole turns without changing what it averages to.
     void Shift(float delta);

@@ -226,6 +226,36 @@ TEST_F(BearingDisplayTest, MagnitudeIsAveragedOverTheWindow)
     }
 }
 
+// A line whose two components are both zero has no direction. It does not
+// pull the averaged bearing (shown and relayed) towards 0, while its zero
+// length still counts in the averaged magnitude.
+TEST_F(BearingDisplayTest, ALineWithoutDirectionStaysOutOfTheBearingAverage)
+{
+    const QString noDirection = bearingLine(2048, 2048);
+    w.normSpeed = true;
+    display->setInterval(20);
+    BearingResult r;
+    ASSERT_TRUE(display->ComputeBearing(noDirection, r)); // nothing held yet
+    EXPECT_EQ(r.bearing, 0.f);
+    EXPECT_EQ(r.magnitude, 0.f);
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        feed(i % 2 ? noDirection : lineFor(180, 600));
+        EXPECT_NEAR(w.polar.value(), 180, 0.1);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.bearing, 180, 0.2);
+    }
+    EXPECT_EQ(w.bearing.text(), QStringLiteral("+180.0"));
+    EXPECT_EQ(w.magnitude.text(), QStringLiteral("30"));
+
+    // Without averaging such a line is shown as it decodes.
+    display->setInterval(0);
+    feed(noDirection);
+    EXPECT_EQ(w.polar.value(), 0);
+    EXPECT_EQ(w.polar.magnitude(), 0);
+}
+
 // A target going round and round: each averaged bearing, shown and relayed,
 // is the mean of the bearings in its window, however many turns the target
 // has made in either direction.
