@@ -335,7 +335,10 @@ bool BearingDisplay::DecodeBearingLine(QStringView line, qint32 revision, Decode
     out.magnitude = std::min(ApplyBearingVectorLogScale(length, revision), 999.0f);
     if (!wholeNumber(line.mid(12, 3), heading))
         return false;
-    out.heading = int(heading);
+    // Only a heading on the compass rose is one; anything else (999 from a
+    // station without a compass, a damaged field or a failing compass)
+    // counts as no compass, so it is never added to a bearing.
+    out.heading = heading >= 0 && heading <= 359 ? int(heading) : 999;
     return true;
 }
 
@@ -432,15 +435,15 @@ float BearingDisplay::AverageBearing(float bearing)
 
 void BearingDisplay::ShowBearing(const BearingResult &r)
 {
+    const bool headingKnown = r.heading >= 0 && r.heading <= 359;
     if (m_view.CompassHead)
-        m_view.CompassHead->setText(QString::number(r.heading));
+        m_view.CompassHead->setText(QString::number(headingKnown ? r.heading : 999));
     if (m_view.CompassOn)
-        m_view.CompassOn->setVisible(r.heading == 999);
+        m_view.CompassOn->setVisible(!headingKnown);
     if (!m_Enabled)
         return;
 
     const bool due = m_MsgCount % m_UpdateDivisor == 0;
-    const bool headingKnown = r.heading != 999;
     if (due) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());

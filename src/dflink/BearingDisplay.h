@@ -57,7 +57,7 @@ struct DecodedBearing {
     float c2 = 0;
     int kind = 0; // 1 tuning level, 0 signal level ("S")
     int level = 0;
-    int heading = 999; // 999: no compass
+    int heading = 999; // 0..359; 999: no compass
     float bearing = 0;
     float magnitude = 0;
     // Both components zero: a level without a direction, whose bearing of 0

@@ -5,6 +5,7 @@
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
 #include "settings/Globals.h"
+#include "settings/VbRules.h"
 #include "support/RegistryValues.h"
 #include "support/TestEnv.h"
 
@@ -134,6 +135,13 @@ TEST(BearingDecodingTest, FieldsOfTheLine)
     EXPECT_EQ(d.kind, 1);
     EXPECT_EQ(d.level, 99);
     EXPECT_EQ(d.heading, 999);
+    // A heading off the compass rose is no heading: the line counts as one
+    // without a compass.
+    for (const auto &[field, heading] : {std::pair{"000", 0}, {"359", 359}, {"360", 999}, {"700", 999}, {"998", 999}, {"-01", 999}}) {
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringLiteral("B20482048S50%1Z").arg(QLatin1String(field)), 0x420308, d));
+        EXPECT_EQ(d.heading, heading);
+    }
     for (const char *bad : {"B12a42048S50999Z", "B2048 x  S50999Z", "B20482048S504x5Z", "B9e99204800S5099"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(BearingDisplay::DecodeBearingLine(QString::fromLatin1(bad), 0x420308, d));
@@ -462,6 +470,10 @@ TEST_F(BearingDisplayTest, NumericBearingLabel)
         {"relative only while the compass is off", 10, 1, 5, &w.absNum, 270, 500, 999, "270.0", "50"},
         {"compass heading added", 10, 0, 5, &w.absNum, 350, 500, 30, "20.0", "50"},
         {"no compass: heading 999 not added", 10, 0, 5, &w.absNum, 350, 500, 999, "350.0", "50"},
+        {"heading 700 is no compass", 10, 0, 5, &w.absNum, 200, 500, 700, "200.0", "50"},
+        {"heading 998 is no compass", 10, 0, 5, &w.absNum, 200, 500, 998, "200.0", "50"},
+        {"heading 360 is no compass", 10, 0, 5, &w.absNum, 200, 500, 360, "200.0", "50"},
+        {"heading 359 added", 10, 0, 5, &w.absNum, 200, 500, 359, "199.0", "50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -479,7 +491,8 @@ TEST_F(BearingDisplayTest, NumericBearingLabel)
         }
     }
     // The ATC window gets the absolute, rounded bearing.
-    EXPECT_EQ(w.atcText.last(), 350.f);
+    EXPECT_EQ(w.atcText.last(), 199.f);
+    EXPECT_EQ(w.atcText[w.atcText.size() - 2], 200.f);
 }
 
 TEST_F(BearingDisplayTest, MeterNeedleAndColour)
@@ -555,6 +568,32 @@ TEST_F(BearingDisplayTest, CompassHeadingShown)
     feed(bearingLine(2458, 2048, 'S', 50, 999));
     EXPECT_EQ(w.compassHead.text(), QStringLiteral("999"));
     EXPECT_FALSE(w.compassOn.isHidden());
+}
+
+// A damaged heading field or a failing compass: the line is shown as one
+// without a compass, on the numbers and the needles of both windows.
+TEST_F(BearingDisplayTest, AHeadingOffTheRoseCountsAsNoCompass)
+{
+    display->setCompass(6);
+    display->setRelMode(0);
+    w.absAll.setChecked(true);
+    w.normSpeed = true;
+    display->setUpdateRate(5); // every tenth line due
+    const struct {
+        int heading;
+        float shown;
+        bool compass;
+    } cases[] = {{30, 210, true}, {700, 180, false}, {998, 180, false}, {360, 180, false}, {359, 179, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        for (int i = 0; i < 10; ++i)
+            feed(bearingLine(2048, 1228, 'S', 50, c.heading)); // 180
+        EXPECT_EQ(w.polar.value(), c.shown);
+        EXPECT_EQ(w.atcGauge.last(), c.shown);
+        EXPECT_EQ(w.atcText.last(), c.shown);
+        EXPECT_EQ(w.bearing.text(), vb::Format(c.shown, QStringLiteral("##0.0")));
+        EXPECT_EQ(w.compassOn.isHidden(), c.compass);
+    }
 }
 
 TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
