@@ -57,7 +57,7 @@ void frmZelvane::showDemoBearing()
 void frmZelvane::cmdDFMode_Click()
 {
     if (cmdDFMode->text() != QLatin1String("Disabl&e")) {
-        m_clsBrgDisplay->setEnabled(true);
+        setDisplayRunning(true);
         m_clsBrgDisplay->setDFOff(false);
         cmdDFMode->setText(QStringLiteral("Disabl&e"));
         cmdDFMode->setToolTip(QStringLiteral("Disable DF operation."));
@@ -68,7 +68,7 @@ void frmZelvane::cmdDFMode_Click()
             showDemoMagnitude();
         }
     } else {
-        m_clsBrgDisplay->setEnabled(false);
+        setDisplayRunning(false);
         m_clsBrgDisplay->setDFOff(true);
         cmdDFMode->setText(QStringLiteral("Enabl&e"));
         cmdDFMode->setToolTip(QStringLiteral("Enable normal DF operation."));
@@ -177,14 +177,17 @@ void frmZelvane::cboOpMode_Click()
 
 void frmZelvane::cboOpMode_GotFocus() { RadioOpModeChg->setText(QStringLiteral("0")); }
 
-void frmZelvane::cmdFreeze_Click()
+void frmZelvane::cmdFreeze_Click() { setDisplayRunning(cmdFreeze->text() != QLatin1String("F&reeze")); }
+
+void frmZelvane::setDisplayRunning(bool runs)
 {
-    if (cmdFreeze->text() != QLatin1String("F&reeze")) {
-        m_clsBrgDisplay->setEnabled(true);
+    m_clsBrgDisplay->setEnabled(runs);
+    // DF on and off start and stop the display as well: the button says
+    // what its next click does, not what it did last.
+    if (runs) {
         cmdFreeze->setText(QStringLiteral("F&reeze"));
         cmdFreeze->setToolTip(QStringLiteral("Stop display updates."));
     } else {
-        m_clsBrgDisplay->setEnabled(false);
         cmdFreeze->setText(QStringLiteral("&Resume"));
         cmdFreeze->setToolTip(QStringLiteral("Resume display updates."));
     }

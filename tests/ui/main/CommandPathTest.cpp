@@ -371,6 +371,35 @@ TEST_F(CommandPathTest, ButtonsAndOperatingMode)
     EXPECT_EQ(w.opModeData()->SelOpMode(), 3);
 }
 
+// The freeze button names what its next click does, whatever started or
+// stopped the display: DF on starts it and DF off stops it, as the button's
+// own clicks do.
+TEST_F(CommandPathTest, FreezeButtonTellsWhetherTheDisplayRuns)
+{
+    frmZelvane &w = running();
+    const struct {
+        const char *step;
+        void (frmZelvane::*act)();
+        bool runs;
+    } steps[] = {
+        {"freeze", &frmZelvane::cmdFreeze_Click, false}, {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"DF off", &frmZelvane::cmdDFMode_Click, false}, {"resume", &frmZelvane::cmdFreeze_Click, true},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"resume", &frmZelvane::cmdFreeze_Click, true},
+    };
+    int n = 0;
+    for (const auto &s : steps) {
+        ++n;
+        (w.*s.act)();
+        EXPECT_EQ(w.m_clsBrgDisplay->Enabled(), s.runs) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->text(), QString::fromLatin1(s.runs ? "F&reeze" : "&Resume")) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->toolTip(), QString::fromLatin1(s.runs ? "Stop display updates." : "Resume display updates."))
+            << n << ". " << s.step;
+    }
+}
+
 // Switching DF off leaves no bearing on either window that could be read as
 // current, however many lines still arrive; switching it on shows the new
 // bearing again.
