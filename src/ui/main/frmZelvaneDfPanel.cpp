@@ -191,6 +191,10 @@ void frmZelvane::setDisplayRunning(bool runs)
         cmdFreeze->setText(QStringLiteral("&Resume"));
         cmdFreeze->setToolTip(QStringLiteral("Resume display updates."));
     }
+    if (m_atc) {
+        m_atc->cmdFreeze->setText(cmdFreeze->text());
+        m_atc->cmdFreeze->setToolTip(cmdFreeze->toolTip());
+    }
 }
 
 void frmZelvane::cmdSpeed_Click()
