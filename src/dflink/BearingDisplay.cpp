@@ -198,6 +198,8 @@ void BearingDisplay::showNoBearing()
     for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
         if (w->anggBrgDisplay)
             w->anggBrgDisplay->setMagnitude(0);
+    if (m_view.MagnitudeValue)
+        m_view.MagnitudeValue(0);
 }
 
 void BearingDisplay::setDFOff(bool off)
@@ -270,6 +272,8 @@ void BearingDisplay::CheckDataRate()
         for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
             if (w->anggMeter)
                 w->anggMeter->setValue(rest);
+    } else if (m_view.MagnitudeValue) {
+        m_view.MagnitudeValue(0); // frozen: the display stays, the logger takes the silence
     }
     setPolarCaptions(NoSignal);
     m_LastStatus.reset();
@@ -416,12 +420,11 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         m_view.CompassHead->setText(QString::number(r.heading));
     if (m_view.CompassOn)
         m_view.CompassOn->setVisible(r.heading == 999);
-    if (!m_Enabled)
-        return;
 
+    // While the display is frozen the logger still takes what it would show.
     const bool due = m_MsgCount % m_UpdateDivisor == 0;
     const bool headingKnown = r.heading != 999;
-    if (due) {
+    if (due && m_Enabled) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
             setLabels(&BearingDisplayView::Window::lblBearing, QString());
@@ -462,7 +465,7 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         else
             colour = Yellow;
         for (platform::AngularGauge *m : {m_view.main.anggMeter.data(), m_view.atc.anggMeter.data()}) {
-            if (!m)
+            if (!m || !m_Enabled)
                 continue;
             if (colour)
                 m->setNeedleColor(*colour);
@@ -480,16 +483,22 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
             if (g > 360)
                 g -= 360;
         }
-        if (m_view.main.anggBrgDisplay)
-            m_view.main.anggBrgDisplay->setValue(g);
-        if (m_view.ShowATCBearingGauge)
-            m_view.ShowATCBearingGauge(g);
         double ratio = r.magnitude / 998.0;
         bool overloaded = false;
         if (ratio > 1) {
             ratio = 1;
             overloaded = true;
         }
+        if (m_view.BearingValue)
+            m_view.BearingValue(g);
+        if (m_view.MagnitudeValue)
+            m_view.MagnitudeValue(ratio);
+        if (!m_Enabled)
+            return;
+        if (m_view.main.anggBrgDisplay)
+            m_view.main.anggBrgDisplay->setValue(g);
+        if (m_view.ShowATCBearingGauge)
+            m_view.ShowATCBearingGauge(g);
         const bool changed = overloaded != m_Overloaded;
         m_Overloaded = overloaded;
         for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc}) {

@@ -44,6 +44,10 @@ struct BearingDisplayView {
     std::function<void(float)> ShowATCBearingGauge;
     // The logger's signal-meter value.
     std::function<void(int)> SMeterValue;
+    // The logger's bearing (degrees) and magnitude (0..1): what the main
+    // polar gauge shows or, while the display is frozen, would show.
+    std::function<void(double)> BearingValue;
+    std::function<void(double)> MagnitudeValue;
     // The main window's corrections: antenna band offset and user offset.
     // Empty means no correction.
     std::function<float(float)> CorrectBearingOffset;

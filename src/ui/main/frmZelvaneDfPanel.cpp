@@ -17,6 +17,7 @@
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/main/Logger.h"
 #include "ui/main/MainWindowSeams.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
@@ -31,6 +32,7 @@ void frmZelvane::showDemoVectorLength()
 {
     const double length = (68 - 51 * (VideoGain->isChecked() ? 1 : 0)) / 72.0 * (hsbVidGain->value() / 16.0);
     anggBrgDisplay->setMagnitude(length);
+    Logger::MagnitudeValue = length;
     if (m_atc)
         m_atc->anggBrgDisplay->setMagnitude(length);
 }
@@ -312,6 +314,7 @@ void frmZelvane::optAntOrient_Click(int Index)
 {
     if (DemoMode) {
         anggBrgDisplay->setValue(Index * 270 + 45);
+        Logger::BearingValue = Index * 270 + 45;
         showDemoBearing();
     }
     if (allEnabled(optAntOrient))
