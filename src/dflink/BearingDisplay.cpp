@@ -202,6 +202,26 @@ void BearingDisplay::showNoBearing()
         m_view.MagnitudeValue(0);
 }
 
+void BearingDisplay::showNoSignal()
+{
+    showNoBearing();
+    setLabels(&BearingDisplayView::Window::lblVoltage, QString());
+    const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
+    for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
+        if (w->anggMeter)
+            w->anggMeter->setValue(rest);
+}
+
+void BearingDisplay::setEnabled(bool on)
+{
+    const bool resumed = on && !m_Enabled;
+    m_Enabled = on;
+    // The signal went while the display stood still: what it kept is not
+    // current.
+    if (resumed && polarCaption() == NoSignal)
+        showNoSignal();
+}
+
 void BearingDisplay::setDFOff(bool off)
 {
     m_DFOff = off;
@@ -266,12 +286,7 @@ void BearingDisplay::CheckDataRate()
     if (polarCaption() == NoSignal)
         return;
     if (m_Enabled) {
-        showNoBearing();
-        setLabels(&BearingDisplayView::Window::lblVoltage, QString());
-        const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
-        for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
-            if (w->anggMeter)
-                w->anggMeter->setValue(rest);
+        showNoSignal();
     } else if (m_view.MagnitudeValue) {
         m_view.MagnitudeValue(0); // frozen: the display stays, the logger takes the silence
     }

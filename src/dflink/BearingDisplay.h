@@ -100,7 +100,7 @@ public:
     void setRelMode(qint32 v) { m_RelMode = v; }
     void setDFOff(bool off);
     bool DFOff() const { return m_DFOff; }
-    void setEnabled(bool on) { m_Enabled = on; }
+    void setEnabled(bool on);
     bool Enabled() const { return m_Enabled; }
     int Interval() const { return m_Interval; }
     void setInterval(int tenths);
@@ -150,6 +150,8 @@ private:
     QString polarCaption() const;
     void setPolarCaptions(const QString &text);
     void showNoBearing();
+    // The instruments at rest and no voltage: the processor is silent.
+    void showNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;

@@ -444,6 +444,41 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
     })) << w.lblBearing->text().toStdString() << " / " << atc.lblBearing->text().toStdString();
 }
 
+// The signal goes while the display is frozen: the frozen bearing stays on
+// show while the button offers "Resume", but not once the display runs again.
+TEST_F(CommandPathTest, ResumedAfterTheSignalWentShowsNoBearing)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    sim.setBearing(123.0, 600.0);
+    sim.setSupplyVoltage(138);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        for (const BearingReadout &r : readouts)
+            if (r.bearing->text().isEmpty() || r.magnitude->text().isEmpty() || r.gauge->magnitude() <= 0)
+                return false;
+        return true;
+    }));
+    w.cmdGetStatus_Click();
+    ASSERT_FALSE(w.lblVoltage->text().isEmpty());
+    w.cmdFreeze_Click();
+    // Silence: the data-rate watch finds no signal.
+    for (int i = 0; i < 2; ++i) {
+        clock.advanceMs(1000);
+        w.m_clsBrgDisplay->CheckDataRate();
+    }
+    ASSERT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
+
+    w.cmdFreeze_Click();
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
+    }
+    EXPECT_EQ(w.lblVoltage->text(), QString());
+    EXPECT_EQ(w.atc()->lblVoltage->text(), QString());
+}
+
 // Averaging: 1..4 tenths change nothing, 0 switches it off; the offset label
 // and the stored device value.
 TEST_F(CommandPathTest, AveragingAndBearingOffset)
