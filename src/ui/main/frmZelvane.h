@@ -538,6 +538,9 @@ private:
     void noteActiveWindow(QWindow *now);
     void runDueActivation();
     void setDialFaceFromCompass();
+    // Starts or stops the bearing display, with the caption and tip of both
+    // windows' freeze buttons.
+    void setDisplayRunning(bool runs);
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();

@@ -371,6 +371,35 @@ TEST_F(CommandPathTest, ButtonsAndOperatingMode)
     EXPECT_EQ(w.opModeData()->SelOpMode(), 3);
 }
 
+// The freeze button names what its next click does, whatever started or
+// stopped the display: DF on starts it and DF off stops it, as the button's
+// own clicks do.
+TEST_F(CommandPathTest, FreezeButtonTellsWhetherTheDisplayRuns)
+{
+    frmZelvane &w = running();
+    const struct {
+        const char *step;
+        void (frmZelvane::*act)();
+        bool runs;
+    } steps[] = {
+        {"freeze", &frmZelvane::cmdFreeze_Click, false}, {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"DF off", &frmZelvane::cmdDFMode_Click, false}, {"resume", &frmZelvane::cmdFreeze_Click, true},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"resume", &frmZelvane::cmdFreeze_Click, true},
+    };
+    int n = 0;
+    for (const auto &s : steps) {
+        ++n;
+        (w.*s.act)();
+        EXPECT_EQ(w.m_clsBrgDisplay->Enabled(), s.runs) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->text(), QString::fromLatin1(s.runs ? "F&reeze" : "&Resume")) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->toolTip(), QString::fromLatin1(s.runs ? "Stop display updates." : "Resume display updates."))
+            << n << ". " << s.step;
+    }
+}
+
 // Switching DF off leaves no bearing on either window that could be read as
 // current, however many lines still arrive; switching it on shows the new
 // bearing again.
@@ -413,6 +442,41 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
         sim.emitBearingLines(1);
         return showing(200.0);
     })) << w.lblBearing->text().toStdString() << " / " << atc.lblBearing->text().toStdString();
+}
+
+// The signal goes while the display is frozen: the frozen bearing stays on
+// show while the button offers "Resume", but not once the display runs again.
+TEST_F(CommandPathTest, ResumedAfterTheSignalWentShowsNoBearing)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    sim.setBearing(123.0, 600.0);
+    sim.setSupplyVoltage(138);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        for (const BearingReadout &r : readouts)
+            if (r.bearing->text().isEmpty() || r.magnitude->text().isEmpty() || r.gauge->magnitude() <= 0)
+                return false;
+        return true;
+    }));
+    w.cmdGetStatus_Click();
+    ASSERT_FALSE(w.lblVoltage->text().isEmpty());
+    w.cmdFreeze_Click();
+    // Silence: the data-rate watch finds no signal.
+    for (int i = 0; i < 2; ++i) {
+        clock.advanceMs(1000);
+        w.m_clsBrgDisplay->CheckDataRate();
+    }
+    ASSERT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
+
+    w.cmdFreeze_Click();
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
+    }
+    EXPECT_EQ(w.lblVoltage->text(), QString());
+    EXPECT_EQ(w.atc()->lblVoltage->text(), QString());
 }
 
 // Averaging: 1..4 tenths change nothing, 0 switches it off; the offset label
