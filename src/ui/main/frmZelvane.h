@@ -516,8 +516,11 @@ private:
     void enableLevelControl(const QString &setString, QSlider *slider, QGroupBox *frame, QGroupBox *atcFrame, int &sent,
                             void (RXControl::*set)(int, bool));
     // The DF fine tune follows the receiver frequency (with receiver fine
-    // tuning on), or goes back to no offset.
+    // tuning on), or goes back to no offset: periodically, while the DF side
+    // is not relaying receiver commands...
     void followFineTune();
+    // ...and at once for a new frequency, before its read-back.
+    void fineTuneForCurrentFrequency();
     // The mouse button is down on a step button (either window's).
     bool m_stepButtonHeld = false;
     // A step of the held button moved the frequency or the channel.
