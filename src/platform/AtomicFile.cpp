@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileOwner.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -194,7 +196,7 @@ void AtomicFileSet::drop(Pending &p)
     p.temp.clear();
 }
 
-AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault)
+AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault, const QString &ownerOf)
 {
     Pending p;
     p.target = QFile::encodeName(path);
@@ -222,6 +224,8 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
         if (::geteuid() == 0)
             (void)::fchown(fd, st.st_uid, st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        takeFolderOwner(fd, path, ownerOf);
     }
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;

@@ -218,7 +218,8 @@ void SaveMemBank(const QString &fileName)
     if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
         targets << platform::programFile(shadow);
     for (const QString &target : std::as_const(targets)) {
-        switch (files.prepare(target, bytes, fault(target))) {
+        // A shadow made anew belongs to whoever owns the bank file.
+        switch (files.prepare(target, bytes, fault(target), path)) {
         case AtomicFileSet::Result::Ok:
             break;
         case AtomicFileSet::Result::CannotCreate:

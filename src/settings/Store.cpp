@@ -397,6 +397,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
     // file that may not be written (one made read-only) leaves both as they
     // were. The shadow is replaced first: while the file is being replaced
     // the shadow already holds the new text, and the file still the old.
+    // A shadow made anew belongs to whoever owns the file it shadows.
     QStringList targets;
     if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
         targets << platform::programFile(shadow);
@@ -404,7 +405,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
     platform::AtomicFileSet files;
     bool ok = true;
     for (const QString &target : std::as_const(targets))
-        ok = ok && files.prepare(target, bytes) == platform::AtomicFileSet::Result::Ok;
+        ok = ok && files.prepare(target, bytes, platform::AtomicFileSet::Fault::None, path) == platform::AtomicFileSet::Result::Ok;
     ok = ok && files.commit() == platform::AtomicFileSet::Result::Ok;
     for (const QString &target : std::as_const(targets))
         forget(target);

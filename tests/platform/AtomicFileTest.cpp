@@ -158,6 +158,44 @@ TEST_P(AtomicFileTest, RootGoesByTheOwnersBitsOfAnotherUsersFile)
     EXPECT_EQ(temporaries(), QStringList());
 }
 
+// A file root makes is the operator's whose folder it is in: it takes the
+// folder's owner, or that of the file named for it (a shadow: the file it
+// shadows). Otherwise a run as root leaves a file of root's (mode 644) that
+// the operator's next run refuses as one made read-only.
+TEST_P(AtomicFileTest, ANewFileOfRootTakesTheOwnerOfItsFolderOrOfTheNamedFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t folderOwner = 65534; // nobody
+    constexpr uid_t fileOwner = 4321;
+    const auto chownPath = [](const QString &p, uid_t uid) {
+        return ::chown(QFile::encodeName(p).constData(), uid, gid_t(uid));
+    };
+    ASSERT_EQ(chownPath(dir.path(), folderOwner), 0);
+    put("settings.ini", "old");
+    ASSERT_EQ(chownPath(path("settings.ini"), fileOwner), 0);
+
+    AtomicFileSet set;
+    ASSERT_EQ(set.prepare(path("settings.bak"), "new", AtomicFileSet::Fault::None, path("settings.ini")), AtomicFileSet::Result::Ok);
+    ASSERT_EQ(set.prepare(path("plain"), "new"), AtomicFileSet::Result::Ok);
+    // Named for a file that is not there: the folder's owner.
+    ASSERT_EQ(set.prepare(path("other.bak"), "new", AtomicFileSet::Fault::None, path("other.ini")), AtomicFileSet::Result::Ok);
+    ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
+    const struct {
+        const char *name;
+        uid_t owner;
+    } expected[] = {{"settings.bak", fileOwner}, {"plain", folderOwner}, {"other.bak", folderOwner}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(e.name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, e.owner);
+        EXPECT_EQ(st.st_gid, gid_t(e.owner));
+        EXPECT_EQ(get(e.name), QByteArray("new"));
+    }
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
     [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
 

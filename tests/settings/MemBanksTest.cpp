@@ -233,6 +233,28 @@ TEST_F(MemBanks, HeaderWithoutANameLineKeepsTheChannels)
     EXPECT_EQ(readLines(QStringLiteral("Mem_Bank4.ini"))[2], QStringLiteral("001=0145.5000000"));
 }
 
+// A bank saved by a run as root beside no shadow: the shadow made is the
+// bank file owner's, who can still save the bank afterwards. (Only root can
+// give a file away.)
+TEST_F(MemBanks, AShadowMadeByRootBelongsToTheBankFilesOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    writeLines(QStringLiteral("Mem_Bank3.ini"), bankLines(kHeader, {{0, "0144.0000000"}}), false);
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("Mem_Bank3.ini"))).constData(), operatorUid, operatorUid), 0);
+    Store::LoadMemBanks();
+    MemBank()[3].Channel[5] = QStringLiteral("0433.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), readFile(QStringLiteral("Mem_Bank3.ini")));
+    for (const char *name : {"Mem_Bank3.ini", "Mem_Bank3.bak"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(QLatin1String(name))).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, operatorUid) << name;
+        EXPECT_EQ(st.st_gid, gid_t(operatorUid)) << name;
+    }
+}
+
 // Saves that are refused leave both files as they were.
 struct RefusalCase {
     const char *name;

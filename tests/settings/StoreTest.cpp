@@ -415,6 +415,37 @@ TEST_F(StoreTest, ReadOnlyFileOrShadowIsNotReplaced)
     expectNoBox();
 }
 
+// A run as root on a folder without its shadows (a first install, a cleaned
+// folder) leaves the operator files they can still save: the shadow a write
+// makes takes the owner of the file it shadows, and a file brought back from
+// its shadow the owner of the folder. (Only root can give a file away.)
+TEST_F(StoreTest, FilesMadeByRootBelongToTheOperator)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t folderOwner = 65534; // nobody
+    constexpr uid_t operatorUid = 4321;
+    const auto owner = [this](const QString &name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &st) == 0 ? std::pair(st.st_uid, st.st_gid)
+                                                                            : std::pair(uid_t(0), gid_t(0));
+    };
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), folderOwner, folderOwner), 0);
+    writeFile(kMain, "RxON=0\r\nMemCh=1\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(path(kMain)).constData(), operatorUid, operatorUid), 0);
+
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kShadow), QByteArray("RxON=1\r\nMemCh=1\r\n"));
+    EXPECT_EQ(owner(kShadow), std::pair(operatorUid, gid_t(operatorUid)));
+    EXPECT_EQ(owner(kMain), std::pair(operatorUid, gid_t(operatorUid)));
+    EXPECT_TRUE(texts.isEmpty()) << texts.value(0).toStdString();
+
+    ASSERT_TRUE(QFile::remove(path(kMain)));
+    EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("MemCh"), true), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kMain), readFile(kShadow));
+    EXPECT_EQ(owner(kMain), std::pair(folderOwner, gid_t(folderOwner)));
+}
+
 // The temporaries of killed settings writes are removed at start-up and by
 // the next write; the operator's own files that merely look alike stay.
 TEST_F(StoreTest, OnlyTheTemporariesOfSettingsFilesAreRemoved)

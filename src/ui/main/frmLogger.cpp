@@ -3,6 +3,7 @@
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
+#include "platform/FileOwner.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowFunctions.h"
@@ -258,6 +259,8 @@ void frmLogger::StartLogging()
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
     }
+    if (!existed)
+        platform::takeFolderOwner(m_file.handle(), path);
     m_Logging = true;
     m_openName = name;
     cmdStart->setEnabled(false);

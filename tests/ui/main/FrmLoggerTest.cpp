@@ -21,6 +21,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -326,6 +328,25 @@ TEST_F(FrmLoggerTest, MissingFolderIsReported)
     logger->StartLogging();
     EXPECT_TRUE(logger->m_Logging);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Missing/None.csv"))));
+}
+
+// A log file that a run as root begins is the operator's whose log folder
+// it is in, so that the operator's own runs can append to it. (Only root
+// can give a file away.)
+TEST_F(FrmLoggerTest, ALogFileRootBeginsBelongsToTheLogFoldersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("Log"))).constData(), operatorUid, operatorUid), 0);
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    logger->StartLogging();
+    ASSERT_TRUE(logger->m_Logging);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("Log/Plain.csv"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, operatorUid);
+    EXPECT_EQ(st.st_gid, gid_t(operatorUid));
+    EXPECT_EQ(log(QStringLiteral("Plain.csv")), "H\r\n");
 }
 
 // A line that cannot be written is reported, and logging goes on.
