@@ -18,7 +18,8 @@ namespace platform {
 // file system without unnamed files the temporary carries that name from the
 // start. The new file takes the owner and the permission bits of the file
 // it replaces; a file made anew by root takes the owner of its folder (see
-// takeFolderOwner).
+// takeFolderOwner). A target that is a symbolic link is followed: the file
+// it points to is replaced, its temporary beside it, and the link stays.
 //
 // A rename takes no notice of the permissions of the file it replaces, so
 // the set checks them itself: a file whose mode bits give this user no

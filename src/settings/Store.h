@@ -37,7 +37,9 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError);
 // root runs the program). Never throws.
 // Both new texts are flushed to disk as temporary files first; then the
 // shadow and then the file are each replaced in one step (a rename over the
-// old one), so a crash at any moment leaves each of them whole, old or new. Lines are written with
+// old one), so a crash at any moment leaves each of them whole, old or new;
+// a file kept as a symbolic link stays one, and the file it points to is
+// written. Lines are written with
 // CR LF; line breaks inside the value are written as "&h0D" / "&h0A" so that
 // they read back as they were and cannot start a line of their own.
 void WriteINI(const QString &fileName, const QString &key, const QString &value);

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -193,6 +194,59 @@ TEST_P(AtomicFileTest, ANewFileOfRootTakesTheOwnerOfItsFolderOrOfTheNamedFile)
         EXPECT_EQ(st.st_gid, gid_t(e.owner));
         EXPECT_EQ(get(e.name), QByteArray("new"));
     }
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+// A file kept as a symbolic link (shared between accounts, on another disk)
+// is written where the link points, its temporary beside the target; the
+// link stays as it was. Relative links count from the link's folder, and a
+// link to a link is followed to the end.
+TEST_P(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shared/deeper"));
+    put("shared/a.ini", "old a");
+    put("shared/deeper/b.ini", "old b");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared/a.ini")).constData(), 0640), 0);
+    const struct {
+        const char *link;
+        QByteArray pointsTo; // as the link holds it
+        const char *target;
+    } cases[] = {
+        {"absolute", QFile::encodeName(path("shared/a.ini")), "shared/a.ini"},
+        {"relative", "shared/deeper/b.ini", "shared/deeper/b.ini"},
+        {"chain", "relative", "shared/deeper/b.ini"},
+        {"dangling", "shared/new.ini", "shared/new.ini"}, // the target is made, as an open would
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray link = QFile::encodeName(path(c.link));
+        ASSERT_EQ(::symlink(c.pointsTo.constData(), link.constData()), 0);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray link = QFile::encodeName(path(c.link));
+        const QByteArray text = QByteArray("new through ") + c.link;
+        ASSERT_TRUE(platform::replaceFileAtomically(path(c.link), text));
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.constData(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        char held[PATH_MAX] = {};
+        ASSERT_GT(::readlink(link.constData(), held, sizeof held - 1), 0);
+        EXPECT_EQ(QByteArray(held), c.pointsTo);
+        EXPECT_EQ(get(c.target), text);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("shared/a.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    for (const char *folder : {"", "shared", "shared/deeper"})
+        EXPECT_EQ(QDir(path(folder)).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList()) << folder;
+
+    // Links in a loop name no file: nothing is written, nothing replaced.
+    ASSERT_EQ(::symlink("loop2", QFile::encodeName(path("loop1")).constData()), 0);
+    ASSERT_EQ(::symlink("loop1", QFile::encodeName(path("loop2")).constData()), 0);
+    EXPECT_FALSE(platform::replaceFileAtomically(path("loop1"), "new"));
+    ASSERT_EQ(::lstat(QFile::encodeName(path("loop1")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(temporaries(), QStringList());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -253,6 +254,20 @@ TEST_F(MemBanks, AShadowMadeByRootBelongsToTheBankFilesOwner)
         EXPECT_EQ(st.st_uid, operatorUid) << name;
         EXPECT_EQ(st.st_gid, gid_t(operatorUid)) << name;
     }
+}
+
+// A bank file kept as a link stays one: the save writes the linked file.
+TEST_F(MemBanks, ABankFileKeptAsALinkStaysALink)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    writeLines(QStringLiteral("shared/Mem_Bank3.ini"), bankLines(kHeader, {{0, "0144.0000000"}}), false);
+    ASSERT_TRUE(QFile::link(QStringLiteral("shared/Mem_Bank3.ini"), path(QStringLiteral("Mem_Bank3.ini"))));
+    Store::LoadMemBanks();
+    MemBank()[3].Channel[5] = QStringLiteral("0433.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Mem_Bank3.ini"))).isSymLink());
+    EXPECT_EQ(readLines(QStringLiteral("shared/Mem_Bank3.ini"))[3 + 5], QStringLiteral("005=0433.5000000"));
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), readFile(QStringLiteral("shared/Mem_Bank3.ini")));
 }
 
 // Saves that are refused leave both files as they were.

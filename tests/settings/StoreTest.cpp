@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -444,6 +445,34 @@ TEST_F(StoreTest, FilesMadeByRootBelongToTheOperator)
     EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("MemCh"), true), QStringLiteral("1"));
     EXPECT_EQ(readFile(kMain), readFile(kShadow));
     EXPECT_EQ(owner(kMain), std::pair(folderOwner, gid_t(folderOwner)));
+}
+
+// An operator who keeps the settings file as a link to a file elsewhere
+// (shared between accounts, on a backed-up disk) keeps the link: a write
+// updates the linked file, and the shadow beside the link as always.
+TEST_F(StoreTest, ASettingsFileKeptAsALinkStaysALink)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = elsewhere.filePath(QStringLiteral("Tarvix2.ini"));
+    {
+        QFile f(linked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RxON=0\r\nMemCh=1\r\n");
+    }
+    ASSERT_TRUE(QFile::link(linked, path(kMain)));
+
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    const QByteArray expected = "RxON=1\r\nMemCh=1\r\n";
+    EXPECT_EQ(QFileInfo(path(kMain)).symLinkTarget(), linked);
+    QFile f(linked);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    EXPECT_EQ(readFile(kShadow), expected);
+    EXPECT_FALSE(QFileInfo(path(kShadow)).isSymLink());
+    EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("RxON"), true), QStringLiteral("1"));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(texts.isEmpty()) << texts.value(0).toStdString();
 }
 
 // The temporaries of killed settings writes are removed at start-up and by
