@@ -234,7 +234,13 @@ QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral(
 
 } // namespace
 
-QStringList ReadFileLines(const QString &path) { return loadFile(path)->lines; }
+QStringList ReadFileLines(const QString &path, bool *lastLineEnded)
+{
+    const auto data = loadFile(path);
+    if (lastLineEnded)
+        *lastLineEnded = data->bytes.isEmpty() || data->bytes.endsWith('\n') || data->bytes.endsWith('\r');
+    return data->lines;
+}
 
 void RemoveStaleTemporaries()
 {

@@ -63,8 +63,10 @@ void RemoveStaleTemporaries();
 // The lines of the file at the full path, read as ReadINI reads a settings
 // file: only a plain file, never waiting for a pipe in its place. Throws
 // vb::VbError 53 when it does not exist, 75 when it is no plain file or
-// cannot be read, 7 when it is larger than 64 MB.
-QStringList ReadFileLines(const QString &path);
+// cannot be read, 7 when it is larger than 64 MB. With `lastLineEnded`, it
+// is told whether the file's last line has its line end: a file that a
+// crash or a full disk cut short may end inside a line.
+QStringList ReadFileLines(const QString &path, bool *lastLineEnded = nullptr);
 
 // The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
 // line without an ending counts too.
