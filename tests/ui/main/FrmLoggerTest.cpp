@@ -176,6 +176,33 @@ TEST_F(FrmLoggerTest, HeaderLinesOnlyOnCreate)
     EXPECT_EQ(log(QStringLiteral("Many.csv")), twenty);
 }
 
+// A start that appends to a file an earlier run left cut off inside a line
+// (a crash, a full disk) begins its rows on a line of their own; an empty
+// file (a start that failed on a full disk) gets the header as a new one.
+TEST_F(FrmLoggerTest, AppendingBeginsOnALineOfItsOwnAndAnEmptyFileGetsTheHeader)
+{
+    const struct {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"cut inside a row", "H\r\n45292,0.75", "H\r\n45292,0.75\r\n" + ExampleLine},
+        {"cut between CR and LF", "H\r\n" + ExampleLine.chopped(1), "H\r\n" + ExampleLine + ExampleLine},
+        {"whole rows", "H\r\n" + ExampleLine, "H\r\n" + ExampleLine + ExampleLine},
+        {"empty", "", "H\r\n" + ExampleLine},
+    };
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("Log/Plain.csv"), c.before);
+        logger->StartLogging();
+        ASSERT_TRUE(logger->m_Logging);
+        logger->NewDataPool_Timer();
+        logger->StopLogging();
+        EXPECT_EQ(log(QStringLiteral("Plain.csv")), c.after);
+    }
+}
+
 // A sample is logged when the S-meter and the magnitude reach their
 // thresholds; a magnitude of exactly threshold / 999 counts as reaching it.
 TEST_F(FrmLoggerTest, ThresholdsBelowEqualAbove)
