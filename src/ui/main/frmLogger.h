@@ -106,9 +106,11 @@ private:
     int m_magThreshold = 0;
 
     QFile m_file;
-    // The open file ends inside a line that a failed write began and that
-    // could not be cut off again.
-    bool m_endsInsideALine = false;
+    // The line end the open file still needs before the next row: it ends
+    // inside a line (one an earlier run was cut off in, or that a failed
+    // write began and that could not be cut off again), or between CR and
+    // LF. Empty when it ends with a whole line.
+    QByteArray m_lineEndDue;
     QString m_openName;
     QDate m_fileDay;
 };

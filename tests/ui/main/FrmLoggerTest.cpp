@@ -22,6 +22,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -182,6 +184,33 @@ TEST_F(FrmLoggerTest, HeaderLinesOnlyOnCreate)
     EXPECT_EQ(log(QStringLiteral("Many.csv")), twenty);
 }
 
+// A start that appends to a file an earlier run left cut off inside a line
+// (a crash, a full disk) begins its rows on a line of their own; an empty
+// file (a start that failed on a full disk) gets the header as a new one.
+TEST_F(FrmLoggerTest, AppendingBeginsOnALineOfItsOwnAndAnEmptyFileGetsTheHeader)
+{
+    const struct {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"cut inside a row", "H\r\n45292,0.75", "H\r\n45292,0.75\r\n" + ExampleLine},
+        {"cut between CR and LF", "H\r\n" + ExampleLine.chopped(1), "H\r\n" + ExampleLine + ExampleLine},
+        {"whole rows", "H\r\n" + ExampleLine, "H\r\n" + ExampleLine + ExampleLine},
+        {"empty", "", "H\r\n" + ExampleLine},
+    };
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("Log/Plain.csv"), c.before);
+        logger->StartLogging();
+        ASSERT_TRUE(logger->m_Logging);
+        logger->NewDataPool_Timer();
+        logger->StopLogging();
+        EXPECT_EQ(log(QStringLiteral("Plain.csv")), c.after);
+    }
+}
+
 // A sample is logged when the S-meter and the magnitude reach their
 // thresholds; a magnitude of exactly threshold / 999 counts as reaching it.
 TEST_F(FrmLoggerTest, ThresholdsBelowEqualAbove)
@@ -334,6 +363,25 @@ TEST_F(FrmLoggerTest, MissingFolderIsReported)
     logger->StartLogging();
     EXPECT_TRUE(logger->m_Logging);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Missing/None.csv"))));
+}
+
+// A log file that a run as root begins is the operator's whose log folder
+// it is in, so that the operator's own runs can append to it. (Only root
+// can give a file away.)
+TEST_F(FrmLoggerTest, ALogFileRootBeginsBelongsToTheLogFoldersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("Log"))).constData(), operatorUid, operatorUid), 0);
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    logger->StartLogging();
+    ASSERT_TRUE(logger->m_Logging);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("Log/Plain.csv"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, operatorUid);
+    EXPECT_EQ(st.st_gid, gid_t(operatorUid));
+    EXPECT_EQ(log(QStringLiteral("Plain.csv")), "H\r\n");
 }
 
 // A line that cannot be written is reported, and logging goes on.
