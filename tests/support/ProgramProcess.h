@@ -1,7 +1,8 @@
 #pragma once
 // The real program run as a child process from a private copy of its folder
 // (program, shipped settings files, its own home for the registry), with
-// message boxes answered into a file instead of shown.
+// message boxes answered into a file instead of shown, and its error output
+// without the offscreen platform's notes.
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -41,7 +42,12 @@ public:
     static QStringList serialLockFiles(const QString &device);
 
 private:
+    // The program's error output, passed on line by line without the
+    // offscreen platform's notes.
+    void passErrorOutput(bool toTheEnd);
+
     QTemporaryDir m_dir;
+    QByteArray m_errorOutput;
     QProcess m_process;
     bool m_valid = false;
 };
