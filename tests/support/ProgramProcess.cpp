@@ -119,6 +119,20 @@ void ProgramProcess::sendSignal(int signalNumber)
         ::kill(pid_t(m_process.processId()), signalNumber);
 }
 
+bool ProgramProcess::signalPending(int signalNumber) const
+{
+    if (m_process.processId() <= 0)
+        return false;
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) && (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit))
+            return true;
+    return false;
+}
+
 QStringList ProgramProcess::serialLockFiles(const QString &device)
 {
     QString name = device;

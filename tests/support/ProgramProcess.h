@@ -32,6 +32,9 @@ public:
     // Waits for the end; false when it did not end within the limit.
     bool waitForExit(int limitMs);
     void sendSignal(int signalNumber);
+    // A signal sent to the program that it has not yet taken (its handler
+    // has not run); false once the program has ended.
+    bool signalPending(int signalNumber) const;
 
     QProcess &process() { return m_process; }
     // The boxes the program would have shown: "title<TAB>flags<TAB>prompt".

@@ -173,10 +173,10 @@ TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
         << sim.commands().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(w.optBandwidth.value(3)->isChecked());
     // A pure request afterwards presses nothing again.
+    commandsSoFar(frmDFComm::instance(), sim);
     sim.clearCommands();
     fromMaster(ctrl("cmdGetStatus", -1, ",\"Caption\":null"));
-    QTest::qWait(50);
-    EXPECT_FALSE(sim.commands().contains(QStringLiteral("STATUS")));
+    EXPECT_EQ(commandsSoFar(frmDFComm::instance(), sim), QStringList());
 }
 
 // The own flags of a control, not its frame's: a control in a disabled frame
