@@ -64,11 +64,11 @@ void frmATC_Zelvane::connectHandlers()
     connect(SQLSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::SQLSlider_Change);
     connect(VolSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::VolSlider_Change);
     // The end of a drag here is a change of the main window's slider.
-    connect(SQLSlider, &QSlider::sliderReleased, this, [this] {
+    connect(SQLSlider, &QSlider::sliderReleased, this, [] {
         if (frmZelvane *main = mainForAction())
             main->SQLSlider_Change();
     });
-    connect(VolSlider, &QSlider::sliderReleased, this, [this] {
+    connect(VolSlider, &QSlider::sliderReleased, this, [] {
         if (frmZelvane *main = mainForAction())
             main->VolSlider_Change();
     });

@@ -121,8 +121,9 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     ASSERT_TRUE(p.pumpUntil([&] { return running(sim); }, 60000)) << sim.commands().join(QLatin1Char(' ')).toStdString();
     sim.clearCommands();
     p.sendSignal(SIGTERM);
-    // A second request while the shutdown runs changes nothing.
-    p.pumpUntil([] { return false; }, 200);
+    // A second request, sent once the program has taken the first (so that
+    // two requests reach it, not one), changes nothing.
+    ASSERT_TRUE(p.pumpUntil([&] { return !p.signalPending(SIGTERM); }, 60000));
     p.sendSignal(SIGTERM);
     ASSERT_TRUE(p.waitForExit(60000));
 
