@@ -18,6 +18,7 @@
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -192,19 +193,8 @@ void frmZelvane::cmdFreeze_Click()
 
 void frmZelvane::cmdSpeed_Click()
 {
-    if (cmdSpeed->text() != QLatin1String("No&rm")) {
-        m_blnNormBearingSpeed = false;
-        cmdSpeed->setText(QStringLiteral("No&rm"));
-        cmdSpeed->setToolTip(QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
-    } else {
-        m_blnNormBearingSpeed = true;
-        cmdSpeed->setText(QStringLiteral("Slo&w"));
-        cmdSpeed->setToolTip(QStringLiteral("Press to Update Bearing Vector at full speed."));
-    }
-    if (m_atc) {
-        m_atc->cmdSpeed->setText(cmdSpeed->text());
-        m_atc->cmdSpeed->setToolTip(cmdSpeed->toolTip());
-    }
+    m_blnNormBearingSpeed = cmdSpeed->text() == TwinControls::speedCaption(false);
+    showSpeedButtons(m_blnNormBearingSpeed);
 }
 
 void frmZelvane::cmdGetStatus_Click()
