@@ -314,7 +314,7 @@ public:
     void setNormBearingSpeedDefault(bool on) override;
     void setNormBearingSpeed(bool on) override;
     void hideSpeedButtons() override;
-    void setSpeedButtonsText(const QString &caption, const QString &toolTip) override;
+    void showSpeedButtons(bool fullSpeed) override;
     void setOperatingModesMenuVisible(bool visible) override;
     void setNetDecimationFactor(int n) override;
     void setStayAliveTimerEnabled(bool enabled) override;

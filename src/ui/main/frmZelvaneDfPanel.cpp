@@ -19,6 +19,7 @@
 #include "ui/main/ControlFactory.h"
 #include "ui/main/Logger.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -201,19 +202,8 @@ void frmZelvane::setDisplayRunning(bool runs)
 
 void frmZelvane::cmdSpeed_Click()
 {
-    if (cmdSpeed->text() != QLatin1String("No&rm")) {
-        m_blnNormBearingSpeed = false;
-        cmdSpeed->setText(QStringLiteral("No&rm"));
-        cmdSpeed->setToolTip(QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
-    } else {
-        m_blnNormBearingSpeed = true;
-        cmdSpeed->setText(QStringLiteral("Slo&w"));
-        cmdSpeed->setToolTip(QStringLiteral("Press to Update Bearing Vector at full speed."));
-    }
-    if (m_atc) {
-        m_atc->cmdSpeed->setText(cmdSpeed->text());
-        m_atc->cmdSpeed->setToolTip(cmdSpeed->toolTip());
-    }
+    m_blnNormBearingSpeed = cmdSpeed->text() == TwinControls::speedCaption(false);
+    showSpeedButtons(m_blnNormBearingSpeed);
 }
 
 void frmZelvane::cmdGetStatus_Click()

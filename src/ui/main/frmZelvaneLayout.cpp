@@ -175,7 +175,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     cmdLogger = button(p, QStringLiteral("cmdLogger"), QStringLiteral("Logger"), QStringLiteral("Opens/Closes the Logger Window."));
     Command2 = button(p, QStringLiteral("Command2"), DebugTrace::OffCaption);
     butServiceModeShow = button(p, QStringLiteral("butServiceModeShow"), QStringLiteral("Show Config"));
-    butServiceModeShow->setVisible(false);
+    butServiceModeShow->setVisible(false); // only a network station parks its window
     buttons->addWidget(cmdLogger);
     buttons->addWidget(Command2);
     buttons->addWidget(butServiceModeShow);

@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -397,6 +398,36 @@ TEST_F(CommandPathTest, FreezeButtonTellsWhetherTheDisplayRuns)
         EXPECT_EQ(w.cmdFreeze->text(), QString::fromLatin1(s.runs ? "F&reeze" : "&Resume")) << n << ". " << s.step;
         EXPECT_EQ(w.cmdFreeze->toolTip(), QString::fromLatin1(s.runs ? "Stop display updates." : "Resume display updates."))
             << n << ". " << s.step;
+    }
+}
+
+// The speed button's caption and tool tip both name what the next press
+// does, on both windows and whichever window's button is pressed: "Slo&w"
+// while the vector runs at full speed, "No&rm" while it waits for the
+// readout's intervals; the start-up shows the speed it starts with.
+TEST_F(CommandPathTest, SpeedButtonTipSaysWhatAPressDoes)
+{
+    const QString toSlow = QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals.");
+    const QString toFull = QStringLiteral("Press to Update Bearing Vector at full speed.");
+    for (const QByteArray startFull : {"1", "0"}) {
+        SCOPED_TRACE("NormBearingSpeedDefault=" + startFull.toStdString());
+        for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+            writeFile(QLatin1String(file), readFile(QStringLiteral("Tarvix2.ini"))
+                                               .replace("NormBearingSpeedButtonVisible=0", "NormBearingSpeedButtonVisible=1")
+                                               .replace("NormBearingSpeedDefault=1", "NormBearingSpeedDefault=" + startFull));
+        frmZelvane &w = running();
+        frmATC_Zelvane &atc = *w.atc();
+        EXPECT_EQ(w.m_blnNormBearingSpeed, startFull == "1");
+        for (QPushButton *pressed : {w.cmdSpeed, atc.cmdSpeed, atc.cmdSpeed, w.cmdSpeed}) {
+            const bool full = w.m_blnNormBearingSpeed;
+            for (const QPushButton *b : {w.cmdSpeed, atc.cmdSpeed}) {
+                EXPECT_EQ(b->text(), full ? "Slo&w" : "No&rm");
+                EXPECT_EQ(b->toolTip(), full ? toSlow : toFull);
+            }
+            pressed->click();
+            EXPECT_NE(w.m_blnNormBearingSpeed, full);
+        }
+        closeWindow();
     }
 }
 
