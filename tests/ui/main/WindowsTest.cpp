@@ -152,6 +152,70 @@ TEST_F(WindowsTest, ANarrowMainWindowCutsOffTheReceiverPanel)
     EXPECT_GT(w.ReceiverPanel->mapTo(&w, QPoint(0, 0)).x() + w.ReceiverPanel->width(), w.width());
 }
 
+// Pixels of a readout's green figures in a picture of its window, within the
+// part of the readout that shows (the frame and the field are grey and
+// black).
+int figurePixels(const QImage &image, const QRect &part)
+{
+    int n = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.green() > 100 && c.red() < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
+// However small the main window is dragged, its DF readouts show whole
+// ("-170.0" is never cut to "-17"): it is never narrower than its DF side,
+// nor lower than its contents. Between that width and the whole window a
+// receiver readout the window cuts shows no figures rather than a part of
+// them. With receiver control on, the receiver panel is never cut.
+TEST_F(WindowsTest, MainWindowShowsEachReadoutWholeOrNotAtAll)
+{
+    frmZelvane w;
+    const QList<QLabel *> readouts = {w.lblBearing, w.lblMagnitude, w.lblVoltage, w.CompassHead, w.RXFreq, w.MemCh};
+    const QStringList texts = {"-170.0", "999", "13.8", "359", "145.5000", "012"};
+    for (qsizetype i = 0; i < readouts.size(); ++i)
+        readouts[i]->setText(texts[i]);
+    w.show();
+    w.grab(); // lays the window out
+    const QSize whole = w.size();
+    const int dfSide = w.ReceiverPanel->mapTo(&w, QPoint(0, 0)).x();
+
+    w.resize(500, 400);
+    EXPECT_EQ(w.width(), dfSide);
+    EXPECT_EQ(w.height(), whole.height());
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_least.png"))));
+
+    for (const int width : {dfSide, dfSide + 60, dfSide + 150, dfSide + 260, whole.width()}) {
+        w.resize(width, whole.height());
+        ASSERT_EQ(w.width(), width);
+        const QImage image = w.grab().toImage();
+        if (width == dfSide + 150) {
+            EXPECT_TRUE(image.save(screenshotPath(QStringLiteral("frmZelvane_receiver_cut.png"))));
+        }
+        for (QLabel *r : readouts) {
+            const QRect all(r->mapTo(&w, QPoint(0, 0)), r->size());
+            const QRect shown = all & w.rect();
+            if (shown == all) {
+                EXPECT_GT(figurePixels(image, shown), 0) << r->objectName().toStdString() << " at " << width;
+            } else {
+                EXPECT_EQ(figurePixels(image, shown), 0) << r->objectName().toStdString() << " at " << width;
+            }
+        }
+    }
+
+    RadioOn = true;
+    w.setWindowWidth(SettingsLoadTarget::Window::Main, 0);
+    w.resize(500, 400);
+    EXPECT_EQ(w.width(), whole.width());
+    EXPECT_EQ(w.height(), whole.height());
+    RadioOn = false;
+    w.setWindowWidth(SettingsLoadTarget::Window::Main, 0);
+    EXPECT_EQ(w.width(), dfSide);
+}
+
 // Renders both windows as an operator would see them with a live bearing.
 TEST_F(WindowsTest, ScreenshotsOfBothWindows)
 {
