@@ -1,6 +1,7 @@
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/StatusLine.h"
 #include "settings/Utilities.h"
@@ -188,11 +189,14 @@ TEST_F(WindowsTest, MainWindowShowsEachReadoutWholeOrNotAtAll)
     EXPECT_EQ(w.height(), whole.height());
     EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_least.png"))));
 
-    for (const int width : {dfSide, dfSide + 60, dfSide + 150, dfSide + 260, whole.width()}) {
+    // Widths that cut through the figures of each receiver readout.
+    const auto through = [&w](const QLabel *r, double share) { return r->mapTo(&w, QPoint(0, 0)).x() + int(r->width() * share); };
+    const int cutFrequency = through(w.RXFreq, 0.75);
+    for (const int width : {dfSide, cutFrequency, through(w.MemCh, 0.5), whole.width()}) {
         w.resize(width, whole.height());
         ASSERT_EQ(w.width(), width);
         const QImage image = w.grab().toImage();
-        if (width == dfSide + 150) {
+        if (width == cutFrequency) {
             EXPECT_TRUE(image.save(screenshotPath(QStringLiteral("frmZelvane_receiver_cut.png"))));
         }
         for (QLabel *r : readouts) {
@@ -214,6 +218,45 @@ TEST_F(WindowsTest, MainWindowShowsEachReadoutWholeOrNotAtAll)
     RadioOn = false;
     w.setWindowWidth(SettingsLoadTarget::Window::Main, 0);
     EXPECT_EQ(w.width(), dfSide);
+}
+
+// The frequency and channel readouts of both windows (the ATC window at its
+// least size) hold the blank channel's text as they hold the widest
+// frequency: the figures show, and none touches the edge of the field, where
+// a cut text would end.
+TEST_F(WindowsTest, FrequencyReadoutsHoldTheBlankChannelWhole)
+{
+    frmZelvane w;
+    frmATC_Zelvane atc;
+    w.show();
+    atc.show();
+    atc.resize(1, 1);
+    for (const char *frequency : {RXControl::BlankChannel, "1299.9999"}) {
+        for (QMainWindow *window : {static_cast<QMainWindow *>(&w), static_cast<QMainWindow *>(&atc)}) {
+            auto *rxFreq = window->findChild<QLabel *>(QStringLiteral("RXFreq"));
+            auto *memCh = window->findChild<QLabel *>(QStringLiteral("MemCh"));
+            rxFreq->setText(QLatin1String(frequency));
+            memCh->setText(QStringLiteral("999"));
+            const QImage image = window->grab().toImage();
+            if (qstrcmp(frequency, RXControl::BlankChannel) == 0) {
+                EXPECT_TRUE(image.save(screenshotPath(window->objectName() + QStringLiteral("_blank_channel.png"))));
+            }
+            for (QLabel *r : {rxFreq, memCh}) {
+                const std::string name = window->objectName().toStdString() + " " + r->objectName().toStdString() + " " + frequency;
+                const QRect field = r->contentsRect().translated(r->mapTo(window, QPoint(0, 0)));
+                int left = field.right(), right = field.left();
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    for (int x = field.left(); x <= field.right(); ++x)
+                        if (figurePixels(image, QRect(x, y, 1, 1))) {
+                            left = qMin(left, x);
+                            right = qMax(right, x);
+                        }
+                EXPECT_LE(left, right) << name << ": no figures";
+                EXPECT_GT(left, field.left()) << name;
+                EXPECT_LT(right, field.right()) << name;
+            }
+        }
+    }
 }
 
 // Renders both windows as an operator would see them with a live bearing.
