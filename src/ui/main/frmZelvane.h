@@ -601,4 +601,8 @@ private:
     NetworkHost *m_networkHost = nullptr; // child of the window
 
     QWidget *m_content = nullptr;
+    // The row of the DF side and the receiver panel.
+    class QBoxLayout *m_panels = nullptr;
+    // The narrowest the window's client area may be.
+    int leastWidth() const;
 };

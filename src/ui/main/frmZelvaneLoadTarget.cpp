@@ -258,10 +258,12 @@ void frmZelvane::setWindowWidth(Window w, double twips)
     const int frame = win->frameGeometry().width() - win->width();
     int client = platform::twipsToPixels(twips) - frame;
     if (w == Window::Main) {
-        if (QLayout *l = m_content->layout())
+        // Receiver control may have changed: the least size follows it now,
+        // before the window takes its width.
+        centralWidget()->updateGeometry();
+        if (QLayout *l = layout())
             l->activate();
-        const int dfSide = ReceiverPanel->mapTo(m_content, QPoint(0, 0)).x();
-        client = qMax(client, RadioOn ? m_content->sizeHint().width() : dfSide);
+        client = qMax(client, leastWidth());
     }
     win->resize(qMax(1, client), win->height());
 }
