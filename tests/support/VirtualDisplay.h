@@ -23,9 +23,10 @@ public:
     // Titles of the top-level windows that are on the screen.
     QStringList windowTitles() const;
     // Presses a key (an X key name such as "Escape") in the shown top-level
-    // window of that title, holds it for a moment as a hand does, and
-    // releases it, as the window system delivers a typed key. False when no
-    // such window shows.
+    // window of that title once it has the keyboard focus, holds it for a
+    // moment as a hand does, and releases it, as the window system delivers
+    // a typed key. False when no such window shows or the focus does not
+    // come to it.
     bool typeKey(const QString &windowTitle, const char *keyName) const;
     // Asks the shown top-level window of that title to close, as its close
     // box does. False when no such window shows.
