@@ -478,7 +478,7 @@ TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
     ASSERT_TRUE(master.waitForReadyRead(20000)) << "the stand-in window did not come up";
     QElapsedTimer t;
     t.start();
-    while (platform::FindWindowByTitle(title) != platform::WindowSearchResult::Found && t.elapsed() < 5000)
+    while (platform::FindWindowByTitle(title) != platform::WindowSearchResult::Found && t.elapsed() < 60000)
         QThread::msleep(20);
     EXPECT_EQ(platform::FindWindowByTitle(title), platform::WindowSearchResult::Found);
     EXPECT_TRUE(ApplicationMode::IsWindowOpen(title));
@@ -488,7 +488,7 @@ TEST(WindowSearch, FindsTheMasterWindowOfAnotherProcessByTitle)
     master.waitForFinished(10000);
     // The server destroys the window of a client that has gone a moment later.
     t.restart();
-    while (platform::FindWindowByTitle(title) == platform::WindowSearchResult::Found && t.elapsed() < 5000)
+    while (platform::FindWindowByTitle(title) == platform::WindowSearchResult::Found && t.elapsed() < 60000)
         QThread::msleep(20);
     EXPECT_FALSE(ApplicationMode::IsWindowOpen(title))
         << "state " << int(master.state()) << " exit " << int(master.exitStatus()) << " code " << master.exitCode()

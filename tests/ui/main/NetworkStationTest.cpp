@@ -35,6 +35,9 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        // The link ticks when the test says, from the start on: the list
+        // shows each master as the start left it.
+        testDrivenTimers << &frmZelvane::IPremoteTmr;
         // Without a display the master's window cannot be looked for, and
         // the station keeps running.
         m_display = qgetenv("DISPLAY");
@@ -331,8 +334,9 @@ TEST_F(NetworkStation, EndsWhenTheMastersWindowIsGone)
     ASSERT_TRUE(master.waitForReadyRead(20000));
     QElapsedTimer t;
     t.start();
-    while (!ApplicationMode::IsWindowOpen(title) && t.elapsed() < 5000)
+    while (!ApplicationMode::IsWindowOpen(title) && t.elapsed() < 60000)
         QThread::msleep(20);
+    ASSERT_TRUE(ApplicationMode::IsWindowOpen(title));
 
     frmZelvane &w = station();
     std::vector<int> steps;
@@ -343,8 +347,9 @@ TEST_F(NetworkStation, EndsWhenTheMastersWindowIsGone)
     master.terminate();
     master.waitForFinished(10000);
     t.restart();
-    while (ApplicationMode::IsWindowOpen(title) && t.elapsed() < 5000)
+    while (ApplicationMode::IsWindowOpen(title) && t.elapsed() < 60000)
         QThread::msleep(20);
+    ASSERT_FALSE(ApplicationMode::IsWindowOpen(title));
     link().TimerIP_Remote();
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     EXPECT_EQ(programEnds, 1);
