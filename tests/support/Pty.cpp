@@ -56,6 +56,21 @@ QByteArray Pty::takeAtLeast(qsizetype n)
     return takeReceived();
 }
 
+QByteArray Pty::takeAllWritten()
+{
+    static const QByteArray mark = QByteArrayLiteral("\0end of what was written\0");
+    if (m_pty.writeAsSlave(mark))
+        pumpUntil([&] {
+            poll();
+            return m_received.contains(mark);
+        });
+    QByteArray all = takeReceived();
+    const qsizetype at = all.indexOf(mark);
+    if (at >= 0)
+        all.remove(at, mark.size());
+    return all;
+}
+
 void Pty::readMaster()
 {
     const QByteArray got = m_pty.readAvailable();

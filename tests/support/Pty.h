@@ -27,9 +27,13 @@ public:
     // Everything read from the master side so far (what the slave wrote).
     QByteArray received() const { return m_received; }
     QByteArray takeReceived();
-    // Pumps events until at least n bytes have come (or about five seconds
-    // have passed), then takes everything received.
+    // Pumps events until at least n bytes have come (or the wait's limit has
+    // passed), then takes everything received.
     QByteArray takeAtLeast(qsizetype n);
+    // Takes everything the slave side has written up to now, however little:
+    // a mark written behind it on the slave comes after it, so that "nothing
+    // more" needs no wait of its own.
+    QByteArray takeAllWritten();
     // Reads what is waiting on the master now, without the event loop.
     void poll();
 

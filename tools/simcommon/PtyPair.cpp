@@ -101,6 +101,19 @@ qsizetype PtyPair::write(const QByteArray &bytes)
     return done;
 }
 
+bool PtyPair::writeAsSlave(const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (m_slave >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(m_slave, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n > 0)
+            done += n;
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
+    return done == bytes.size();
+}
+
 QByteArray PtyPair::readAvailable()
 {
     QByteArray got;

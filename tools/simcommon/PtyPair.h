@@ -28,6 +28,11 @@ public:
     // not fit (nobody reads and the line is full) is lost. Gives the bytes
     // written.
     qsizetype write(const QByteArray &bytes);
+    // Writes on the pair's own slave descriptor, as the program on the
+    // device's side would (also while it holds the device for exclusive
+    // use): the bytes come out at the master behind everything written to
+    // the slave before. Gives whether all went.
+    bool writeAsSlave(const QByteArray &bytes);
     // Closes the master side, as a device that is unplugged: whoever has the
     // slave open sees a hang-up and the slave path is gone. The pair is
     // invalid afterwards; its number is not handed out again while it lives.

@@ -536,7 +536,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
         w.rxControl().RXComm().setCommPort(2);
         ASSERT_TRUE(w.rxControl().RXComm().open());
     };
-    const auto written = [&receiver] { return receiver.takeAtLeast(1); };
+    const auto written = [&receiver] { return receiver.takeAllWritten(); };
     frmZelvane &w = makeWindow();
     receiverOpen(w);
     w.UnloadProbe = [](int step) {
