@@ -83,6 +83,9 @@ void frmATC_Zelvane::connectHandlers()
     };
     passClick(cmdGetStatus, &frmZelvane::cmdGetStatus);
     passClick(cmdSpeed, &frmZelvane::cmdSpeed);
+    // A display frozen in the main window stays frozen here: the button
+    // says so and resumes it.
+    passClick(cmdFreeze, &frmZelvane::cmdFreeze);
     passClick(RcvrStatus, &frmZelvane::RcvrStatus);
     connect(StatusDisp, &platform::ClickableLabel::clicked, this, [] {
         if (frmZelvane *main = frmZelvane::current())

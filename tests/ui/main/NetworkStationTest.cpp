@@ -259,6 +259,28 @@ TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
     EXPECT_TRUE(stored().Visible);
 }
 
+// "Show Config", which brings the parked window back, shows in the
+// network-station mode and the master learns it is shown; a master can still
+// hide it. The other modes have no parked window and do not show it.
+TEST_F(NetworkStation, ShowConfigShownInNetworkStationMode)
+{
+    frmZelvane &w = station();
+    EXPECT_TRUE(w.butServiceModeShow->isVisibleTo(&w));
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("butServiceModeShow"), -1);
+    ASSERT_GE(row, 0);
+    link().UpdateControlsDB_SLAVE(0);
+    EXPECT_TRUE(link().ControlsDB[size_t(row)].Visible);
+    pair();
+    fromMaster(ctrl("butServiceModeShow", -1, ",\"SyncToMaster\":true,\"Visible\":false"));
+    EXPECT_FALSE(w.butServiceModeShow->isVisibleTo(&w));
+    fromMaster(ctrl("butServiceModeShow", -1, ",\"SyncToMaster\":true,\"Visible\":true"));
+    EXPECT_TRUE(w.butServiceModeShow->isVisibleTo(&w));
+
+    closeWindow();
+    frmZelvane &normal = start();
+    EXPECT_FALSE(normal.butServiceModeShow->isVisibleTo(&normal));
+}
+
 // The hidden frequency label a master writes tunes the receiver, in
 // frequency mode, only while a master is paired.
 TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
