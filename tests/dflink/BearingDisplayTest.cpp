@@ -171,11 +171,30 @@ TEST(BearingDecodingTest, LogarithmicScaleFromFirmwareB0308)
     EXPECT_EQ(d.magnitude, 999.f);
 }
 
-TEST(BearingDecodingTest, EncodedComponentsBeyondFourDigitsKeepTheirOwnValues)
+// The relayed line keeps the received line's layout at the ends of the
+// components' range: four digits each, leading zeros included, and the
+// received line's level and heading after them.
+TEST(BearingDecodingTest, EncodedComponentsFillFourDigitsAcrossTheirRange)
 {
-    // Both components out of the four-digit range and different from each
-    // other: each must appear as itself.
-    EXPECT_EQ(BearingDisplay::EncodeBearingPacket(30, 9000, u"B20482048S50999Z"), QStringLiteral("B1126918019S50999Z\r\n"));
+    struct Case {
+        float bearing, magnitude;
+        const char *packet;
+    };
+    const Case cases[] = {
+        {0, 999, "B20484095T07123Z\r\n"},  {90, 999, "B40952048T07123Z\r\n"}, {180, 999, "B20480001T07123Z\r\n"},
+        {270, 999, "B00012048T07123Z\r\n"}, {0, 0, "B20482048T07123Z\r\n"},     {45, 10, "B20622062T07123Z\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bearing);
+        const QString packet = BearingDisplay::EncodeBearingPacket(c.bearing, c.magnitude, u"B12345678T07123Z");
+        EXPECT_EQ(packet, QString::fromLatin1(c.packet));
+        DecodedBearing d;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packet).left(16), 0x420307, d));
+        EXPECT_NEAR(d.magnitude, c.magnitude, 1);
+        if (c.magnitude > 0) {
+            EXPECT_NEAR(std::remainder(double(d.bearing) - c.bearing, 360.0), 0, 0.1);
+        }
+    }
 }
 
 TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
