@@ -66,19 +66,6 @@ bool wholeNumber(QStringView field, double &out)
     return std::isfinite(out) && std::fabs(out) < 1e9;
 }
 
-// Format(v, "0000") of the re-encoded components. They take a few thousand
-// values only, so each text is made once and kept; a copy only shares it.
-QString fourDigits(int v)
-{
-    static std::array<QString, 10000> cache;
-    if (v < 0 || v >= int(cache.size()))
-        return vb::Format(v, QStringLiteral("0000"));
-    QString &s = cache[size_t(v)];
-    if (s.isNull())
-        s = vb::Format(v, QStringLiteral("0000"));
-    return s;
-}
-
 // An averaged bearing, kept in whole turns, as a place on the dial:
 // 0 <= result < 360.
 float onTheDial(float bearing)
@@ -368,8 +355,8 @@ QString BearingDisplay::EncodeBearingPacket(float bearing, float magnitude, QStr
     const int s = vb::CInt(std::sin(angle) * scale + 2048.0);
     const int c = vb::CInt(std::cos(angle) * scale + 2048.0);
     const QStringView rest = line.mid(9);
-    const QString sText = fourDigits(s);
-    const QString cText = fourDigits(c);
+    const QString sText = vb::Format(s, QStringLiteral("0000"));
+    const QString cText = vb::Format(c, QStringLiteral("0000"));
     // One allocation, filled in place: this runs for every relayed line.
     QString packet(1 + sText.size() + cText.size() + rest.size() + 2, Qt::Uninitialized);
     QChar *out = packet.data();
