@@ -580,9 +580,9 @@ void BearingDisplay::RcvdStatusMsg(const QString &Message)
     m_LastStatus = nowSeconds() - 0.2;
     if (!m_Enabled)
         return;
-    const int p = vb::InStr(Message, QStringLiteral("DCV="));
-    if (p == 0)
+    const qsizetype p = Message.indexOf(QLatin1String("DCV="));
+    if (p < 0)
         return;
-    const QString volts = vb::Mid(Message, p + 4, 2) + QLatin1Char('.') + vb::Mid(Message, p + 6, 1) + QStringLiteral(" V");
+    const QString volts = Message.mid(p + 4, 2) + QLatin1Char('.') + Message.mid(p + 6, 1) + QStringLiteral(" V");
     setLabels(&BearingDisplayView::Window::lblVoltage, volts);
 }

@@ -132,7 +132,8 @@ public:
     // numeric field is not a number.
     static bool DecodeBearingLine(QStringView line, qint32 revision, DecodedBearing &out);
     // The network form of a corrected bearing: the line's own format with the
-    // components re-encoded, characters 10..16 of the received line kept.
+    // components re-encoded, the received line kept from position 9 (its
+    // level kind) on.
     static QString EncodeBearingPacket(float bearing, float magnitude, QStringView line);
 
     // Decoding, corrections, averaging and the network relay of one line,
