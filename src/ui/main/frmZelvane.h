@@ -136,6 +136,7 @@ public:
     static QString WarningPrompt(const QString &text);
     void tmrCheckQueue_Timer();
     void tmrCheckStatus_Timer();
+    void tmrCheckDataRate_Timer();
     void StatusTimeout_Timer();
     void cmdDFMode_Click();
     void SendDFOperMode();
@@ -455,6 +456,7 @@ public:
     // ---- timers (none runs until the start-up starts it)
     QTimer *tmrCheckQueue;     // 100 ms
     QTimer *tmrCheckStatus;    // 15 s
+    QTimer *tmrCheckDataRate;  // 500 ms
     QTimer *RXCommTimer;       // 50 ms
     QTimer *SerialTimeOut;     // 5 s
     QTimer *StatusTimer;       // 60 s

@@ -132,6 +132,9 @@ void frmZelvane::Form_Unload(int Cancel)
     });
     IsClosing = true;
     m_blnRunning = false;
+    // The bearings stop while the program closes: that is no silence of the
+    // processor to report.
+    tmrCheckDataRate->stop();
 
     step(2, [&] {
         // Let what is under way finish: 5 s, or once more than 1 s has
