@@ -143,6 +143,24 @@ int RXControl::FTValue(double mhz) const
     return 100 + offset;
 }
 
+QString RXControl::ReceiverFreqText(double mhz) const
+{
+    const RadioDef *r = radio();
+    if (!r)
+        return QString();
+    return Utilities::FormatDot(CoarseFreq(mhz) * r->FreqMultiplier, r->FreqFormat);
+}
+
+bool RXControl::SameTuning(double a, double b) const
+{
+    const RadioDef *r = radio();
+    // Without a unit the receiver is never told a frequency: the seven
+    // decimals of a channel are all there is to compare.
+    if (!r || r->FreqMultiplier <= 0)
+        return std::fabs(a - b) < 0.5e-7;
+    return ReceiverFreqText(a) == ReceiverFreqText(b) && FTValue(a) == FTValue(b);
+}
+
 // ---------------------------------------------------------------- steps
 
 double RXControl::selectedTuneInc() const
