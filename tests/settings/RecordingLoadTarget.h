@@ -98,6 +98,7 @@ public:
         rec(QStringLiteral("setSpeedButtonsText ") + c + QStringLiteral(" | ") + tip);
     }
     void setOperatingModesMenuVisible(bool v) override { rec(QStringLiteral("setOperatingModesMenuVisible %1").arg(v)); }
+    void mainSettingsLoaded() override { rec(QStringLiteral("mainSettingsLoaded")); }
     void setNetDecimationFactor(int n) override { rec(QStringLiteral("setNetDecimationFactor %1").arg(n)); }
     void setStayAliveTimerEnabled(bool on) override { rec(QStringLiteral("setStayAliveTimerEnabled %1").arg(on)); }
     void setStayAliveTimerInterval(qint32 ms) override { rec(QStringLiteral("setStayAliveTimerInterval %1").arg(ms)); }

@@ -109,6 +109,7 @@ TEST_F(StartupLoad, ShippedFilesGiveTheDefaultsInOrder)
         "setNormBearingSpeed 1",
         "setSpeedButtonsText Slo&w | Press to Update Bearing Vector at full speed.",
         "setOperatingModesMenuVisible 0",
+        "mainSettingsLoaded",
         "loadATCModeSettings",
         "setWindowNormal Main",
         "setWindowHeight Main 7050",

@@ -168,6 +168,7 @@ void frmZelvane::setSpeedButtonsText(const QString &caption, const QString &tool
 }
 
 void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::mainSettingsLoaded() { m_mainSettingsLoaded = true; }
 void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
 
 // A timer runs while it is enabled and its interval is not 0.
