@@ -1,6 +1,5 @@
 #include "ui/main/frmLogger.h"
 
-#include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
 #include "platform/FileOwner.h"
@@ -353,11 +352,12 @@ void frmLogger::NewDataPool_Timer()
         const int sMeter = Logger::SMeterValue;
         if (sMeter < m_sMeterThreshold)
             return;
-        const double magnitude = m_main.anggBrgDisplay->magnitude();
+        // The gauge's values as the bearing path gives them, also while the
+        // display is frozen.
+        const double magnitude = Logger::MagnitudeValue;
         if (magnitude * 999 < m_magThreshold - MagnitudeTolerance)
             return;
-        const QByteArray line =
-            LogLine(now, m_main.anggBrgDisplay->value(), magnitude, sMeter, RadioOn, m_main.RXFreq->text());
+        const QByteArray line = LogLine(now, Logger::BearingValue, magnitude, sMeter, RadioOn, m_main.RXFreq->text());
         if (!writeToLog(line))
             throw vb::VbError(75, "Path/File access error");
         ShowStatus(QStringLiteral("-New sample has been logged"));

@@ -11,10 +11,11 @@
 
 class frmZelvane;
 
-// The bearing logger: once per tick of its own timer it samples what the
-// main window shows (bearing gauge, magnitude, signal meter, receiver
-// frequency) and appends it as one comma-separated line to a log file in
-// the log folder below the program folder. Configured from "Logger.ini";
+// The bearing logger: once per tick of its own timer it samples the main
+// window's instruments (bearing gauge, magnitude, signal meter, receiver
+// frequency; the first three as the bearing path gives them, also while the
+// display is frozen) and appends them as one comma-separated line to a log
+// file in the log folder below the program folder. Configured from "Logger.ini";
 // it never shows a message box: its errors go to its own status box.
 class frmLogger : public QWidget {
     Q_OBJECT
