@@ -87,6 +87,8 @@ void frmZelvane::butServiceModeShow_Click()
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
 {
     using Utilities::FormatDot;
+    if (!m_mainSettingsLoaded)
+        return {};
     // An empty list has no entry selected; its first entry is what the next
     // start selects then.
     const auto index = [](const QComboBox *box) { return QString::number(qMax(0, box->currentIndex())); };

@@ -533,6 +533,21 @@ TEST_F(StartupTest, ReceiverTimeOutOfNoTimeKeepsTheDesignInterval)
     }
 }
 
+// A close before the main settings are loaded (the start-up still waiting
+// for the DF processor) saves no presets: the window shows none of the
+// operator's yet, and both settings files stay as they were.
+TEST_F(StartupTest, ShutdownBeforeTheSettingsAreLoadedWritesNoSettingsFile)
+{
+    const QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+    const QByteArray bak = readFile(QStringLiteral("Tarvix2.bak"));
+    frmZelvane &w = makeWindow();
+    EXPECT_TRUE(w.ReceiverPresets().isEmpty());
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.ini")), ini);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), bak);
+}
+
 // Whatever fails on the way out, the presets are saved and the receiver is
 // switched off.
 TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
@@ -549,6 +564,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     };
     const auto written = [&receiver] { return receiver.takeAtLeast(1); };
     frmZelvane &w = makeWindow();
+    w.mainSettingsLoaded();
     receiverOpen(w);
     w.UnloadProbe = [](int step) {
         if (step != 5 && step != 6)
@@ -564,6 +580,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     RadioOn = true;
     CurRX = 12;
     frmZelvane &other = makeWindow();
+    other.mainSettingsLoaded();
     receiverOpen(other);
     other.Form_Unload();
     EXPECT_TRUE(written().isEmpty());
