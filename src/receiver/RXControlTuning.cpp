@@ -162,14 +162,20 @@ void RXControl::selectTuneInc(int row)
 
 void RXControl::VFOStep(bool up)
 {
+    if (takeStep(up))
+        emit frequencyRequested(CurF);
+}
+
+bool RXControl::takeStep(bool up)
+{
     const RadioDef *r = radio();
     if (!r)
-        return;
+        return false;
     // No step selected, or one that reads as nothing: there is no step to
     // take (and nothing to divide by).
     const double step = selectedTuneInc();
     if (step <= 0)
-        return;
+        return false;
     // A refused step leaves the frequency where it was, and its range
     // error on show: the periodic antenna check does not replace it (as
     // with a frequency set out of range).
@@ -180,7 +186,7 @@ void RXControl::VFOStep(bool up)
     const int bands = qMin<int>(r->BandCount, int(r->Band.size()));
     if (bands == 0) {
         refuse();
-        return;
+        return false;
     }
 
     // The grid point above or below the nearest one.
@@ -188,7 +194,7 @@ void RXControl::VFOStep(bool up)
     const double g = (up ? n + 1 : n - 1) * step;
     if (up ? g > r->Band[std::size_t(bands - 1)].HighEdge : g < r->Band[0].LowEdge) {
         refuse();
-        return;
+        return false;
     }
 
     const bool inBand = inRows(r->Band, bands, g);
@@ -196,7 +202,7 @@ void RXControl::VFOStep(bool up)
     if (inBand) {
         const double shown = vb::Val(Utilities::FormatDot(g, DisplayPattern));
         if (up ? shown > HighestShown : shown < 0)
-            return;
+            return false;
     } else {
         // A gap between bands: on to the edge of the next band that way.
         bool found = false;
@@ -215,7 +221,7 @@ void RXControl::VFOStep(bool up)
         }
         if (!found) {
             refuse(); // bands not in ascending order: no edge to go to
-            return;
+            return false;
         }
     }
     // The receiver is told only when its own (coarse) frequency moves; a
@@ -227,6 +233,7 @@ void RXControl::VFOStep(bool up)
     ShowFrequency();
     if (!ChannelMode() && coarseChanged)
         FreqCmd(CurF, true);
+    return true;
 }
 
 double RXControl::AlignTuneInc(double mhz)
@@ -257,11 +264,12 @@ void RXControl::SetFreqFromEntry(const QString &text)
         SetCurrentFreq(AlignTuneInc(f));
         ShowFrequency();
         if (CurF >= 10000)
-            VFOStep(false);
+            takeStep(false);
         if (!ChannelMode()) {
             FreqCmd(CurF, true);
             FreqCmd(0, false);
         }
+        emit frequencyRequested(CurF);
         if (RadioOn)
             CheckAntennaRange();
         return;

@@ -2,6 +2,7 @@
 // consumed, and the slot freed.
 #include "receiver/RXControl.h"
 
+#include "receiver/RXControlTemplates.h"
 #include "settings/DebugTrace.h"
 #include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
@@ -230,7 +231,7 @@ void RXControl::validateFrequency()
 
     double value = 0;
     bool good = false;
-    if (r.FreqQueryFilterHexDecode.contains(QStringLiteral("&bcd"))) {
+    if (r.FreqQueryFilterHexDecode.contains(RXTemplates::BcdTag)) {
         // Packed BCD: the bytes' hex digits, reordered by the definition's
         // group, are the decimal digits of the value. Every nibble must be a
         // decimal digit.

@@ -280,11 +280,7 @@ void LoadMainSettings()
         }
         t.setNormBearingSpeedDefault(normDefault);
         t.setNormBearingSpeed(normDefault);
-        if (!normDefault)
-            t.setSpeedButtonsText(QStringLiteral("No&rm"),
-                QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
-        else
-            t.setSpeedButtonsText(QStringLiteral("Slo&w"), QStringLiteral("Press to Update Bearing Vector at full speed."));
+        t.showSpeedButtons(normDefault);
 
         // Operating-modes editor menu.
         t.setOperatingModesMenuVisible(vb::Val(QStringLiteral("0") + readMain("OperatingModesMenuIsVisible", false)) != 0);

@@ -90,7 +90,9 @@ public:
     virtual void setNormBearingSpeed(bool on) = 0;
     // cmdSpeed of the main and of the ATC window.
     virtual void hideSpeedButtons() = 0;
-    virtual void setSpeedButtonsText(const QString &caption, const QString &toolTip) = 0;
+    // Both show the speed the vector runs at (full, or the readout's
+    // intervals) by naming what their next press does.
+    virtual void showSpeedButtons(bool fullSpeed) = 0;
     // Menu entry mnuConfigOpModes.
     virtual void setOperatingModesMenuVisible(bool visible) = 0;
 
@@ -170,7 +172,7 @@ public:
     void setNormBearingSpeedDefault(bool) override {}
     void setNormBearingSpeed(bool) override {}
     void hideSpeedButtons() override {}
-    void setSpeedButtonsText(const QString &, const QString &) override {}
+    void showSpeedButtons(bool) override {}
     void setOperatingModesMenuVisible(bool) override {}
     void setNetDecimationFactor(int) override {}
     void setStayAliveTimerEnabled(bool) override {}

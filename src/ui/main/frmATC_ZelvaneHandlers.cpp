@@ -64,11 +64,11 @@ void frmATC_Zelvane::connectHandlers()
     connect(SQLSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::SQLSlider_Change);
     connect(VolSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::VolSlider_Change);
     // The end of a drag here is a change of the main window's slider.
-    connect(SQLSlider, &QSlider::sliderReleased, this, [this] {
+    connect(SQLSlider, &QSlider::sliderReleased, this, [] {
         if (frmZelvane *main = mainForAction())
             main->SQLSlider_Change();
     });
-    connect(VolSlider, &QSlider::sliderReleased, this, [this] {
+    connect(VolSlider, &QSlider::sliderReleased, this, [] {
         if (frmZelvane *main = mainForAction())
             main->VolSlider_Change();
     });
@@ -93,6 +93,9 @@ void frmATC_Zelvane::connectHandlers()
     };
     passClick(cmdGetStatus, &frmZelvane::cmdGetStatus);
     passClick(cmdSpeed, &frmZelvane::cmdSpeed);
+    // A display frozen in the main window stays frozen here: the button
+    // says so and resumes it.
+    passClick(cmdFreeze, &frmZelvane::cmdFreeze);
     passClick(RcvrStatus, &frmZelvane::RcvrStatus);
     connect(StatusDisp, &platform::ClickableLabel::clicked, this, [] {
         if (frmZelvane *main = frmZelvane::current())

@@ -314,7 +314,7 @@ public:
     void setNormBearingSpeedDefault(bool on) override;
     void setNormBearingSpeed(bool on) override;
     void hideSpeedButtons() override;
-    void setSpeedButtonsText(const QString &caption, const QString &toolTip) override;
+    void showSpeedButtons(bool fullSpeed) override;
     void setOperatingModesMenuVisible(bool visible) override;
     void setNetDecimationFactor(int n) override;
     void setStayAliveTimerEnabled(bool enabled) override;
@@ -516,8 +516,11 @@ private:
     void enableLevelControl(const QString &setString, QSlider *slider, QGroupBox *frame, QGroupBox *atcFrame, int &sent,
                             void (RXControl::*set)(int, bool));
     // The DF fine tune follows the receiver frequency (with receiver fine
-    // tuning on), or goes back to no offset.
+    // tuning on), or goes back to no offset: periodically, while the DF side
+    // is not relaying receiver commands...
     void followFineTune();
+    // ...and at once for a new frequency, before its read-back.
+    void fineTuneForCurrentFrequency();
     // The mouse button is down on a step button (either window's).
     bool m_stepButtonHeld = false;
     // A step of the held button moved the frequency or the channel.
@@ -538,6 +541,9 @@ private:
     void noteActiveWindow(QWindow *now);
     void runDueActivation();
     void setDialFaceFromCompass();
+    // Starts or stops the bearing display, with the caption and tip of both
+    // windows' freeze buttons.
+    void setDisplayRunning(bool runs);
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
@@ -595,4 +601,8 @@ private:
     NetworkHost *m_networkHost = nullptr; // child of the window
 
     QWidget *m_content = nullptr;
+    // The row of the DF side and the receiver panel.
+    class QBoxLayout *m_panels = nullptr;
+    // The narrowest the window's client area may be.
+    int leastWidth() const;
 };

@@ -11,6 +11,7 @@
 #include "net/frmStreamEncoder.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
+#include "platform/HeldWindows.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
@@ -108,6 +109,10 @@ void frmZelvane::Form_Unload(int Cancel)
     Q_UNUSED(Cancel);
     if (IsClosing)
         return;
+    // The windows stay on screen as they are until the end, so the operator
+    // sees the program at work (its ports are still held), but take no input
+    // and show the busy cursor: a press now would look taken and do nothing.
+    const platform::HeldWindows held;
     // Each step is guarded on its own: whatever fails, the presets are still
     // saved and the receiver still switched off.
     const char *place = "'Form_Unload' of Form 'frmZelvane'";

@@ -7,6 +7,7 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -120,8 +121,9 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     ASSERT_TRUE(p.pumpUntil([&] { return running(sim); }, 60000)) << sim.commands().join(QLatin1Char(' ')).toStdString();
     sim.clearCommands();
     p.sendSignal(SIGTERM);
-    // A second request while the shutdown runs changes nothing.
-    p.pumpUntil([] { return false; }, 200);
+    // A second request, sent once the program has taken the first (so that
+    // two requests reach it, not one), changes nothing.
+    ASSERT_TRUE(p.pumpUntil([&] { return !p.signalPending(SIGTERM); }, 60000));
     p.sendSignal(SIGTERM);
     ASSERT_TRUE(p.waitForExit(60000));
 
@@ -206,9 +208,14 @@ TEST(ProgramProcess, EscAtTheSplashEndsTheProgramAtOnce)
 // closed and leave no lock file behind: another account (or the next
 // operator) would otherwise find the port busy.
 struct PortsReleasedCase {
+    enum Stage {
+        StartUp, // the program ends on its own while it starts
+        Running, // the program comes up before it is ended
+        Prompt,  // the DF processor is silent: the communication-error prompt shows
+    };
     const char *name;
     bool onDisplay;       // needs a window system of its own
-    bool runsFirst;       // the program comes up before it is ended
+    Stage endedAt;
     const char *memBank;  // "MemBankinUse" of the main settings
     std::function<bool(ProgramProcess &, const VirtualDisplay *)> end;
     int exitCode;
@@ -216,6 +223,27 @@ struct PortsReleasedCase {
 };
 
 void PrintTo(const PortsReleasedCase &c, std::ostream *os) { *os << c.name; }
+
+const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+const QString PromptTitle = QStringLiteral("Tarvix2b"); // the communication-error prompt
+
+// Waits until the window of that title shows. Each look is a connection to
+// the display server: looking at every turn of the event loop would leave the
+// program none.
+bool windowShows(ProgramProcess &p, const VirtualDisplay &display, const QString &title)
+{
+    QElapsedTimer sinceLook;
+    bool shown = false;
+    return p.pumpUntil(
+        [&] {
+            if (!shown && (!sinceLook.isValid() || sinceLook.elapsed() >= 100)) {
+                sinceLook.start();
+                shown = display.windowTitles().contains(title);
+            }
+            return shown;
+        },
+        60000);
+}
 
 class PortsReleasedTest : public BothDevicesTest, public ::testing::WithParamInterface<PortsReleasedCase> {};
 
@@ -235,13 +263,20 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
         p.setEnvironment(QStringLiteral("DISPLAY"), display->name());
     }
     const QStringList devices = {sim.slavePath(), receiver->slavePath()};
+    if (c.endedAt == PortsReleasedCase::Prompt)
+        sim.setReplies(dfsim::DfSimulator::Replies::Silent);
 
     p.start();
-    if (c.runsFirst) {
+    if (c.endedAt == PortsReleasedCase::Running) {
         ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver->device().wire().contains("BW\r\n"); }, 60000));
         // While it runs, each port has its lock file where the test looks.
         for (const QString &device : devices)
             EXPECT_FALSE(ProgramProcess::serialLockFiles(device).isEmpty()) << device.toStdString();
+        ASSERT_TRUE(c.end(p, display.get()));
+    } else if (c.endedAt == PortsReleasedCase::Prompt) {
+        ASSERT_TRUE(windowShows(p, *display, PromptTitle)) << display->windowTitles().join(QLatin1Char('|')).toStdString();
+        // The DF port is open; the receiver's opens with the settings, after the prompt.
+        EXPECT_FALSE(ProgramProcess::serialLockFiles(sim.slavePath()).isEmpty());
         ASSERT_TRUE(c.end(p, display.get()));
     }
     ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
@@ -253,21 +288,37 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
         EXPECT_EQ(ProgramProcess::serialLockFiles(device), QStringList()) << device.toStdString();
 }
 
-const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+// Types the keys one after the other into the shown window of that title.
+bool typeKeys(const VirtualDisplay *display, const QString &windowTitle, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (!display->typeKey(windowTitle, key))
+            return false;
+    return true;
+}
 
 INSTANTIATE_TEST_SUITE_P(Program, PortsReleasedTest,
     ::testing::Values(
-        PortsReleasedCase{"StopRequest", false, true, "0",
+        PortsReleasedCase{"StopRequest", false, PortsReleasedCase::Running, "0",
             [](ProgramProcess &p, const VirtualDisplay *) {
                 p.sendSignal(SIGTERM);
                 return true;
             },
             0, {}},
-        PortsReleasedCase{"CloseBox", true, true, "0",
+        PortsReleasedCase{"CloseBox", true, PortsReleasedCase::Running, "0",
             [](ProgramProcess &, const VirtualDisplay *display) { return display->closeWindow(MainTitle); }, 0, {}},
+        // File, Exit, from the keyboard: the menu's access key opens it and
+        // the entry's takes it.
+        PortsReleasedCase{"FileExit", true, PortsReleasedCase::Running, "0",
+            [](ProgramProcess &, const VirtualDisplay *display) { return typeKeys(display, MainTitle, {"f", "x"}); }, 0, {}},
+        // Exit at the communication-error prompt: the focus goes from Retry
+        // round to Exit, and the space bar presses it.
+        PortsReleasedCase{"CommunicationErrorExit", true, PortsReleasedCase::Prompt, "0",
+            [](ProgramProcess &, const VirtualDisplay *display) { return typeKeys(display, PromptTitle, {"Tab", "Tab", "space"}); },
+            0, {}},
         // A bank number beyond the banks fails the main settings after both
         // ports were opened.
-        PortsReleasedCase{"SettingsFailureAfterThePortsOpened", false, false, "12", {}, 1, {SettingsFatal}}),
+        PortsReleasedCase{"SettingsFailureAfterThePortsOpened", false, PortsReleasedCase::StartUp, "12", {}, 1, {SettingsFatal}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

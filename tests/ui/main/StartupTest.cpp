@@ -21,12 +21,14 @@
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmSplash.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -433,6 +435,41 @@ TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
     w.Form_Unload();
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0145.1250000"));
+}
+
+// From the first moment of the close to the program's end, its windows take
+// no input and show the busy cursor: neither a press nor a key reaches a
+// button of either window, and the close box does not take the window away
+// while the close drains.
+TEST_F(StartupTest, ClosingWindowsTakeNoInputUnderTheBusyCursor)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    const bool speed = w.m_blnNormBearingSpeed;
+    QList<int> cursors;
+    w.UnloadProbe = [&](int step) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        cursors << (cursor ? int(cursor->shape()) : -1);
+        if (step != 2) // the drain
+            return;
+        for (QPushButton *button : {w.cmdSpeed, atc.cmdSpeed}) {
+            const std::string name = button->window()->objectName().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(w.m_blnNormBearingSpeed, speed) << name << ": press";
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            EXPECT_EQ(w.m_blnNormBearingSpeed, speed) << name << ": key";
+        }
+        QCloseEvent closeBox;
+        QCoreApplication::sendEvent(w.windowHandle(), &closeBox);
+        EXPECT_TRUE(w.isVisible());
+    };
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(cursors, QList<int>(8, int(Qt::WaitCursor)));
+    // (A program that goes on after its end, as this test does, gets its
+    // cursor back.)
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // A list the load could leave without a selection is saved as its first
