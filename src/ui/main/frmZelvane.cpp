@@ -14,6 +14,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -141,6 +142,8 @@ frmZelvane::frmZelvane(QWidget *parent)
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
     frmDFComm::setNonModalMessage(frmMsgBoxNonModal::ShowMessage);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
+    // The program's windows come up where the operator can see them whole.
+    new platform::WorkAreaKeeper(this);
 }
 
 frmZelvane::~frmZelvane()

@@ -36,8 +36,7 @@ using namespace zelvane;
 void frmZelvane::parkBeyondWorkArea()
 {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect area = workAreaPixels();
-    move(area.left() + area.width(), y());
+    platform::parkBeyondWorkArea(this);
     AlwaysOnTopModule::SetAlwaysOnTop(this, false);
     if (frmStreamEncoder *encoder = frmStreamEncoder::Loaded())
         encoder->hide();
@@ -82,6 +81,9 @@ void frmZelvane::butServiceModeShow_Click()
     showNormal();
     const QRect area = workAreaPixels();
     move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
+    // Brought back whole: a window grown taller while parked (the station
+    // list) may reach below the work area at the top it had.
+    platform::fitIntoWorkArea(this);
 }
 
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
