@@ -265,13 +265,17 @@ bool BearingDisplay::TimeForStatusUpdate() const
 void BearingDisplay::CheckDataRate()
 {
     const double now = nowSeconds();
-    const double elapsed = now - m_LastCheck;
-    if (std::fabs(elapsed) < 0.25)
+    // A line since the last check shows that the processor is heard, however
+    // soon after that check; silence takes a quarter of a second to tell.
+    // So a check that comes just after another one (the watch just after
+    // the check of a 50th line) still gives its verdict, and the next one
+    // is never put off.
+    if (m_MsgCount == 0 && std::fabs(now - m_LastCheck) < 0.25)
         return;
-    const double rate = m_MsgCount / elapsed;
+    const bool heard = m_MsgCount > 0;
     m_MsgCount = 0;
     m_LastCheck = now;
-    if (rate != 0) {
+    if (heard) {
         if (m_DFOff && polarCaption() != DFOffCaption)
             setPolarCaptions(DFOffCaption);
         else if (!m_DFOff && !polarCaption().isEmpty())
@@ -448,7 +452,7 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         m_view.CompassOn->setVisible(!headingKnown);
 
     // While the display is frozen the logger still takes what it would show.
-    const bool due = m_MsgCount % m_UpdateDivisor == 0;
+    const bool due = m_PaceCount % m_UpdateDivisor == 0;
     if (due && m_Enabled) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
@@ -557,15 +561,16 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
     ProcessGuard guard;
     if (m_MsgCount < 32000)
         ++m_MsgCount;
+    if (m_PaceCount < 32000)
+        ++m_PaceCount;
     try {
         BearingResult r;
         if (!ComputeBearing(Message, r))
             return;
         ShowBearing(r);
-        if (m_Enabled && m_MsgCount >= 50) {
-            if (DemoMode)
-                m_MsgCount = 0;
-            else
+        if (m_Enabled && m_PaceCount >= 50) {
+            m_PaceCount = 0;
+            if (!DemoMode)
                 CheckDataRate();
         }
     } catch (const platform::ProgramEnded &) {

@@ -181,7 +181,10 @@ private:
     bool m_DFOff = false;
     float m_MeterSlope = 0;
     float m_MeterOffset = 0;
-    int m_MsgCount = 0;
+    int m_MsgCount = 0; // lines since the last data-rate check
+    // Lines in the present run of 50, which sets the readouts' pace: the
+    // data-rate watch counts its own, as often as it runs.
+    int m_PaceCount = 0;
     // Times in seconds on the monotonic clock; empty: none yet.
     std::optional<double> m_LastStrong;
     std::optional<double> m_LastStatus;

@@ -254,6 +254,12 @@ public:
     bool CoarseFreqChanged(double mhz) const;
     double FineTunedFreq(double mhz) const;
     int FTValue(double mhz) const;
+    // The receiver's frequency as its set command carries it (the coarse
+    // frequency in the receiver's unit and format).
+    QString ReceiverFreqText(double mhz) const;
+    // The receiver and the DF fine tune tune both frequencies alike: the
+    // same receiver frequency and, with fine tune, the same offset.
+    bool SameTuning(double a, double b) const;
     // One step of the selected tuning step up or down (frequency operation
     // also tunes the receiver).
     void VFOStep(bool up);

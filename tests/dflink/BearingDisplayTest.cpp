@@ -691,6 +691,42 @@ TEST_F(BearingDisplayTest, SilenceClearsTheAverages)
     }
 }
 
+// The watch as the main window runs it, every half second, beside the
+// check of every 50th line: at the processor's rate of 50 lines a second
+// the display stays live at the pace the operator chose, and "No Signal"
+// follows the last line within a second, whatever the phases of the watch
+// and of the last line.
+TEST_F(BearingDisplayTest, HalfSecondWatchShowsNoSignalWithinASecond)
+{
+    for (int rate : {1, 3, 5}) {
+        for (qint64 watchAt = 0; watchAt < 500; watchAt += 100) {
+            for (qint64 lastLineAt = 3000; lastLineAt < 3500; lastLineAt += 100) {
+                SCOPED_TRACE(QStringLiteral("update rate %1, watch at %2 ms, last line at %3 ms").arg(rate).arg(watchAt).arg(lastLineAt).toStdString());
+                display = std::make_unique<BearingDisplay>(&link);
+                display->setView(w.view());
+                display->setUpdateRate(rate);
+                w.atcText.clear();
+                w.polar.setCaption(QString());
+                qint64 noSignalAt = -1;
+                for (qint64 t = 0; t <= lastLineAt + 1500 && noSignalAt < 0; t += 10) {
+                    if (t <= lastLineAt && t % 20 == 0)
+                        feed(lineFor(123, 600));
+                    if (t % 500 == watchAt)
+                        display->CheckDataRate();
+                    if (w.polar.caption() == QLatin1String("No Signal"))
+                        noSignalAt = t;
+                    clock.advanceMs(10);
+                }
+                EXPECT_GT(noSignalAt, lastLineAt);
+                EXPECT_LE(noSignalAt, lastLineAt + 1000);
+                // While the lines came, the readouts at the chosen pace.
+                const int lines = int(lastLineAt / 20) + 1;
+                EXPECT_GE(w.atcText.size(), lines / 50 * (50 / display->UpdateDivisor()));
+            }
+        }
+    }
+}
+
 TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)
 {
     clock.setTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30, 0)));

@@ -166,6 +166,7 @@ void frmZelvane::showSpeedButtons(bool fullSpeed)
 }
 
 void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::mainSettingsLoaded() { m_mainSettingsLoaded = true; }
 void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
 
 // A timer runs while it is enabled and its interval is not 0.

@@ -157,8 +157,10 @@ void frmZelvane::Form_Load()
     modUtility::Wait(0.5);
 
     // 11. Timers.
-    if (!DemoMode)
+    if (!DemoMode) {
         tmrCheckStatus->start();
+        tmrCheckDataRate->start();
+    }
     tmrCheckQueue->start();
     if (DemoMode) {
         tmrDemoUDP->start();

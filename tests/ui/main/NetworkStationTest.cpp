@@ -9,17 +9,21 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
+#include "support/FakeAudioSystem.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 #include "ui/main/ApplicationMode.h"
+#include "ui/main/frmLogger.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
@@ -310,6 +314,39 @@ TEST_F(NetworkStation, MasterMessageBoxDoesNotBlock)
     EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Stand by"));
     EXPECT_EQ(boxes.calls[0].flags, 64);
     EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Master"));
+}
+
+// Every window the station shows lies wholly in the work area, whatever
+// placed it: the logger shown at start-up below the parked main window, and
+// the Streaming Monitor where a window manager put it partly below the
+// screen's edge. The main window stays parked.
+TEST_F(NetworkStation, WindowsItShowsLieInTheWorkArea)
+{
+    FakeAudioSystem audio;
+    writeFile(QStringLiteral("Logger.ini"), "LoggerFeaturesEnabled=1\r\nLoggerVisibleAtStartup=1\r\n");
+    frmZelvane &w = station();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_GE(w.x(), area.left() + area.width()) << "parked";
+    ASSERT_NE(w.logger(), nullptr);
+    EXPECT_TRUE(w.logger()->isVisible());
+    EXPECT_TRUE(area.contains(w.logger()->frameGeometry())) << text(w.logger()->frameGeometry());
+
+    frmStreamEncoder &monitor = frmStreamEncoder::Instance();
+    const auto shownInTheWorkArea = [&] {
+        w.mnuStreamingMonitor->trigger();
+        ASSERT_TRUE(monitor.isVisible());
+        EXPECT_TRUE(area.contains(monitor.frameGeometry())) << text(monitor.frameGeometry()) << " in " << text(area);
+    };
+    shownInTheWorkArea();
+    // Hidden where a window manager put it, 15 pixels below the edge.
+    monitor.move(area.left() + 40, area.bottom() + 16 - monitor.frameGeometry().height());
+    ASSERT_FALSE(area.contains(monitor.frameGeometry()));
+    monitor.close(); // its close box hides it
+    shownInTheWorkArea();
+    EXPECT_GE(w.x(), area.left() + area.width()) << "still parked";
 }
 
 // On a display where windows can be listed: no master workstation window,

@@ -182,7 +182,8 @@ TEST_F(ReceiverFineTune, TheSwitchBetweenFrequencyAndChannel)
 // Channel 004 of the shipped bank, 446.00625, beyond the 100 Hz that the
 // fine tune reaches: the receiver gets 446.01, the DF processor -3.7 kHz,
 // and the display shows the channel to 100 Hz, as it did before the
-// read-back.
+// read-back. As near as the station comes to the channel: it is not sent
+// again.
 TEST_F(ReceiverFineTune, AChannelChosenByNumber)
 {
     presets(true, "0433.9200000");
@@ -191,7 +192,7 @@ TEST_F(ReceiverFineTune, AChannelChosenByNumber)
     w.memChSelect().NewSelection->setText(QStringLiteral("4"));
     w.memChSelect().OK->click();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames().mid(0, 2), (Frames{"RF0446010000", "RF"}));
+    EXPECT_EQ(frames(), (Frames{"RF0446010000", "RF"}));
     EXPECT_EQ(fineTunes(), QStringList{"FT=0063"});
     settledOn(w, QStringLiteral("446.0063"));
 }
