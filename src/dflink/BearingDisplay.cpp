@@ -79,6 +79,17 @@ QString fourDigits(int v)
     return s;
 }
 
+// An averaged bearing, kept in whole turns, as a place on the dial:
+// 0 <= result < 360.
+float onTheDial(float bearing)
+{
+    bearing -= 360 * std::floor(bearing / 360);
+    // A tiny negative mean plus a turn rounds to 360 itself.
+    if (bearing >= 360)
+        bearing -= 360;
+    return bearing;
+}
+
 struct ProcessGuard {
     ProcessGuard() { ++MainState().s_intProcesses; }
     ~ProcessGuard() { --MainState().s_intProcesses; }
@@ -198,6 +209,28 @@ void BearingDisplay::showNoBearing()
     for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
         if (w->anggBrgDisplay)
             w->anggBrgDisplay->setMagnitude(0);
+    if (m_view.MagnitudeValue)
+        m_view.MagnitudeValue(0);
+}
+
+void BearingDisplay::showNoSignal()
+{
+    showNoBearing();
+    setLabels(&BearingDisplayView::Window::lblVoltage, QString());
+    const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
+    for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
+        if (w->anggMeter)
+            w->anggMeter->setValue(rest);
+}
+
+void BearingDisplay::setEnabled(bool on)
+{
+    const bool resumed = on && !m_Enabled;
+    m_Enabled = on;
+    // The signal went while the display stood still: what it kept is not
+    // current.
+    if (resumed && polarCaption() == NoSignal)
+        showNoSignal();
 }
 
 void BearingDisplay::setDFOff(bool off)
@@ -210,10 +243,7 @@ void BearingDisplay::setDFOff(bool off)
         // No more bearings will be shown until DF is on again (the display
         // is switched off with it): the last one must not stay as if current.
         showNoBearing();
-        if (m_AveragingOn) {
-            BearingAverage.Clear();
-            MagnitudeAverage.Clear();
-        }
+        ClearAverages();
     } else if (polarCaption() != NoSignal) {
         setPolarCaptions(QString());
     }
@@ -248,31 +278,42 @@ bool BearingDisplay::TimeForStatusUpdate() const
 void BearingDisplay::CheckDataRate()
 {
     const double now = nowSeconds();
-    const double elapsed = now - m_LastCheck;
-    if (std::fabs(elapsed) < 0.25)
+    // A line since the last check shows that the processor is heard, however
+    // soon after that check; silence takes a quarter of a second to tell.
+    // So a check that comes just after another one (the watch just after
+    // the check of a 50th line) still gives its verdict, and the next one
+    // is never put off.
+    if (m_MsgCount == 0 && std::fabs(now - m_LastCheck) < 0.25)
         return;
-    const double rate = m_MsgCount / elapsed;
+    const bool heard = m_MsgCount > 0;
     m_MsgCount = 0;
     m_LastCheck = now;
-    if (rate != 0) {
+    if (heard) {
         if (m_DFOff && polarCaption() != DFOffCaption)
             setPolarCaptions(DFOffCaption);
         else if (!m_DFOff && !polarCaption().isEmpty())
             setPolarCaptions(QString());
         return;
     }
+    // What comes after the silence may be another target: it starts an
+    // average of its own instead of being pulled towards the last one.
+    ClearAverages();
     if (polarCaption() == NoSignal)
         return;
     if (m_Enabled) {
-        showNoBearing();
-        setLabels(&BearingDisplayView::Window::lblVoltage, QString());
-        const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
-        for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
-            if (w->anggMeter)
-                w->anggMeter->setValue(rest);
+        showNoSignal();
+    } else if (m_view.MagnitudeValue) {
+        m_view.MagnitudeValue(0); // frozen: the display stays, the logger takes the silence
     }
     setPolarCaptions(NoSignal);
     m_LastStatus.reset();
+}
+
+void BearingDisplay::ClearAverages()
+{
+    BearingAverage.Clear();
+    MagnitudeAverage.Clear();
+    m_PrevAverage = 0;
 }
 
 // ---------------------------------------------------------------- decoding
@@ -317,7 +358,10 @@ bool BearingDisplay::DecodeBearingLine(QStringView line, qint32 revision, Decode
     out.magnitude = std::min(ApplyBearingVectorLogScale(length, revision), 999.0f);
     if (!wholeNumber(line.mid(12, 3), heading))
         return false;
-    out.heading = int(heading);
+    // Only a heading on the compass rose is one; anything else (999 from a
+    // station without a compass, a damaged field or a failing compass)
+    // counts as no compass, so it is never added to a bearing.
+    out.heading = heading >= 0 && heading <= 359 ? int(heading) : 999;
     return true;
 }
 
@@ -358,8 +402,14 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
 
     if (!m_DFOff) {
         if (m_AveragingOn) {
-            bearing = AverageBearing(bearing);
-            MagnitudeAverage.Update(magnitude);
+            // A line without a direction would pull the average towards 0 at
+            // full weight: the bearing stays what the held lines give, and
+            // only its level joins the magnitude average.
+            if (d.hasDirection())
+                bearing = AverageBearing(bearing);
+            else if (BearingAverage.Count() > 0)
+                bearing = onTheDial(BearingAverage.Mean());
+            magnitude = MagnitudeAverage.Update(magnitude);
         }
         if (magnitude > 27)
             m_LastStrong = nowSeconds();
@@ -390,7 +440,7 @@ float BearingDisplay::AverageBearing(float bearing)
         bearing -= 360 * std::max(1.0f, std::round((bearing - m_PrevAverage) / 360));
     else if (bearing < m_PrevAverage - 180)
         bearing += 360 * std::max(1.0f, std::round((m_PrevAverage - bearing) / 360));
-    BearingAverage.Update(bearing);
+    bearing = BearingAverage.Update(bearing);
     m_PrevAverage = bearing;
     // A target going round and round takes the average a turn further each
     // time. Once it is more than half a turn off the dial, the held bearings
@@ -401,27 +451,22 @@ float BearingDisplay::AverageBearing(float bearing)
         BearingAverage.Shift(-back);
         m_PrevAverage -= back;
     }
-    bearing -= 360 * std::floor(bearing / 360);
-    // A tiny negative mean plus a turn rounds to 360 itself.
-    if (bearing >= 360)
-        bearing -= 360;
-    return bearing;
+    return onTheDial(bearing);
 }
 
 // ---------------------------------------------------------------- showing
 
 void BearingDisplay::ShowBearing(const BearingResult &r)
 {
+    const bool headingKnown = r.heading >= 0 && r.heading <= 359;
     if (m_view.CompassHead)
-        m_view.CompassHead->setText(QString::number(r.heading));
+        m_view.CompassHead->setText(QString::number(headingKnown ? r.heading : 999));
     if (m_view.CompassOn)
-        m_view.CompassOn->setVisible(r.heading == 999);
-    if (!m_Enabled)
-        return;
+        m_view.CompassOn->setVisible(!headingKnown);
 
-    const bool due = m_MsgCount % m_UpdateDivisor == 0;
-    const bool headingKnown = r.heading != 999;
-    if (due) {
+    // While the display is frozen the logger still takes what it would show.
+    const bool due = m_PaceCount % m_UpdateDivisor == 0;
+    if (due && m_Enabled) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
             setLabels(&BearingDisplayView::Window::lblBearing, QString());
@@ -462,7 +507,7 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         else
             colour = Yellow;
         for (platform::AngularGauge *m : {m_view.main.anggMeter.data(), m_view.atc.anggMeter.data()}) {
-            if (!m)
+            if (!m || !m_Enabled)
                 continue;
             if (colour)
                 m->setNeedleColor(*colour);
@@ -480,16 +525,22 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
             if (g > 360)
                 g -= 360;
         }
-        if (m_view.main.anggBrgDisplay)
-            m_view.main.anggBrgDisplay->setValue(g);
-        if (m_view.ShowATCBearingGauge)
-            m_view.ShowATCBearingGauge(g);
         double ratio = r.magnitude / 998.0;
         bool overloaded = false;
         if (ratio > 1) {
             ratio = 1;
             overloaded = true;
         }
+        if (m_view.BearingValue)
+            m_view.BearingValue(g);
+        if (m_view.MagnitudeValue)
+            m_view.MagnitudeValue(ratio);
+        if (!m_Enabled)
+            return;
+        if (m_view.main.anggBrgDisplay)
+            m_view.main.anggBrgDisplay->setValue(g);
+        if (m_view.ShowATCBearingGauge)
+            m_view.ShowATCBearingGauge(g);
         const bool changed = overloaded != m_Overloaded;
         m_Overloaded = overloaded;
         for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc}) {
@@ -523,15 +574,16 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
     ProcessGuard guard;
     if (m_MsgCount < 32000)
         ++m_MsgCount;
+    if (m_PaceCount < 32000)
+        ++m_PaceCount;
     try {
         BearingResult r;
         if (!ComputeBearing(Message, r))
             return;
         ShowBearing(r);
-        if (m_Enabled && m_MsgCount >= 50) {
-            if (DemoMode)
-                m_MsgCount = 0;
-            else
+        if (m_Enabled && m_PaceCount >= 50) {
+            m_PaceCount = 0;
+            if (!DemoMode)
                 CheckDataRate();
         }
     } catch (const platform::ProgramEnded &) {

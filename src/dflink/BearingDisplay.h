@@ -44,6 +44,10 @@ struct BearingDisplayView {
     std::function<void(float)> ShowATCBearingGauge;
     // The logger's signal-meter value.
     std::function<void(int)> SMeterValue;
+    // The logger's bearing (degrees) and magnitude (0..1): what the main
+    // polar gauge shows or, while the display is frozen, would show.
+    std::function<void(double)> BearingValue;
+    std::function<void(double)> MagnitudeValue;
     // The main window's corrections: antenna band offset and user offset.
     // Empty means no correction.
     std::function<float(float)> CorrectBearingOffset;
@@ -57,9 +61,12 @@ struct DecodedBearing {
     float c2 = 0;
     int kind = 0; // 1 tuning level, 0 signal level ("S")
     int level = 0;
-    int heading = 999; // 999: no compass
+    int heading = 999; // 0..359; 999: no compass
     float bearing = 0;
     float magnitude = 0;
+    // Both components zero: a level without a direction, whose bearing of 0
+    // means nothing.
+    bool hasDirection() const { return c1 != 0 || c2 != 0; }
 };
 
 // What the bearing path hands to the display.
@@ -96,7 +103,7 @@ public:
     void setRelMode(qint32 v) { m_RelMode = v; }
     void setDFOff(bool off);
     bool DFOff() const { return m_DFOff; }
-    void setEnabled(bool on) { m_Enabled = on; }
+    void setEnabled(bool on);
     bool Enabled() const { return m_Enabled; }
     int Interval() const { return m_Interval; }
     void setInterval(int tenths);
@@ -141,11 +148,15 @@ public:
 private:
     // The bearing averaged over the window, 0 <= result < 360.
     float AverageBearing(float bearing);
+    // Both averages empty and the next bearing taken as it comes.
+    void ClearAverages();
     void LoadRegistry();
     void SaveRegistry();
     QString polarCaption() const;
     void setPolarCaptions(const QString &text);
     void showNoBearing();
+    // The instruments at rest and no voltage: the processor is silent.
+    void showNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;
@@ -169,7 +180,10 @@ private:
     bool m_DFOff = false;
     float m_MeterSlope = 0;
     float m_MeterOffset = 0;
-    int m_MsgCount = 0;
+    int m_MsgCount = 0; // lines since the last data-rate check
+    // Lines in the present run of 50, which sets the readouts' pace: the
+    // data-rate watch counts its own, as often as it runs.
+    int m_PaceCount = 0;
     // Times in seconds on the monotonic clock; empty: none yet.
     std::optional<double> m_LastStrong;
     std::optional<double> m_LastStatus;

@@ -36,10 +36,10 @@ void MovingAverage::Initialize(int bufferSize)
     Clear();
 }
 
-void MovingAverage::Update(float &Value)
+float MovingAverage::Update(float value)
 {
     if (m_n <= 0)
-        return;
+        return value;
     if (m_count >= m_n) {
         m_head = (m_head + 1) % m_bufferSize;
         m_sum -= m_buffer[size_t(m_head)];
@@ -47,9 +47,23 @@ void MovingAverage::Update(float &Value)
         ++m_count;
     }
     m_tail = (m_tail + 1) % m_bufferSize;
-    m_buffer[size_t(m_tail)] = Value;
-    m_sum += Value;
-    Value = m_sum / float(m_count);
+    m_buffer[size_t(m_tail)] = value;
+    m_sum += value;
+    // Each addition and subtraction rounds the running sum, and over days of
+    // samples the rounding adds up to a visible offset of the mean. Once per
+    // round of the ring the sum starts afresh from the held samples: the cost
+    // per sample stays constant and the error never grows past one round's.
+    if (m_tail == 0)
+        RebuildSum();
+    return m_sum / float(m_count);
+}
+
+void MovingAverage::RebuildSum()
+{
+    double sum = 0;
+    for (int i = 1; i <= m_count; ++i)
+        sum += m_buffer[size_t((m_head + i) % m_bufferSize)];
+    m_sum = float(sum);
 }
 
 void MovingAverage::Shift(float delta)

@@ -2,8 +2,9 @@
 #include <vector>
 
 // Running mean over the last N samples. The sum is kept as a running single-
-// precision value (added and subtracted, never recomputed), so it is cheap
-// per sample. N = 0 means averaging off: Update hands its input back.
+// precision value, added to and subtracted from, and rebuilt from the held
+// samples each time the ring has gone round, so it is cheap per sample and
+// does not drift. N = 0 means averaging off: Update returns its input.
 class MovingAverage {
 public:
     MovingAverage();
@@ -16,8 +17,11 @@ public:
     // New ring of bufferSize samples (at least 1); held samples are lost and
     // a window longer than the new ring is shortened to it.
     void Initialize(int bufferSize);
-    // Adds the sample and hands back the mean of the held samples.
-    void Update(float &Value);
+    // Adds the sample and returns the mean of the held samples; with
+    // averaging off, the sample itself.
+    [[nodiscard]] float Update(float value);
+    // The mean of the held samples, without adding one; 0 when none is held.
+    float Mean() const { return m_count > 0 ? m_sum / float(m_count) : 0.0f; }
     // Adds delta to every held sample, and so to their mean: moves a series
     // of angles by whole turns without changing what it averages to.
     void Shift(float delta);
@@ -26,6 +30,8 @@ public:
     int BufferSize() const { return m_bufferSize; }
 
 private:
+    void RebuildSum();
+
     std::vector<float> m_buffer;
     float m_sum = 0;
     int m_bufferSize = 0;

@@ -5,6 +5,7 @@
 #include "net/Net.h"
 #include "platform/AngularGauge.h"
 #include "settings/Globals.h"
+#include "settings/VbRules.h"
 #include "support/RegistryValues.h"
 #include "support/TestEnv.h"
 
@@ -134,6 +135,13 @@ TEST(BearingDecodingTest, FieldsOfTheLine)
     EXPECT_EQ(d.kind, 1);
     EXPECT_EQ(d.level, 99);
     EXPECT_EQ(d.heading, 999);
+    // A heading off the compass rose is no heading: the line counts as one
+    // without a compass.
+    for (const auto &[field, heading] : {std::pair{"000", 0}, {"359", 359}, {"360", 999}, {"700", 999}, {"998", 999}, {"-01", 999}}) {
+        SCOPED_TRACE(field);
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringLiteral("B20482048S50%1Z").arg(QLatin1String(field)), 0x420308, d));
+        EXPECT_EQ(d.heading, heading);
+    }
     for (const char *bad : {"B12a42048S50999Z", "B2048 x  S50999Z", "B20482048S504x5Z", "B9e99204800S5099"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(BearingDisplay::DecodeBearingLine(QString::fromLatin1(bad), 0x420308, d));
@@ -206,6 +214,56 @@ TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
     EXPECT_FALSE(display->AveragingOn());
 }
 
+// The magnitude is averaged over the same window as the bearing, for the
+// readouts and for the relayed line.
+TEST_F(BearingDisplayTest, MagnitudeIsAveragedOverTheWindow)
+{
+    display->setInterval(1); // five lines
+    const struct {
+        double length, averaged;
+    } lines[] = {{100, 100}, {300, 200}, {200, 200}, {600, 300}, {800, 400}, {50, 390}, {50, 340}, {999, 499.8}};
+    for (const auto &l : lines) {
+        SCOPED_TRACE(l.length);
+        BearingResult r;
+        ASSERT_TRUE(display->ComputeBearing(lineFor(40, l.length), r));
+        EXPECT_NEAR(r.magnitude, l.averaged, 0.5);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.magnitude, l.averaged, 1.5);
+        EXPECT_NEAR(relayed.bearing, 40, 0.5);
+    }
+}
+
+// A line whose two components are both zero has no direction. It does not
+// pull the averaged bearing (shown and relayed) towards 0, while its zero
+// length still counts in the averaged magnitude.
+TEST_F(BearingDisplayTest, ALineWithoutDirectionStaysOutOfTheBearingAverage)
+{
+    const QString noDirection = bearingLine(2048, 2048);
+    w.normSpeed = true;
+    display->setInterval(20);
+    BearingResult r;
+    ASSERT_TRUE(display->ComputeBearing(noDirection, r)); // nothing held yet
+    EXPECT_EQ(r.bearing, 0.f);
+    EXPECT_EQ(r.magnitude, 0.f);
+    for (int i = 0; i < 200; ++i) {
+        SCOPED_TRACE(i);
+        feed(i % 2 ? noDirection : lineFor(180, 600));
+        EXPECT_NEAR(w.polar.value(), 180, 0.1);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.bearing, 180, 0.2);
+    }
+    EXPECT_EQ(w.bearing.text(), QStringLiteral("+180.0"));
+    EXPECT_EQ(w.magnitude.text(), QStringLiteral("30"));
+
+    // Without averaging such a line is shown as it decodes.
+    display->setInterval(0);
+    feed(noDirection);
+    EXPECT_EQ(w.polar.value(), 0);
+    EXPECT_EQ(w.polar.magnitude(), 0);
+}
+
 // A target going round and round: each averaged bearing, shown and relayed,
 // is the mean of the bearings in its window, however many turns the target
 // has made in either direction.
@@ -268,6 +326,45 @@ TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
         EXPECT_LT(worst, 0.01);
         EXPECT_LT(worstRelayed, 0.1);
     }
+}
+
+// Three days of a target going round once a minute, averaged over 10 s:
+// the averaged bearing is still the mean of its window at the end.
+TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
+{
+    constexpr int LinesPerTurn = 3000; // a turn a minute at 50 lines a second
+    constexpr qint64 Lines = qint64(72) * 3600 * 50;
+    constexpr int Window = 500;
+    display->setInterval(100);
+    Net::NetDecimationFactor = LinesPerTurn; // one relayed line a minute
+
+    // One turn of lines and what each decodes to; the run repeats them.
+    QList<QString> turn;
+    std::vector<double> raw;
+    for (int i = 0; i < LinesPerTurn; ++i) {
+        turn << lineFor(i * 360.0 / LinesPerTurn, 900);
+        DecodedBearing d;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(turn.last(), 0x420307, d));
+        raw.push_back(d.bearing);
+    }
+    for (int i = 1; i < LinesPerTurn; ++i)
+        ASSERT_GT(raw[size_t(i)], raw[size_t(i - 1)]); // so whole turns unwrap them
+    // The i-th bearing with the turns before it counted.
+    const auto unwrapped = [&](qint64 i) { return raw[size_t(i % LinesPerTurn)] + 360.0 * double(i / LinesPerTurn); };
+
+    long double sum = 0; // of the window, turns counted
+    double worst = 0, last = 0;
+    for (qint64 i = 0; i < Lines; ++i) {
+        sum += unwrapped(i);
+        if (i >= Window)
+            sum -= unwrapped(i - Window);
+        const double mean = double(sum / (long double)std::min<qint64>(i + 1, Window));
+        BearingResult r;
+        ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i % LinesPerTurn)], r));
+        last = std::fabs(std::remainder(double(r.bearing) - mean, 360.0));
+        worst = std::max(worst, last);
+    }
+    EXPECT_LT(worst, 0.05) << "at the end " << last;
 }
 
 TEST_F(BearingDisplayTest, NetworkRelayEveryNthLineReencoded)
@@ -373,6 +470,10 @@ TEST_F(BearingDisplayTest, NumericBearingLabel)
         {"relative only while the compass is off", 10, 1, 5, &w.absNum, 270, 500, 999, "270.0", "50"},
         {"compass heading added", 10, 0, 5, &w.absNum, 350, 500, 30, "20.0", "50"},
         {"no compass: heading 999 not added", 10, 0, 5, &w.absNum, 350, 500, 999, "350.0", "50"},
+        {"heading 700 is no compass", 10, 0, 5, &w.absNum, 200, 500, 700, "200.0", "50"},
+        {"heading 998 is no compass", 10, 0, 5, &w.absNum, 200, 500, 998, "200.0", "50"},
+        {"heading 360 is no compass", 10, 0, 5, &w.absNum, 200, 500, 360, "200.0", "50"},
+        {"heading 359 added", 10, 0, 5, &w.absNum, 200, 500, 359, "199.0", "50"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,7 +491,8 @@ TEST_F(BearingDisplayTest, NumericBearingLabel)
         }
     }
     // The ATC window gets the absolute, rounded bearing.
-    EXPECT_EQ(w.atcText.last(), 350.f);
+    EXPECT_EQ(w.atcText.last(), 199.f);
+    EXPECT_EQ(w.atcText[w.atcText.size() - 2], 200.f);
 }
 
 TEST_F(BearingDisplayTest, MeterNeedleAndColour)
@@ -468,6 +570,32 @@ TEST_F(BearingDisplayTest, CompassHeadingShown)
     EXPECT_FALSE(w.compassOn.isHidden());
 }
 
+// A damaged heading field or a failing compass: the line is shown as one
+// without a compass, on the numbers and the needles of both windows.
+TEST_F(BearingDisplayTest, AHeadingOffTheRoseCountsAsNoCompass)
+{
+    display->setCompass(6);
+    display->setRelMode(0);
+    w.absAll.setChecked(true);
+    w.normSpeed = true;
+    display->setUpdateRate(5); // every tenth line due
+    const struct {
+        int heading;
+        float shown;
+        bool compass;
+    } cases[] = {{30, 210, true}, {700, 180, false}, {998, 180, false}, {360, 180, false}, {359, 179, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.heading);
+        for (int i = 0; i < 10; ++i)
+            feed(bearingLine(2048, 1228, 'S', 50, c.heading)); // 180
+        EXPECT_EQ(w.polar.value(), c.shown);
+        EXPECT_EQ(w.atcGauge.last(), c.shown);
+        EXPECT_EQ(w.atcText.last(), c.shown);
+        EXPECT_EQ(w.bearing.text(), vb::Format(c.shown, QStringLiteral("##0.0")));
+        EXPECT_EQ(w.compassOn.isHidden(), c.compass);
+    }
+}
+
 TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
 {
     display->setMeterType(1);
@@ -511,6 +639,73 @@ TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
     EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
     display->setDFOff(false); // "No Signal" stays until lines come
     EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+}
+
+// A silent spell ends what the averages held: a target heard after it is
+// shown and relayed from its first line on, not swept towards from the
+// bearing heard before it.
+TEST_F(BearingDisplayTest, SilenceClearsTheAverages)
+{
+    w.normSpeed = true;
+    display->setInterval(20); // 2 s
+    for (int i = 0; i < 300; ++i) { // 6 s at 90
+        feed(lineFor(90, 600));
+        clock.advanceMs(20);
+    }
+    clock.advanceMs(3000);
+    display->CheckDataRate();
+    ASSERT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+
+    const struct {
+        double line, averaged;
+    } after[] = {{250, 250}, {252, 251}};
+    for (const auto &a : after) {
+        SCOPED_TRACE(a.line);
+        feed(lineFor(a.line, 600));
+        EXPECT_NEAR(w.polar.value(), a.averaged, 0.2);
+        EXPECT_NEAR(w.atcGauge.last(), a.averaged, 0.2);
+        DecodedBearing relayed;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packets.last()).left(16), 0x420307, relayed));
+        EXPECT_NEAR(relayed.bearing, a.averaged, 0.2);
+        EXPECT_NEAR(relayed.magnitude, 600, 2);
+        clock.advanceMs(20);
+    }
+}
+
+// The watch as the main window runs it, every half second, beside the
+// check of every 50th line: at the processor's rate of 50 lines a second
+// the display stays live at the pace the operator chose, and "No Signal"
+// follows the last line within a second, whatever the phases of the watch
+// and of the last line.
+TEST_F(BearingDisplayTest, HalfSecondWatchShowsNoSignalWithinASecond)
+{
+    for (int rate : {1, 3, 5}) {
+        for (qint64 watchAt = 0; watchAt < 500; watchAt += 100) {
+            for (qint64 lastLineAt = 3000; lastLineAt < 3500; lastLineAt += 100) {
+                SCOPED_TRACE(QStringLiteral("update rate %1, watch at %2 ms, last line at %3 ms").arg(rate).arg(watchAt).arg(lastLineAt).toStdString());
+                display = std::make_unique<BearingDisplay>(&link);
+                display->setView(w.view());
+                display->setUpdateRate(rate);
+                w.atcText.clear();
+                w.polar.setCaption(QString());
+                qint64 noSignalAt = -1;
+                for (qint64 t = 0; t <= lastLineAt + 1500 && noSignalAt < 0; t += 10) {
+                    if (t <= lastLineAt && t % 20 == 0)
+                        feed(lineFor(123, 600));
+                    if (t % 500 == watchAt)
+                        display->CheckDataRate();
+                    if (w.polar.caption() == QLatin1String("No Signal"))
+                        noSignalAt = t;
+                    clock.advanceMs(10);
+                }
+                EXPECT_GT(noSignalAt, lastLineAt);
+                EXPECT_LE(noSignalAt, lastLineAt + 1000);
+                // While the lines came, the readouts at the chosen pace.
+                const int lines = int(lastLineAt / 20) + 1;
+                EXPECT_GE(w.atcText.size(), lines / 50 * (50 / display->UpdateDivisor()));
+            }
+        }
+    }
 }
 
 TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)

@@ -84,28 +84,21 @@ TEST(MovingAverageTest, RunningMeanOverTheWindow)
     MovingAverage a;
     a.setNumberToAverage(3);
     QList<float> out;
-    for (float v : {3.f, 6.f, 9.f, 12.f}) {
-        a.Update(v);
-        out << v;
-    }
+    for (float v : {3.f, 6.f, 9.f, 12.f})
+        out << a.Update(v);
     EXPECT_EQ(out, (QList<float>{3.f, 4.5f, 6.f, 9.f}));
 }
 
 TEST(MovingAverageTest, WindowZeroOrNegativeLeavesValuesAlone)
 {
     MovingAverage a;
-    float v = 42.5f;
-    a.Update(v);
-    EXPECT_EQ(v, 42.5f);
+    EXPECT_EQ(a.Update(42.5f), 42.5f);
     a.setNumberToAverage(3);
-    v = 1;
-    a.Update(v);
+    (void)a.Update(1);
     a.setNumberToAverage(-1); // clears
     EXPECT_EQ(a.NumberToAverage(), 0);
     EXPECT_EQ(a.Count(), 0);
-    v = 8;
-    a.Update(v);
-    EXPECT_EQ(v, 8.f);
+    EXPECT_EQ(a.Update(8), 8.f);
 }
 
 TEST(MovingAverageTest, ShorterWindowKeepsTheNewestSamples)
@@ -113,12 +106,10 @@ TEST(MovingAverageTest, ShorterWindowKeepsTheNewestSamples)
     MovingAverage a;
     a.setNumberToAverage(5);
     for (float v : {1.f, 2.f, 3.f, 4.f, 5.f})
-        a.Update(v);
+        (void)a.Update(v);
     a.setNumberToAverage(2);
     EXPECT_EQ(a.Count(), 2);
-    float v = 9;
-    a.Update(v); // 5 and 9
-    EXPECT_EQ(v, 7.f);
+    EXPECT_EQ(a.Update(9), 7.f); // 5 and 9
 }
 
 // Shifting moves each held sample, also those dropped later, across the
@@ -129,19 +120,13 @@ TEST(MovingAverageTest, ShiftMovesEveryHeldSampleAndTheMean)
     a.Initialize(4);
     a.setNumberToAverage(3);
     for (float v : {100.f, 200.f, 300.f, 400.f, 500.f}) // the ring has wrapped
-        a.Update(v);
+        (void)a.Update(v);
     a.Shift(-360);
-    float v = 240; // with 40 and 140
-    a.Update(v);
-    EXPECT_EQ(v, 140.f);
-    v = 340; // with 140, the last shifted sample, and 240
-    a.Update(v);
-    EXPECT_EQ(v, 240.f);
+    EXPECT_EQ(a.Update(240), 140.f); // with 40 and 140
+    EXPECT_EQ(a.Update(340), 240.f); // with 140, the last shifted sample, and 240
     a.Clear();
     a.Shift(360); // nothing held: the next mean is the next sample
-    v = 7;
-    a.Update(v);
-    EXPECT_EQ(v, 7.f);
+    EXPECT_EQ(a.Update(7), 7.f);
 }
 
 TEST(MovingAverageTest, WindowIsClampedToTheBufferAndNeverReadsPastIt)
@@ -156,19 +141,14 @@ TEST(MovingAverageTest, WindowIsClampedToTheBufferAndNeverReadsPastIt)
     b.setNumberToAverage(50);
     b.Initialize(4);
     EXPECT_EQ(b.NumberToAverage(), 4);
-    float v = 0;
-    for (int i = 1; i <= 20; ++i) {
-        v = float(i);
-        b.Update(v);
-    }
-    EXPECT_EQ(v, (17.f + 18.f + 19.f + 20.f) / 4.f);
+    float mean = 0;
+    for (int i = 1; i <= 20; ++i)
+        mean = b.Update(float(i));
+    EXPECT_EQ(mean, (17.f + 18.f + 19.f + 20.f) / 4.f);
     b.Initialize(0); // a ring of one sample at least
     b.setNumberToAverage(3);
-    v = 6;
-    b.Update(v);
-    v = 8;
-    b.Update(v);
-    EXPECT_EQ(v, 8.f);
+    (void)b.Update(6);
+    EXPECT_EQ(b.Update(8), 8.f);
 }
 
 } // namespace

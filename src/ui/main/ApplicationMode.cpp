@@ -91,6 +91,8 @@ void SetApplicationMode(int mode)
         if (atc)
             atc->hide();
         main->mnuATC_Mode->setEnabled(false);
+        // The way back for the parked window (a master may hide it).
+        main->butServiceModeShow->show();
         main->FrameMemChControls->hide();
         main->MemBankFrame->hide();
         for (int i = 0; i <= 3; ++i)

@@ -220,9 +220,6 @@ void frmATC_Zelvane::buildLeftBottom(QWidget *host)
     h->addWidget(cmdFreeze, 0, Qt::AlignBottom);
     h->addWidget(fraTrackHold);
     h->addWidget(cmdSpeed, 0, Qt::AlignBottom);
-    // Freezing the display is the main window's business; here the button
-    // would look live and do nothing.
-    cmdFreeze->hide();
 }
 
 void frmATC_Zelvane::buildMenus()

@@ -206,6 +206,7 @@ void frmZelvane::connectControls()
     options(optAntOrient, "optAntOrient_Click", &frmZelvane::optAntOrient_Click);
     on(tmrCheckQueue, &QTimer::timeout, "tmrCheckQueue_Timer", [this] { tmrCheckQueue_Timer(); });
     on(tmrCheckStatus, &QTimer::timeout, "tmrCheckStatus_Timer", [this] { tmrCheckStatus_Timer(); });
+    on(tmrCheckDataRate, &QTimer::timeout, "tmrCheckDataRate_Timer", [this] { tmrCheckDataRate_Timer(); });
     on(StatusTimeout, &QTimer::timeout, "StatusTimeout_Timer", [this] { StatusTimeout_Timer(); });
     on(tmrDemoUDP, &QTimer::timeout, "tmrDemoUDP_Timer", [this] { tmrDemoUDP_Timer(); });
     on(tmrFFTupdate, &QTimer::timeout, "tmrFFTupdate_Timer", [this] { tmrFFTupdate_Timer(); });

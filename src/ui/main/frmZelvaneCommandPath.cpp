@@ -136,11 +136,20 @@ void frmZelvane::tmrCheckQueue_Timer()
     }
 }
 
-// Both sides of the comparison come from the current frequency itself (the
-// label shows it rounded), so an unchanged frequency sends nothing.
 void frmZelvane::followFineTune()
 {
     if (DemoMode || PassThruActive)
+        return;
+    fineTuneForCurrentFrequency();
+}
+
+// Both sides of the comparison come from the current frequency itself (the
+// label shows it rounded), so an unchanged frequency sends nothing. The value
+// is taken before the DF side is free (in pass-through the command waits in
+// the action queue): the receiver's read-back is read through it from now on.
+void frmZelvane::fineTuneForCurrentFrequency()
+{
+    if (DemoMode || !hasDeviceObjects())
         return;
     const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
     if (receiverFineTune ? m_rxControl->FTValue(CurF) != m_intFineTuneNow : m_intFineTuneNow != 100)
@@ -155,6 +164,15 @@ void frmZelvane::tmrCheckStatus_Timer()
         const bool logging = m_logger && m_logger->m_Logging;
         CompleteCommand(QStringLiteral("read VYR-7070 status"), !logging);
     }
+}
+
+// The processor sends about 50 bearing lines a second: half a second without
+// one is a silence the display must show ("No Signal") at once, not at the
+// next status read.
+void frmZelvane::tmrCheckDataRate_Timer()
+{
+    if (!IsClosing && m_clsBrgDisplay)
+        m_clsBrgDisplay->CheckDataRate();
 }
 
 void frmZelvane::StatusTimeout_Timer()

@@ -176,7 +176,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     cmdLogger = button(p, QStringLiteral("cmdLogger"), QStringLiteral("Logger"), QStringLiteral("Opens/Closes the Logger Window."));
     Command2 = button(p, QStringLiteral("Command2"), DebugTrace::OffCaption);
     butServiceModeShow = button(p, QStringLiteral("butServiceModeShow"), QStringLiteral("Show Config"));
-    butServiceModeShow->setVisible(false);
+    butServiceModeShow->setVisible(false); // only a network station parks its window
     buttons->addWidget(cmdLogger);
     buttons->addWidget(Command2);
     buttons->addWidget(butServiceModeShow);
@@ -393,6 +393,7 @@ void frmZelvane::buildTimers()
 {
     tmrCheckQueue = timer(this, QStringLiteral("tmrCheckQueue"), 100);
     tmrCheckStatus = timer(this, QStringLiteral("tmrCheckStatus"), 15000);
+    tmrCheckDataRate = timer(this, QStringLiteral("tmrCheckDataRate"), 500);
     RXCommTimer = timer(this, QStringLiteral("RXCommTimer"), 50);
     SerialTimeOut = timer(this, QStringLiteral("SerialTimeOut"), 5000);
     StatusTimer = timer(this, QStringLiteral("StatusTimer"), 60000);

@@ -14,6 +14,7 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -157,17 +158,15 @@ void frmZelvane::hideSpeedButtons()
         m_atc->cmdSpeed->setVisible(false);
 }
 
-void frmZelvane::setSpeedButtonsText(const QString &caption, const QString &toolTip)
+void frmZelvane::showSpeedButtons(bool fullSpeed)
 {
-    cmdSpeed->setText(caption);
-    cmdSpeed->setToolTip(toolTip);
-    if (m_atc) {
-        m_atc->cmdSpeed->setText(caption);
-        m_atc->cmdSpeed->setToolTip(toolTip);
-    }
+    TwinControls::showSpeed(cmdSpeed, fullSpeed);
+    if (m_atc)
+        TwinControls::showSpeed(m_atc->cmdSpeed, fullSpeed);
 }
 
 void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::mainSettingsLoaded() { m_mainSettingsLoaded = true; }
 void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
 
 // A timer runs while it is enabled and its interval is not 0.

@@ -89,6 +89,8 @@ void frmZelvane::butServiceModeShow_Click()
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
 {
     using Utilities::FormatDot;
+    if (!m_mainSettingsLoaded)
+        return {};
     // An empty list has no entry selected; its first entry is what the next
     // start selects then.
     const auto index = [](const QComboBox *box) { return QString::number(qMax(0, box->currentIndex())); };
@@ -134,6 +136,9 @@ void frmZelvane::Form_Unload(int Cancel)
     });
     IsClosing = true;
     m_blnRunning = false;
+    // The bearings stop while the program closes: that is no silence of the
+    // processor to report.
+    tmrCheckDataRate->stop();
 
     step(2, [&] {
         // Let what is under way finish: 5 s, or once more than 1 s has

@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -89,7 +90,7 @@ frmPortSelect::frmPortSelect(frmZelvane &main) : QDialog(&main), m_main(main)
     all->addLayout(frames);
     all->addLayout(buttonRow({cmdOK, cmdCancel, cmdHelp}));
     all->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
@@ -225,11 +226,15 @@ bool frmPortSelect::moveProcessor()
     }
 
     // The windows as the start-up leaves them for the outcome: the simulated
-    // display and its timers in demo mode, else the status timer.
-    if (DemoMode)
+    // display and its timers in demo mode, else the status timer and the
+    // data-rate watch.
+    if (DemoMode) {
         m_main.StartDemoMode();
-    else if (!m_main.tmrCheckStatus->isActive())
-        m_main.tmrCheckStatus->start();
+    } else {
+        for (QTimer *t : {m_main.tmrCheckStatus, m_main.tmrCheckDataRate})
+            if (!t->isActive())
+                t->start();
+    }
     return true;
 }
 

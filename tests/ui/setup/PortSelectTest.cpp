@@ -322,6 +322,7 @@ TEST_F(PortSelect, AnUnreadableFirmwareEndsAtThePromptAndDemoModeRuns)
     EXPECT_TRUE(w.tmrDemoUDP->isActive());
     EXPECT_TRUE(w.tmrFFTupdate->isActive());
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckDataRate->isActive());
     EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("13.8"));
     EXPECT_EQ(regLong(QStringLiteral("COM Port")), 3);
 }
@@ -350,6 +351,7 @@ TEST_F(PortSelect, RetryLeavesDemoModeWithTheStatusTimerRunning)
     EXPECT_EQ(w.m_lngVYR_Revision, 0x420308);
     EXPECT_EQ(sim.commands().mid(0, 3), (QStringList{"STOP", "MODEL", "START"}));
     EXPECT_TRUE(w.tmrCheckStatus->isActive());
+    EXPECT_TRUE(w.tmrCheckDataRate->isActive());
 }
 
 // Without any serial port the menu entry shows no dialog, only the search's
@@ -386,11 +388,7 @@ TEST_F(PortSelect, CancelCloseBoxAndEscChangeNothing)
     const std::function<void(frmPortSelect &)> ways[] = {
         [](frmPortSelect &d) { d.cmdCancel->click(); },
         [](frmPortSelect &d) { d.close(); },
-        [](frmPortSelect &d) {
-            QTest::keyClick(d.cboComPort, Qt::Key_Escape);
-            EXPECT_TRUE(d.isVisible()); // Esc closes nothing; Cancel does
-            d.cmdCancel->click();
-        },
+        [](frmPortSelect &d) { QTest::keyClick(d.cboComPort, Qt::Key_Escape); },
     };
     for (const auto &way : ways) {
         withPortDialog(w, [&](frmPortSelect &d) {
