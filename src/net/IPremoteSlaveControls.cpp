@@ -520,8 +520,10 @@ void Link::EnforceFormControlsRemotelyLocked(bool lock)
                 locked = s.LockedByMaster;
             if (!lock)
                 s.SyncToMaster = false;
-            if (r.CtrlType <= ComboBox)
-                m_host->setLocked(r.CtrlName, r.CtrlItem, locked);
+            // A lock holds for every kind of control: a scroll bar or a
+            // button the operator could still move or press would get round
+            // it as a list would.
+            m_host->setLocked(r.CtrlName, r.CtrlItem, locked);
         }
     });
     if (!ok)

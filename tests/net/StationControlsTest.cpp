@@ -386,7 +386,7 @@ TEST_F(PairedStation, LocksFollowTheMasterAndEndWithThePairing)
     ctrl("lblAvg", -1, {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("LockedByMaster"), true}});
     EXPECT_TRUE(control("cboAntBand").locked);
     EXPECT_FALSE(control("cboOpMode").locked);
-    EXPECT_FALSE(control("lblAvg").locked); // only text, list and combo boxes lock
+    EXPECT_TRUE(control("lblAvg").locked); // every kind of control locks
     EXPECT_TRUE(control("cboAntBand").state.enabled);
 
     master->sendPairing(StationID, 999);

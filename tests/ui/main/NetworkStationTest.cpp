@@ -15,6 +15,7 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/frmLogger.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -223,6 +225,87 @@ TEST_F(NetworkStation, MasterSelectsAReceiverList)
     fromMaster(ctrl("AttCombo", -1, ",\"ListIndex\":" + QByteArray::number(w.AttCombo->count())));
     EXPECT_EQ(w.AttCombo->currentIndex(), target);
     EXPECT_EQ(queued().size(), 2);
+}
+
+// Picks the item of the list's popup as the operator does: by the mouse, or
+// by moving to it and pressing Enter.
+void pickFromList(QComboBox *box, int row, bool byKey)
+{
+    QAbstractItemView *view = box->view();
+    const QModelIndex item = view->model()->index(row, box->modelColumn());
+    view->setCurrentIndex(item);
+    if (byKey)
+        QTest::keyClick(view, Qt::Key_Return);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+}
+
+// A master's lock holds against the operator: a list open when the lock
+// comes closes, and a locked list takes no pick from its list (the DF
+// operating mode and the receiver's attenuator alike); a locked control of
+// another kind under the padlock, the video gain scroll bar or the antenna
+// check button, takes no press, key or wheel. Nothing changes, so nothing is
+// reported; the master's own writes still go through.
+TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
+{
+    frmZelvane &w = station();
+    pair();
+    for (QComboBox *box : {w.cboOpMode, w.AttCombo}) {
+        const std::string name = box->objectName().toStdString();
+        ASSERT_GE(box->count(), 2) << name;
+        const int before = box->currentIndex();
+        const int other = before == 1 ? 0 : 1;
+        const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), box->objectName(), -1);
+        const long cached = link().ListIndexCache[size_t(row)];
+        sim.clearCommands();
+        box->showPopup();
+        ASSERT_TRUE(box->view()->isVisible()) << name;
+        fromMaster(ctrl(box->objectName().toLatin1().constData(), -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+        EXPECT_FALSE(box->view()->isVisible()) << name << ": the lock closes the open list";
+        for (const bool byKey : {false, true}) {
+            // (Even a list that showed itself again takes no pick.)
+            box->showPopup();
+            pickFromList(box, other, byKey);
+            EXPECT_EQ(box->currentIndex(), before) << name << (byKey ? " by key" : " by mouse");
+            box->hidePopup();
+        }
+        EXPECT_EQ(link().ListIndexCache[size_t(row)], cached) << name;
+        settle();
+        EXPECT_TRUE(sim.commands().isEmpty()) << name << ": " << sim.commands().join(' ').toStdString();
+        // The master's own pick goes through.
+        fromMaster(ctrl(box->objectName().toLatin1().constData(), -1, ",\"ListIndex\":" + QByteArray::number(other)));
+        EXPECT_EQ(box->currentIndex(), other) << name;
+    }
+
+    // The video gain scroll bar under its padlock.
+    fromMaster(ctrl("hsbVidGain", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    const int gain = w.hsbVidGain->value();
+    const int gainRow = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("hsbVidGain"), -1);
+    link().UpdateControlsDB_SLAVE(0);
+    const QString stored = link().ControlsDB[size_t(gainRow)].Value;
+    sim.clearCommands();
+    QTest::mouseClick(w.hsbVidGain, Qt::LeftButton, {}, QPoint(w.hsbVidGain->width() - 24, w.hsbVidGain->height() / 2));
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "pressed";
+    w.hsbVidGain->setFocus();
+    QTest::keyClick(w.hsbVidGain, Qt::Key_End);
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "key";
+    QWheelEvent wheel(QPointF(5, 5), w.hsbVidGain->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.hsbVidGain, &wheel);
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "wheel";
+    link().UpdateControlsDB_SLAVE(1);
+    EXPECT_EQ(link().ControlsDB[size_t(gainRow)].Value, stored);
+    settle();
+    EXPECT_FALSE(sim.commands().join(' ').contains(QStringLiteral("GAIN="))) << sim.commands().join(' ').toStdString();
+
+    // The antenna check button in the antenna frame.
+    fromMaster(ctrl("cmdAntChk", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    int presses = 0;
+    QObject::connect(w.cmdAntChk, &QPushButton::clicked, [&] { ++presses; });
+    QTest::mouseClick(w.cmdAntChk, Qt::LeftButton);
+    w.cmdAntChk->setFocus();
+    QTest::keyClick(w.cmdAntChk, Qt::Key_Space);
+    EXPECT_EQ(presses, 0);
 }
 
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
