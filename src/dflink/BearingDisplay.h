@@ -137,9 +137,11 @@ public:
     // Shows a result on the labels, gauges and meter.
     void ShowBearing(const BearingResult &r);
 
-    // The two handlers of the link's events.
+    // The handlers of the link's events.
     void RcvdBearingMsg(const QString &Message);
     void RcvdStatusMsg(const QString &Message);
+    // The port to the processor is lost: "No Signal" at once.
+    void PortLost();
 
 private:
     // The bearing averaged over the window, 0 <= result < 360.
@@ -151,6 +153,8 @@ private:
     QString polarCaption() const;
     void setPolarCaptions(const QString &text);
     void showNoBearing();
+    // Nothing heard from the processor: the display says so.
+    void showNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;
