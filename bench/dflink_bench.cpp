@@ -82,4 +82,33 @@ void BM_DfLinkLines_ByteReads(benchmark::State &state)
 }
 BENCHMARK(BM_DfLinkLines_ByteReads);
 
+// One read per line, as the port hands over the processor's lines at its
+// full rate (about 50 a second). "cpu@50/s" is the processor time that one
+// second of lines at that rate takes.
+void BM_DfLinkLines_LineReads(benchmark::State &state)
+{
+    MainState().m_lngVYR_Revision = 0x420308;
+    int statusLines = 0;
+    const int lines = 1000;
+    const QByteArray stream = realisticStream(lines, &statusLines);
+    QList<QByteArray> reads;
+    for (qsizetype from = 0; from < stream.size();) {
+        const qsizetype end = stream.indexOf('\r', from) + 1;
+        reads << stream.mid(from, end - from);
+        from = end;
+    }
+    frmDFComm link;
+    Counters n;
+    attach(link, n);
+    for (auto _ : state) {
+        for (const QByteArray &r : reads)
+            link.ReceiveBytes(r);
+        benchmark::DoNotOptimize(n.bearings);
+    }
+    const double taken = double(lines) * double(state.iterations());
+    state.counters["lines"] = benchmark::Counter(taken, benchmark::Counter::kIsRate);
+    state.counters["cpu@50/s"] = benchmark::Counter(taken / 50.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DfLinkLines_LineReads);
+
 } // namespace

@@ -210,6 +210,28 @@ void BearingDisplay::showNoBearing()
     for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
         if (w->anggBrgDisplay)
             w->anggBrgDisplay->setMagnitude(0);
+    if (m_view.MagnitudeValue)
+        m_view.MagnitudeValue(0);
+}
+
+void BearingDisplay::showNoSignal()
+{
+    showNoBearing();
+    setLabels(&BearingDisplayView::Window::lblVoltage, QString());
+    const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
+    for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
+        if (w->anggMeter)
+            w->anggMeter->setValue(rest);
+}
+
+void BearingDisplay::setEnabled(bool on)
+{
+    const bool resumed = on && !m_Enabled;
+    m_Enabled = on;
+    // The signal went while the display stood still: what it kept is not
+    // current.
+    if (resumed && polarCaption() == NoSignal)
+        showNoSignal();
 }
 
 void BearingDisplay::setDFOff(bool off)
@@ -274,7 +296,7 @@ void BearingDisplay::CheckDataRate()
             setPolarCaptions(QString());
         return;
     }
-    showNoSignal();
+    reportNoSignal();
 }
 
 void BearingDisplay::PortLost()
@@ -283,10 +305,10 @@ void BearingDisplay::PortLost()
     // next check think the processor is still heard.
     m_MsgCount = 0;
     m_LastCheck = nowSeconds();
-    showNoSignal();
+    reportNoSignal();
 }
 
-void BearingDisplay::showNoSignal()
+void BearingDisplay::reportNoSignal()
 {
     // What comes after the silence may be another target: it starts an
     // average of its own instead of being pulled towards the last one.
@@ -294,12 +316,9 @@ void BearingDisplay::showNoSignal()
     if (polarCaption() == NoSignal)
         return;
     if (m_Enabled) {
-        showNoBearing();
-        setLabels(&BearingDisplayView::Window::lblVoltage, QString());
-        const double rest = checked(m_view.optMeterType[1]) ? 5 : 0;
-        for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc})
-            if (w->anggMeter)
-                w->anggMeter->setValue(rest);
+        showNoSignal();
+    } else if (m_view.MagnitudeValue) {
+        m_view.MagnitudeValue(0); // frozen: the display stays, the logger takes the silence
     }
     setPolarCaptions(NoSignal);
     m_LastStatus.reset();
@@ -459,11 +478,10 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         m_view.CompassHead->setText(QString::number(headingKnown ? r.heading : 999));
     if (m_view.CompassOn)
         m_view.CompassOn->setVisible(!headingKnown);
-    if (!m_Enabled)
-        return;
 
+    // While the display is frozen the logger still takes what it would show.
     const bool due = m_PaceCount % m_UpdateDivisor == 0;
-    if (due) {
+    if (due && m_Enabled) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
             setLabels(&BearingDisplayView::Window::lblBearing, QString());
@@ -504,7 +522,7 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         else
             colour = Yellow;
         for (platform::AngularGauge *m : {m_view.main.anggMeter.data(), m_view.atc.anggMeter.data()}) {
-            if (!m)
+            if (!m || !m_Enabled)
                 continue;
             if (colour)
                 m->setNeedleColor(*colour);
@@ -522,16 +540,22 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
             if (g > 360)
                 g -= 360;
         }
-        if (m_view.main.anggBrgDisplay)
-            m_view.main.anggBrgDisplay->setValue(g);
-        if (m_view.ShowATCBearingGauge)
-            m_view.ShowATCBearingGauge(g);
         double ratio = r.magnitude / 998.0;
         bool overloaded = false;
         if (ratio > 1) {
             ratio = 1;
             overloaded = true;
         }
+        if (m_view.BearingValue)
+            m_view.BearingValue(g);
+        if (m_view.MagnitudeValue)
+            m_view.MagnitudeValue(ratio);
+        if (!m_Enabled)
+            return;
+        if (m_view.main.anggBrgDisplay)
+            m_view.main.anggBrgDisplay->setValue(g);
+        if (m_view.ShowATCBearingGauge)
+            m_view.ShowATCBearingGauge(g);
         const bool changed = overloaded != m_Overloaded;
         m_Overloaded = overloaded;
         for (const BearingDisplayView::Window *w : {&m_view.main, &m_view.atc}) {

@@ -44,6 +44,10 @@ struct BearingDisplayView {
     std::function<void(float)> ShowATCBearingGauge;
     // The logger's signal-meter value.
     std::function<void(int)> SMeterValue;
+    // The logger's bearing (degrees) and magnitude (0..1): what the main
+    // polar gauge shows or, while the display is frozen, would show.
+    std::function<void(double)> BearingValue;
+    std::function<void(double)> MagnitudeValue;
     // The main window's corrections: antenna band offset and user offset.
     // Empty means no correction.
     std::function<float(float)> CorrectBearingOffset;
@@ -99,7 +103,7 @@ public:
     void setRelMode(qint32 v) { m_RelMode = v; }
     void setDFOff(bool off);
     bool DFOff() const { return m_DFOff; }
-    void setEnabled(bool on) { m_Enabled = on; }
+    void setEnabled(bool on);
     bool Enabled() const { return m_Enabled; }
     int Interval() const { return m_Interval; }
     void setInterval(int tenths);
@@ -153,8 +157,10 @@ private:
     QString polarCaption() const;
     void setPolarCaptions(const QString &text);
     void showNoBearing();
-    // Nothing heard from the processor: the display says so.
+    // The instruments at rest and no voltage: the processor is silent.
     void showNoSignal();
+    // Nothing heard from the processor: the display says so.
+    void reportNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;

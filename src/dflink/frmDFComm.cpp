@@ -59,10 +59,6 @@ QString readIni(const QString &file, const QString &key, bool showError)
 // Characters a line is made of; every other byte but CR is dropped.
 constexpr bool isLineChar(unsigned char c) { return static_cast<unsigned char>(c - 32) < 96; }
 
-// Received bytes wait in a buffer that is kept between reads; after a burst
-// larger than this it is given back.
-constexpr qsizetype PendingKeep = 64 * 1024;
-
 } // namespace
 
 frmDFComm &frmDFComm::instance()
@@ -356,10 +352,9 @@ void frmDFComm::ReceiveBytes(const QByteArray &bytes)
 
 void frmDFComm::ResetReceive()
 {
-    // The buffers keep their room for what comes next.
-    m_line.resize(0);
+    m_line.clear();
     m_lineOverlong = false;
-    m_pending.resize(0);
+    m_pending.clear();
     m_pendingPos = 0;
 }
 
@@ -395,10 +390,7 @@ void frmDFComm::drainPending()
         if (m_pendingPos == size) {
             // All taken: bytes that arrive while the byte below is handled
             // start the buffer afresh.
-            if (m_pending.capacity() > PendingKeep)
-                m_pending.clear();
-            else
-                m_pending.resize(0);
+            m_pending.clear();
             m_pendingPos = 0;
         }
         if (single >= 0)
@@ -442,12 +434,6 @@ void frmDFComm::takeByte(unsigned char c)
         } catch (const platform::ProgramEnded &) {
             throw;
         } catch (const std::exception &) {
-        }
-        // No handler kept the line and none began another: its memory serves
-        // the next line.
-        if (m_line.isNull() && line.isDetached()) {
-            line.resize(0);
-            m_line.swap(line);
         }
         return;
     }

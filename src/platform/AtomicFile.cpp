@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileOwner.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -63,6 +65,28 @@ void syncFoldersOf(const std::vector<QByteArray> &targets)
         syncFolder(folder);
         done.push_back(folder);
     }
+}
+
+// The file a path names once its symbolic links are followed: a file kept
+// as a link (to share it, or to keep it on another disk) is replaced where
+// the link points, and the link stays as it is. A relative link counts from
+// the link's own folder. Empty for links in a loop or too deep a chain.
+QByteArray followLinks(const QByteArray &native)
+{
+    constexpr int kMaxLinks = 40;
+    QByteArray at = native;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(at.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        QByteArray to(PATH_MAX, Qt::Uninitialized);
+        const ssize_t n = ::readlink(at.constData(), to.data(), size_t(to.size()));
+        if (n <= 0 || n >= to.size())
+            return {};
+        to.truncate(n);
+        at = to.startsWith('/') ? to : folderOf(at) + '/' + to;
+    }
+    return {};
 }
 
 QByteArray tempNameOf(const QByteArray &target) { return target + '.' + QByteArray::number(qint64(::getpid())) + ".tmp"; }
@@ -194,10 +218,12 @@ void AtomicFileSet::drop(Pending &p)
     p.temp.clear();
 }
 
-AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault)
+AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault, const QString &ownerOf)
 {
     Pending p;
-    p.target = QFile::encodeName(path);
+    p.target = followLinks(QFile::encodeName(path));
+    if (p.target.isEmpty())
+        return Result::CannotCreate;
     struct stat st {};
     const bool replacing = ::stat(p.target.constData(), &st) == 0;
     if (replacing && !modeAllowsWrite(st))
@@ -222,6 +248,8 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
         if (::geteuid() == 0)
             (void)::fchown(fd, st.st_uid, st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
+    } else {
+        takeFolderOwner(fd, QFile::decodeName(p.target), ownerOf);
     }
     const bool diskFull = fault == Fault::DiskFull;
     bool ok = writeAll(fd, bytes.constData(), diskFull ? bytes.size() / 2 : bytes.size()) && !diskFull;

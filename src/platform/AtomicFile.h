@@ -16,7 +16,10 @@ namespace platform {
 // given the name "<target>.<process id>.tmp" and at once renamed over the
 // target, and the folder is flushed so that the rename itself is kept. On a
 // file system without unnamed files the temporary carries that name from the
-// start. The new file takes the permission bits of the file it replaces.
+// start. The new file takes the owner and the permission bits of the file
+// it replaces; a file made anew by root takes the owner of its folder (see
+// takeFolderOwner). A target that is a symbolic link is followed: the file
+// it points to is replaced, its temporary beside it, and the link stays.
 //
 // A rename takes no notice of the permissions of the file it replaces, so
 // the set checks them itself: a file whose mode bits give this user no
@@ -52,8 +55,10 @@ public:
 
     // Writes the new content of `path` to its temporary file and flushes it.
     // On failure nothing of this file is left behind; the files prepared
-    // before stay prepared.
-    Result prepare(const QString &path, const QByteArray &bytes, Fault fault = Fault::None);
+    // before stay prepared. When `path` is made anew by root, it takes the
+    // owner of `ownerOf` when given (a shadow copy: the file it shadows),
+    // else that of its folder.
+    Result prepare(const QString &path, const QByteArray &bytes, Fault fault = Fault::None, const QString &ownerOf = QString());
     // Renames the prepared files over their targets in the order they were
     // prepared, then flushes their folders. A rename that fails stops there:
     // its temporary and those after it are dropped, their targets are left

@@ -254,6 +254,12 @@ public:
     bool CoarseFreqChanged(double mhz) const;
     double FineTunedFreq(double mhz) const;
     int FTValue(double mhz) const;
+    // The receiver's frequency as its set command carries it (the coarse
+    // frequency in the receiver's unit and format).
+    QString ReceiverFreqText(double mhz) const;
+    // The receiver and the DF fine tune tune both frequencies alike: the
+    // same receiver frequency and, with fine tune, the same offset.
+    bool SameTuning(double a, double b) const;
     // One step of the selected tuning step up or down (frequency operation
     // also tunes the receiver).
     void VFOStep(bool up);
@@ -302,6 +308,11 @@ signals:
     void receiverModeDecoded(int index);
     // CurF after a frequency reply, MHz.
     void frequencyChanged(double mhz);
+    // A new frequency asked for (a step, a typed or the master's frequency,
+    // a recalled channel) is CurF, and its commands are queued. The DF fine
+    // tune must take its share of it now: the receiver's read-back is read
+    // through the fine tune, and it can come before any periodic follow-up.
+    void frequencyRequested(double mhz);
     // Receiver name, " / " and the status text of a status reply.
     void statusInfoDecoded(const QString &caption);
     // A spectrum: edges in MHz, bin count and one character per bin.
@@ -358,6 +369,8 @@ private:
     bool onBlankChannel() const;
     // The selected tuning step in MHz, 0 when none or unreadable.
     double selectedTuneInc() const;
+    // The body of VFOStep: true when the frequency moved.
+    bool takeStep(bool up);
     void selectTuneInc(int row);
     void showChannel(int number);
     bool saveBank(int bank, const std::function<void()> &revert);

@@ -64,7 +64,7 @@ bool RXControl::TuneToShownChannel()
     SetCurrentFreq(AlignTuneInc(vb::Val(channel)));
     ShowFrequency();
     if (CurF >= 10000)
-        VFOStep(false);
+        takeStep(false);
     return true;
 }
 
@@ -81,8 +81,10 @@ void RXControl::MemChStep(bool up, bool down)
     }
     if (!ChannelMode())
         return; // the number moves, the receiver stays
-    if (TuneToShownChannel())
+    if (TuneToShownChannel()) {
         FreqCmd(CurF, true);
+        emit frequencyRequested(CurF);
+    }
 }
 
 void RXControl::MemChWrite()

@@ -2,6 +2,7 @@
 // the main window's timers.
 #include "receiver/RXControl.h"
 
+#include "receiver/RXControlTemplates.h"
 #include "settings/DebugTrace.h"
 #include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
@@ -21,16 +22,16 @@ QString frequencySetPattern(const RadioDef &r)
 {
     if (!RadioDef::IsConfigured(r.FreqSetString))
         return {};
+    using namespace RXTemplates;
     QString t = r.FreqSetString;
-    const QString macro = QStringLiteral("#FreqData#");
-    if (t.contains(macro) && !r.FreqSetData.contains(macro))
-        t.replace(macro, r.FreqSetData);
-    const qsizetype bcd = t.indexOf(QStringLiteral("&bcd"));
+    if (t.contains(FreqDataMacro) && !r.FreqSetData.contains(FreqDataMacro))
+        t.replace(FreqDataMacro, r.FreqSetData);
+    const qsizetype bcd = t.indexOf(BcdTag);
     if (bcd < 0)
-        return t.replace(u'f', u'x');
-    const qsizetype close = t.indexOf(u'&', bcd + 4);
-    const qsizetype letters = (close < 0 ? t.size() : close) - bcd - 4;
-    return t.left(bcd) + QString(qMax<qsizetype>(1, letters / 2), u'x');
+        return t.replace(FreqMarker, Wildcard);
+    const qsizetype close = t.indexOf(u'&', bcd + BcdTag.size());
+    const qsizetype letters = (close < 0 ? t.size() : close) - bcd - BcdTag.size();
+    return t.left(bcd) + QString(qMax<qsizetype>(1, letters / 2), Wildcard);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Templates and reply patterns: filling a value into a command template,
 // the two macros, and finding a reply pattern in received text.
 #include "receiver/RXControl.h"
+#include "receiver/RXControlTemplates.h"
 
 #include "settings/ReceiverConfig.h"
 #include "settings/Utilities.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-const QString FreqDataMacro = QStringLiteral("#FreqData#");
-const QString ModeDataMacro = QStringLiteral("#ModeData#");
-const QString BcdTag = QStringLiteral("&bcd");
-const QString DecToHexTag = QStringLiteral("&DecToHexASCII");
-constexpr QChar Wildcard = u'x';
+using namespace RXTemplates;
 
 bool hasMacro(const QString &text) { return text.contains(FreqDataMacro) || text.contains(ModeDataMacro); }
 
@@ -130,7 +127,7 @@ std::optional<QString> RXControl::ExpandCmdMacros(const QString &command)
         if (!hasMacro(r->FreqSetData) && r->FreqMultiplier > 0) {
             try {
                 const QString text = Utilities::FormatDot(CoarseFreq(CurF) * r->FreqMultiplier, r->FreqFormat);
-                data = FillTemplate(r->FreqSetData, text, QStringLiteral("f"));
+                data = FillTemplate(r->FreqSetData, text, QString(FreqMarker));
             } catch (const vb::VbError &) {
                 data.reset();
             }

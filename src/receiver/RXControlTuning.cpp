@@ -35,7 +35,16 @@ double stepOf(const QString &text)
     return std::isfinite(v) && v > 0 ? v : 0;
 }
 
-bool inRange(const FreqRangeRow &row, double mhz) { return row.LowEdge <= mhz && mhz <= row.HighEdge; }
+// Seven decimals (a tenth of a hertz), the resolution of the settings files:
+// a grid point computed in binary fractions, such as 300000000 x 0.00001, is
+// the 3000.0000000 it stands for, and meets a band edge there.
+double sevenDecimals(double mhz) { return std::fabs(mhz) < 1e8 ? std::nearbyint(mhz * 1e7) / 1e7 : mhz; }
+
+bool inRange(const FreqRangeRow &row, double mhz)
+{
+    const double f = sevenDecimals(mhz);
+    return sevenDecimals(row.LowEdge) <= f && f <= sevenDecimals(row.HighEdge);
+}
 
 // One of the first `count` rows covers the frequency (edges included).
 template <std::size_t N>
@@ -143,6 +152,24 @@ int RXControl::FTValue(double mhz) const
     return 100 + offset;
 }
 
+QString RXControl::ReceiverFreqText(double mhz) const
+{
+    const RadioDef *r = radio();
+    if (!r)
+        return QString();
+    return Utilities::FormatDot(CoarseFreq(mhz) * r->FreqMultiplier, r->FreqFormat);
+}
+
+bool RXControl::SameTuning(double a, double b) const
+{
+    const RadioDef *r = radio();
+    // Without a unit the receiver is never told a frequency: the seven
+    // decimals of a channel are all there is to compare.
+    if (!r || r->FreqMultiplier <= 0)
+        return std::fabs(a - b) < 0.5e-7;
+    return ReceiverFreqText(a) == ReceiverFreqText(b) && FTValue(a) == FTValue(b);
+}
+
 // ---------------------------------------------------------------- steps
 
 double RXControl::selectedTuneInc() const
@@ -162,14 +189,20 @@ void RXControl::selectTuneInc(int row)
 
 void RXControl::VFOStep(bool up)
 {
+    if (takeStep(up))
+        emit frequencyRequested(CurF);
+}
+
+bool RXControl::takeStep(bool up)
+{
     const RadioDef *r = radio();
     if (!r)
-        return;
+        return false;
     // No step selected, or one that reads as nothing: there is no step to
     // take (and nothing to divide by).
     const double step = selectedTuneInc();
     if (step <= 0)
-        return;
+        return false;
     // A refused step leaves the frequency where it was, and its range
     // error on show: the periodic antenna check does not replace it (as
     // with a frequency set out of range).
@@ -180,15 +213,15 @@ void RXControl::VFOStep(bool up)
     const int bands = qMin<int>(r->BandCount, int(r->Band.size()));
     if (bands == 0) {
         refuse();
-        return;
+        return false;
     }
 
     // The grid point above or below the nearest one.
     const double n = std::nearbyint(CurF / step);
-    const double g = (up ? n + 1 : n - 1) * step;
-    if (up ? g > r->Band[std::size_t(bands - 1)].HighEdge : g < r->Band[0].LowEdge) {
+    const double g = sevenDecimals((up ? n + 1 : n - 1) * step);
+    if (up ? g > sevenDecimals(r->Band[std::size_t(bands - 1)].HighEdge) : g < sevenDecimals(r->Band[0].LowEdge)) {
         refuse();
-        return;
+        return false;
     }
 
     const bool inBand = inRows(r->Band, bands, g);
@@ -196,26 +229,26 @@ void RXControl::VFOStep(bool up)
     if (inBand) {
         const double shown = vb::Val(Utilities::FormatDot(g, DisplayPattern));
         if (up ? shown > HighestShown : shown < 0)
-            return;
+            return false;
     } else {
         // A gap between bands: on to the edge of the next band that way.
         bool found = false;
         if (up) {
             for (int i = 0; i < bands && !found; ++i)
-                if (r->Band[std::size_t(i)].LowEdge > g) {
-                    target = r->Band[std::size_t(i)].LowEdge;
+                if (sevenDecimals(r->Band[std::size_t(i)].LowEdge) > g) {
+                    target = sevenDecimals(r->Band[std::size_t(i)].LowEdge);
                     found = true;
                 }
         } else {
             for (int i = bands - 1; i >= 0 && !found; --i)
-                if (r->Band[std::size_t(i)].HighEdge < g) {
-                    target = r->Band[std::size_t(i)].HighEdge;
+                if (sevenDecimals(r->Band[std::size_t(i)].HighEdge) < g) {
+                    target = sevenDecimals(r->Band[std::size_t(i)].HighEdge);
                     found = true;
                 }
         }
         if (!found) {
             refuse(); // bands not in ascending order: no edge to go to
-            return;
+            return false;
         }
     }
     // The receiver is told only when its own (coarse) frequency moves; a
@@ -227,6 +260,7 @@ void RXControl::VFOStep(bool up)
     ShowFrequency();
     if (!ChannelMode() && coarseChanged)
         FreqCmd(CurF, true);
+    return true;
 }
 
 double RXControl::AlignTuneInc(double mhz)
@@ -257,11 +291,12 @@ void RXControl::SetFreqFromEntry(const QString &text)
         SetCurrentFreq(AlignTuneInc(f));
         ShowFrequency();
         if (CurF >= 10000)
-            VFOStep(false);
+            takeStep(false);
         if (!ChannelMode()) {
             FreqCmd(CurF, true);
             FreqCmd(0, false);
         }
+        emit frequencyRequested(CurF);
         if (RadioOn)
             CheckAntennaRange();
         return;

@@ -2,6 +2,7 @@
 // consumed, and the slot freed.
 #include "receiver/RXControl.h"
 
+#include "receiver/RXControlTemplates.h"
 #include "settings/DebugTrace.h"
 #include "settings/ErrorTrap.h"
 #include "settings/Globals.h"
@@ -230,7 +231,7 @@ void RXControl::validateFrequency()
 
     double value = 0;
     bool good = false;
-    if (r.FreqQueryFilterHexDecode.contains(QStringLiteral("&bcd"))) {
+    if (r.FreqQueryFilterHexDecode.contains(RXTemplates::BcdTag)) {
         // Packed BCD: the bytes' hex digits, reordered by the definition's
         // group, are the decimal digits of the value. Every nibble must be a
         // decimal digit.
@@ -278,12 +279,14 @@ void RXControl::validateFrequency()
 
     const int bank = MemBankIndex(), number = MemChannel();
     if (ChannelMode() && bank >= 0 && bank < MemBankCount && number >= 0 && number < MemBankRec::ChannelCount) {
-        // The receiver must show the selected channel: a different frequency
-        // read back sends the channel again.
+        // The receiver must show the selected channel, as near as it and
+        // the DF fine tune come to it: a frequency read back that the
+        // channel's own commands would change sends the channel again. A
+        // channel finer than they tune (446.00625 with fine tune, a tenth of
+        // a hertz) is as near as it comes.
         const QString channel = MemBank()[bank].Channel[number];
         const double f = vb::Val(channel);
-        const bool differs = !(std::fabs(f - CurF) < 0.5e-7); // channels hold 7 decimals
-        if (channel.contains(u'.') && !FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
+        if (channel.contains(u'.') && !FreqOutOfRXRange(f) && !SameTuning(f, CurF) && NoFreqCmdQueued()) {
             FreqCmd(f, true);
             report(12);
         }

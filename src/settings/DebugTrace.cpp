@@ -1,6 +1,7 @@
 #include "settings/DebugTrace.h"
 
 #include "platform/Clock.h"
+#include "platform/FileOwner.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Globals.h"
@@ -79,10 +80,13 @@ bool SwitchOn(QString &error, std::function<void(const QString &)> writeFailed)
     auto trace = std::make_shared<TraceFile>();
     trace->writeFailed = std::move(writeFailed);
     trace->file.setFileName(platform::programFile(FileName(platform::clock().now())));
+    const bool existed = trace->file.exists();
     if (!trace->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         error = trace->file.fileName() + QStringLiteral(": ") + trace->file.errorString();
         return false;
     }
+    if (!existed)
+        platform::takeFolderOwner(trace->file.handle(), trace->file.fileName());
     error.clear();
     g_open = trace;
     SetTraceSink([trace](const QString &record) { write(trace, record); });

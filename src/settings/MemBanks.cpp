@@ -74,6 +74,72 @@ int channelOfLine(const QString &line)
     return i;
 }
 
+using ChannelLines = std::array<QString, MemBankRec::ChannelCount>;
+
+// A bank file's lines, the last apart when it has no line end: there a write
+// was cut off, and the line may be half of one.
+struct BankFileLines {
+    QStringList whole;
+    QString cut; // null when the file ends with a line end
+};
+
+BankFileLines readBankFile(const QString &path)
+{
+    BankFileLines f;
+    bool ended = true;
+    f.whole = Store::ReadFileLines(path, &ended);
+    if (!ended && !f.whole.isEmpty())
+        f.cut = f.whole.takeLast();
+    return f;
+}
+
+// Gives each channel of `channels` that has no line yet its first line
+// among `lines`; returns the number given.
+int addChannelLines(ChannelLines &channels, const QStringList &lines)
+{
+    int added = 0;
+    for (const QString &line : lines) {
+        const int i = channelOfLine(line);
+        if (i < 0 || !channels[std::size_t(i)].isNull())
+            continue;
+        channels[std::size_t(i)] = line;
+        ++added;
+    }
+    return added;
+}
+
+// The line of each channel (null where there is none): each line by its
+// number, wherever it stands, so that a line lost to a hand edit costs only
+// its own channel. A bank file that lacks channels (cut short by a crash or
+// a full disk) gets them from its shadow, which is kept for exactly this;
+// the half line where it was cut counts only where the shadow has no line.
+// `fileLacks` tells whether the file itself lacks a channel. A shadow that
+// cannot be read adds nothing.
+ChannelLines bankChannelLines(const QString &fileName, const BankFileLines &file, bool &fileLacks)
+{
+    ChannelLines channels;
+    int count = addChannelLines(channels, file.whole);
+    if (!file.cut.isNull())
+        count += addChannelLines(channels, {file.cut});
+    fileLacks = count < MemBankRec::ChannelCount;
+    const QString shadow = Store::ShadowName(fileName);
+    if (!fileLacks || shadow.isEmpty())
+        return channels;
+
+    BankFileLines copy;
+    try {
+        copy = readBankFile(platform::programFile(shadow));
+    } catch (const vb::VbError &) {
+        return channels;
+    }
+    channels = {};
+    addChannelLines(channels, file.whole);
+    addChannelLines(channels, copy.whole);
+    addChannelLines(channels, {file.cut});
+    addChannelLines(channels, {copy.cut});
+    return channels;
+}
+
 } // namespace
 
 std::array<MemBankRec, MemBankCount> &MemBank() { return g_banks; }
@@ -115,20 +181,12 @@ void LoadMemBankChannels(const QString &fileName, int bank)
         if (bank < 0 || bank >= MemBankCount)
             throw vb::VbError(9, "Subscript out of range");
         MemBankRec &rec = g_banks[bank];
-        const QStringList lines = Store::ReadFileLines(platform::programFile(fileName));
-        // Each line by its number, wherever it stands: a line lost to a hand
-        // edit or a crash costs only its own channel.
-        std::array<bool, MemBankRec::ChannelCount> read{};
-        int count = 0;
-        for (const QString &line : lines) {
-            const int i = channelOfLine(line);
-            if (i < 0 || read[std::size_t(i)])
-                continue;
-            rec.Channel[std::size_t(i)] = channelText(valueOf(line));
-            read[std::size_t(i)] = true;
-            ++count;
-        }
-        if (count < MemBankRec::ChannelCount)
+        bool fileLacks = false;
+        const ChannelLines lines = bankChannelLines(fileName, readBankFile(platform::programFile(fileName)), fileLacks);
+        for (std::size_t i = 0; i < MemBankRec::ChannelCount; ++i)
+            if (!lines[i].isNull())
+                rec.Channel[i] = channelText(valueOf(lines[i]));
+        if (fileLacks)
             Utilities::ShowStatusMsg(7);
     } catch (const platform::ProgramEnded &) {
         throw;
@@ -161,21 +219,22 @@ void SaveMemBank(const QString &fileName)
         throw vb::VbError(5, "Invalid procedure call or argument");
 
     const QString path = platform::programFile(fileName);
-    const QStringList lines = Store::ReadFileLines(path);
+    const BankFileLines file = readBankFile(path);
+    QStringList lines = file.whole;
+    if (!file.cut.isNull())
+        lines << file.cut;
 
-    // The header: every line before the first channel line. The file's
-    // own line of each channel too, for the channels never read.
+    // The header: every line before the first channel line.
     QStringList header;
-    std::array<QString, MemBankRec::ChannelCount> fileChannels;
-    bool inHeader = true;
-    for (const QString &line : lines) {
-        const int i = channelOfLine(line);
-        inHeader = inHeader && i < 0;
-        if (inHeader && header.size() < kMaxHeaderLines)
-            header << line;
-        if (i >= 0 && fileChannels[std::size_t(i)].isNull())
-            fileChannels[std::size_t(i)] = line;
+    for (const QString &line : std::as_const(lines)) {
+        if (channelOfLine(line) >= 0 || header.size() >= kMaxHeaderLines)
+            break;
+        header << line;
     }
+    // The line each channel has in the file or its shadow, for the channels
+    // never read.
+    bool fileLacks = false;
+    const ChannelLines fileChannels = bankChannelLines(fileName, file, fileLacks);
     const QString nameKey = QStringLiteral("BankName");
     int named = 0;
     for (QString &line : header) {
@@ -194,10 +253,11 @@ void SaveMemBank(const QString &fileName)
         bytes += "\r\n";
     }
     for (std::size_t i = 0; i < MemBankRec::ChannelCount; ++i) {
-        // A channel never read (NUL characters) keeps the file's line, so a
-        // bank whose channels were not read at start-up (it had no name)
-        // loses none when it is saved. Where the file has no line either,
-        // it is written as blanks: it stays blank and the file stays text.
+        // A channel never read (NUL characters) keeps the line of the file
+        // or its shadow, so a bank whose channels were not read at start-up
+        // (it had no name) loses none when it is saved. Where neither has a
+        // line, it is written as blanks: it stays blank and the file stays
+        // text.
         if (FixedText::IsCleared(bank.Channel[i]) && !fileChannels[i].isNull()) {
             bytes += vb::toBytes(fileChannels[i]);
         } else {
@@ -218,7 +278,8 @@ void SaveMemBank(const QString &fileName)
     if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
         targets << platform::programFile(shadow);
     for (const QString &target : std::as_const(targets)) {
-        switch (files.prepare(target, bytes, fault(target))) {
+        // A shadow made anew belongs to whoever owns the bank file.
+        switch (files.prepare(target, bytes, fault(target), path)) {
         case AtomicFileSet::Result::Ok:
             break;
         case AtomicFileSet::Result::CannotCreate:

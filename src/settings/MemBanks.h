@@ -30,14 +30,17 @@ namespace Store {
 // cannot be read ends the program after its box.
 void LoadMemBanks();
 // Reads the channel lines of one bank file into MemBank(bank): each line
-// "nnn=" by its number wherever it stands (the first of a number counts). A
-// channel without a line keeps what it held, and status code 7 says that the
-// file lacks one.
+// "nnn=" by its number wherever it stands (the first of a number counts).
+// Status code 7 says that the file lacks a channel; the channels it lacks
+// are taken from its ".bak" shadow where that holds them (a file cut short
+// by a crash or a full disk: its half last line counts only where the
+// shadow has none). A channel without a line in either keeps what it held.
 void LoadMemBankChannels(const QString &fileName, int bank);
 // Writes the bank named by the file name ("Mem_Bank" + digit + ".ini"): its
 // header lines (those before the first channel line) with the new name, then
 // the 1000 channel lines in order; a channel never read (cleared) keeps the
-// line the file holds for it. Its ".bak" shadow gets the same text. Each
+// line the file, or where it lacks one its shadow, holds for it (as
+// LoadMemBankChannels finds it). Its ".bak" shadow gets the same text. Each
 // file is replaced in one step, and neither is replaced before both new
 // texts are safely on the disk, so a failure at any point leaves the old
 // bank whole.

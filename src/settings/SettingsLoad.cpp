@@ -280,14 +280,11 @@ void LoadMainSettings()
         }
         t.setNormBearingSpeedDefault(normDefault);
         t.setNormBearingSpeed(normDefault);
-        if (!normDefault)
-            t.setSpeedButtonsText(QStringLiteral("No&rm"),
-                QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
-        else
-            t.setSpeedButtonsText(QStringLiteral("Slo&w"), QStringLiteral("Press to Update Bearing Vector at full speed."));
+        t.showSpeedButtons(normDefault);
 
         // Operating-modes editor menu.
         t.setOperatingModesMenuVisible(vb::Val(QStringLiteral("0") + readMain("OperatingModesMenuIsVisible", false)) != 0);
+        t.mainSettingsLoaded();
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &) {

@@ -90,9 +90,15 @@ public:
     virtual void setNormBearingSpeed(bool on) = 0;
     // cmdSpeed of the main and of the ATC window.
     virtual void hideSpeedButtons() = 0;
-    virtual void setSpeedButtonsText(const QString &caption, const QString &toolTip) = 0;
+    // Both show the speed the vector runs at (full, or the readout's
+    // intervals) by naming what their next press does.
+    virtual void showSpeedButtons(bool fullSpeed) = 0;
     // Menu entry mnuConfigOpModes.
     virtual void setOperatingModesMenuVisible(bool visible) = 0;
+    // The main settings, the receiver presets among them, are read and in
+    // force: from now on what the windows show of them is the settings'
+    // (the shutdown saves only presets that were loaded).
+    virtual void mainSettingsLoaded() = 0;
 
     // --- network settings -------------------------------------------------
     // Every n-th bearing goes to the network (Net::NetDecimationFactor).
@@ -170,8 +176,9 @@ public:
     void setNormBearingSpeedDefault(bool) override {}
     void setNormBearingSpeed(bool) override {}
     void hideSpeedButtons() override {}
-    void setSpeedButtonsText(const QString &, const QString &) override {}
+    void showSpeedButtons(bool) override {}
     void setOperatingModesMenuVisible(bool) override {}
+    void mainSettingsLoaded() override {}
     void setNetDecimationFactor(int) override {}
     void setStayAliveTimerEnabled(bool) override {}
     void setStayAliveTimerInterval(qint32) override {}

@@ -234,7 +234,13 @@ QString timeStamp() { return vb::Format(platform::clock().now(), QStringLiteral(
 
 } // namespace
 
-QStringList ReadFileLines(const QString &path) { return loadFile(path)->lines; }
+QStringList ReadFileLines(const QString &path, bool *lastLineEnded)
+{
+    const auto data = loadFile(path);
+    if (lastLineEnded)
+        *lastLineEnded = data->bytes.isEmpty() || data->bytes.endsWith('\n') || data->bytes.endsWith('\r');
+    return data->lines;
+}
 
 void RemoveStaleTemporaries()
 {
@@ -397,6 +403,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
     // file that may not be written (one made read-only) leaves both as they
     // were. The shadow is replaced first: while the file is being replaced
     // the shadow already holds the new text, and the file still the old.
+    // A shadow made anew belongs to whoever owns the file it shadows.
     QStringList targets;
     if (const QString shadow = ShadowName(fileName); !shadow.isEmpty())
         targets << platform::programFile(shadow);
@@ -404,7 +411,7 @@ void WriteINI(const QString &fileName, const QString &key, const QString &value)
     platform::AtomicFileSet files;
     bool ok = true;
     for (const QString &target : std::as_const(targets))
-        ok = ok && files.prepare(target, bytes) == platform::AtomicFileSet::Result::Ok;
+        ok = ok && files.prepare(target, bytes, platform::AtomicFileSet::Fault::None, path) == platform::AtomicFileSet::Result::Ok;
     ok = ok && files.commit() == platform::AtomicFileSet::Result::Ok;
     for (const QString &target : std::as_const(targets))
         forget(target);

@@ -37,7 +37,9 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError);
 // root runs the program). Never throws.
 // Both new texts are flushed to disk as temporary files first; then the
 // shadow and then the file are each replaced in one step (a rename over the
-// old one), so a crash at any moment leaves each of them whole, old or new. Lines are written with
+// old one), so a crash at any moment leaves each of them whole, old or new;
+// a file kept as a symbolic link stays one, and the file it points to is
+// written. Lines are written with
 // CR LF; line breaks inside the value are written as "&h0D" / "&h0A" so that
 // they read back as they were and cannot start a line of their own.
 void WriteINI(const QString &fileName, const QString &key, const QString &value);
@@ -61,8 +63,10 @@ void RemoveStaleTemporaries();
 // The lines of the file at the full path, read as ReadINI reads a settings
 // file: only a plain file, never waiting for a pipe in its place. Throws
 // vb::VbError 53 when it does not exist, 75 when it is no plain file or
-// cannot be read, 7 when it is larger than 64 MB.
-QStringList ReadFileLines(const QString &path);
+// cannot be read, 7 when it is larger than 64 MB. With `lastLineEnded`, it
+// is told whether the file's last line has its line end: a file that a
+// crash or a full disk cut short may end inside a line.
+QStringList ReadFileLines(const QString &path, bool *lastLineEnded = nullptr);
 
 // The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
 // line without an ending counts too.

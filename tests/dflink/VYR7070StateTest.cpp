@@ -44,6 +44,7 @@ protected:
         pumpUntil([&] { return sim->commands().size() >= n; });
         return sim->commands();
     }
+    // Time on the test's fake clock, which only the program's own pauses move.
     qint64 elapsedMs(const std::function<void()> &f)
     {
         const qint64 start = clock.monotonicMs();
@@ -372,8 +373,8 @@ TEST_F(DeviceStateTest, ACommandThatIsNotSentIsNotWaitedFor)
         EXPECT_LE(elapsedMs([&] { result = state->CheckStatus(); }), 10);
         EXPECT_EQ(result, c.statusResult);
         leave();
-        pumpUntil([] { return false; }, 100); // anything sent would arrive by now
-        EXPECT_TRUE(sim->commands().isEmpty()) << sim->commands().join(QLatin1Char(' ')).toStdString();
+        const QStringList sent = commandsSoFar(*link, *sim);
+        EXPECT_TRUE(sent.isEmpty()) << sent.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -498,16 +499,17 @@ TEST_F(DeviceStateTest, LeavingPassThroughWithTheBearingOutputStopped)
         PassThruActive = true;
         sim->clearCommands();
 
-        // The pause of 0.15 s before the code, and 0.03 s after it.
-        EXPECT_LE(elapsedMs([&] { state->EndRadioCommand(); }), 180);
+        // The pause of 0.15 s before the code, and 0.03 s after one that
+        // went out.
+        EXPECT_EQ(elapsedMs([&] { state->EndRadioCommand(); }), writable ? 180 : 150);
         EXPECT_FALSE(PassThruActive);
-        pumpUntil([] { return false; }, 100); // a second code would arrive by now
-        EXPECT_EQ(sim->commands(), writable ? QStringList{QStringLiteral("3K8M1P5R2T")} : QStringList{});
+        if (!writable)
+            mapSerialPorts({{3, sim->slavePath()}});
+        EXPECT_EQ(commandsSoFar(*link, *sim), writable ? QStringList{QStringLiteral("3K8M1P5R2T")} : QStringList{});
         EXPECT_EQ(sim->passThruActive(), !writable);
         if (writable) {
             EXPECT_TRUE(state->setDFMode(3)); // the processor answers for itself again
         }
-        mapSerialPorts({{3, sim->slavePath()}});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -155,6 +156,97 @@ TEST_P(AtomicFileTest, RootGoesByTheOwnersBitsOfAnotherUsersFile)
         EXPECT_EQ(st.st_gid, gid_t(otherUser));
         ASSERT_TRUE(QFile::remove(path("other")));
     }
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+// A file root makes is the operator's whose folder it is in: it takes the
+// folder's owner, or that of the file named for it (a shadow: the file it
+// shadows). Otherwise a run as root leaves a file of root's (mode 644) that
+// the operator's next run refuses as one made read-only.
+TEST_P(AtomicFileTest, ANewFileOfRootTakesTheOwnerOfItsFolderOrOfTheNamedFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t folderOwner = 65534; // nobody
+    constexpr uid_t fileOwner = 4321;
+    const auto chownPath = [](const QString &p, uid_t uid) {
+        return ::chown(QFile::encodeName(p).constData(), uid, gid_t(uid));
+    };
+    ASSERT_EQ(chownPath(dir.path(), folderOwner), 0);
+    put("settings.ini", "old");
+    ASSERT_EQ(chownPath(path("settings.ini"), fileOwner), 0);
+
+    AtomicFileSet set;
+    ASSERT_EQ(set.prepare(path("settings.bak"), "new", AtomicFileSet::Fault::None, path("settings.ini")), AtomicFileSet::Result::Ok);
+    ASSERT_EQ(set.prepare(path("plain"), "new"), AtomicFileSet::Result::Ok);
+    // Named for a file that is not there: the folder's owner.
+    ASSERT_EQ(set.prepare(path("other.bak"), "new", AtomicFileSet::Fault::None, path("other.ini")), AtomicFileSet::Result::Ok);
+    ASSERT_EQ(set.commit(), AtomicFileSet::Result::Ok);
+    const struct {
+        const char *name;
+        uid_t owner;
+    } expected[] = {{"settings.bak", fileOwner}, {"plain", folderOwner}, {"other.bak", folderOwner}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.name);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(e.name)).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, e.owner);
+        EXPECT_EQ(st.st_gid, gid_t(e.owner));
+        EXPECT_EQ(get(e.name), QByteArray("new"));
+    }
+    EXPECT_EQ(temporaries(), QStringList());
+}
+
+// A file kept as a symbolic link (shared between accounts, on another disk)
+// is written where the link points, its temporary beside the target; the
+// link stays as it was. Relative links count from the link's folder, and a
+// link to a link is followed to the end.
+TEST_P(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("shared/deeper"));
+    put("shared/a.ini", "old a");
+    put("shared/deeper/b.ini", "old b");
+    ASSERT_EQ(::chmod(QFile::encodeName(path("shared/a.ini")).constData(), 0640), 0);
+    const struct {
+        const char *link;
+        QByteArray pointsTo; // as the link holds it
+        const char *target;
+    } cases[] = {
+        {"absolute", QFile::encodeName(path("shared/a.ini")), "shared/a.ini"},
+        {"relative", "shared/deeper/b.ini", "shared/deeper/b.ini"},
+        {"chain", "relative", "shared/deeper/b.ini"},
+        {"dangling", "shared/new.ini", "shared/new.ini"}, // the target is made, as an open would
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray link = QFile::encodeName(path(c.link));
+        ASSERT_EQ(::symlink(c.pointsTo.constData(), link.constData()), 0);
+    }
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        const QByteArray link = QFile::encodeName(path(c.link));
+        const QByteArray text = QByteArray("new through ") + c.link;
+        ASSERT_TRUE(platform::replaceFileAtomically(path(c.link), text));
+        struct stat st {};
+        ASSERT_EQ(::lstat(link.constData(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        char held[PATH_MAX] = {};
+        ASSERT_GT(::readlink(link.constData(), held, sizeof held - 1), 0);
+        EXPECT_EQ(QByteArray(held), c.pointsTo);
+        EXPECT_EQ(get(c.target), text);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path("shared/a.ini")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    for (const char *folder : {"", "shared", "shared/deeper"})
+        EXPECT_EQ(QDir(path(folder)).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList()) << folder;
+
+    // Links in a loop name no file: nothing is written, nothing replaced.
+    ASSERT_EQ(::symlink("loop2", QFile::encodeName(path("loop1")).constData()), 0);
+    ASSERT_EQ(::symlink("loop1", QFile::encodeName(path("loop2")).constData()), 0);
+    EXPECT_FALSE(platform::replaceFileAtomically(path("loop1"), "new"));
+    ASSERT_EQ(::lstat(QFile::encodeName(path("loop1")).constData(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(temporaries(), QStringList());
 }
 

@@ -11,6 +11,9 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class DebugTraceTest : public TestEnv {
@@ -117,6 +120,23 @@ TEST_F(DebugTraceTest, ASecondStartInTheSameSecondAppends)
     DebugTrace::VyrRx(QStringLiteral("second"));
     DebugTrace::SwitchOff();
     EXPECT_EQ(readFile(traceName()), QByteArray("VYR_RX-14:32:09:A long first line of the first trace\r\nVYR_RX-14:32:09:second\r\n"));
+}
+
+// A trace that a run as root begins is the operator's whose program folder
+// it is in. (Only root can give a file away.)
+TEST_F(DebugTraceTest, ATraceRootBeginsBelongsToTheFoldersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), operatorUid, operatorUid), 0);
+    ASSERT_TRUE(switchOn());
+    DebugTrace::VyrRx(QStringLiteral("OK"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(traceName())).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, operatorUid);
+    EXPECT_EQ(st.st_gid, gid_t(operatorUid));
+    EXPECT_EQ(readFile(traceName()), QByteArray("VYR_RX-14:32:09:OK\r\n"));
 }
 
 TEST_F(DebugTraceTest, AFileThatCannotBeMadeLeavesTheTraceOff)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
@@ -98,6 +99,71 @@ TEST_F(MemBanks, MissingChannelLineCostsOnlyThatChannel)
         EXPECT_EQ(kept, 499);
         EXPECT_FALSE(readFile(name).contains('\0'));
     }
+}
+
+// A bank file cut short (a crash while it was written, a full disk) beside
+// a whole shadow: the channels the file lacks, and the half line where it
+// was cut, come from the shadow (status 7 still says the file was short),
+// and the next save writes both files whole again.
+TEST_F(MemBanks, ABankFileCutShortTakesTheRestFromItsShadow)
+{
+    QMap<int, QString> channels;
+    for (int i = 0; i < 1000; ++i)
+        channels[i] = Utilities::FormatDot(100 + i / 8.0, QStringLiteral("0000.0000000"));
+    const QByteArray whole = crlf(bankLines(kHeader, channels));
+    const QByteArray line331 = "331=" + channels[331].toLatin1() + "\r\n";
+    const qsizetype at331 = whole.indexOf(line331);
+    ASSERT_GT(at331, 0);
+    const struct {
+        const char *what;
+        qsizetype cut; // bytes kept of the whole file
+    } cases[] = {
+        {"after the line of channel 330", at331},
+        {"inside the value of channel 331", at331 + 10},
+        {"inside the number of channel 331", at331 + 2},
+        {"between CR and LF of channel 331", at331 + line331.size() - 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMemBanks();
+        StatusLine::Reset();
+        writeFile(QStringLiteral("Mem_Bank0.ini"), whole.left(c.cut));
+        writeFile(QStringLiteral("Mem_Bank0.bak"), whole);
+
+        Store::LoadMemBanks();
+        const MemBankRec &bank = MemBank()[0];
+        int same = 0;
+        for (int i = 0; i < 1000; ++i)
+            same += bank.Channel[size_t(i)] == channels[i] ? 1 : 0;
+        EXPECT_EQ(same, 1000);
+        EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("Err reading memory bank file.")));
+
+        MemBank()[0].Channel[5] = QStringLiteral("0433.5000000");
+        Store::SaveMemBank(QStringLiteral("Mem_Bank0.ini"));
+        QByteArray expected = whole;
+        expected.replace("005=" + channels[5].toLatin1(), "005=0433.5000000");
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.ini")), expected);
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.bak")), expected);
+    }
+    EXPECT_FALSE(programEnded());
+}
+
+// A bank whose channels were never read (it had no name) is saved with the
+// channels of either file: those its cut file lacks come from the shadow.
+TEST_F(MemBanks, SaveNeverBlanksAChannelTheShadowHolds)
+{
+    const QStringList header = {"BankName=", "WriteProtect=0"};
+    const QByteArray whole = crlf(bankLines(header, {{0, "0145.5000000"}, {700, "0433.0000000"}}));
+    writeFile(QStringLiteral("Mem_Bank2.ini"), whole.left(whole.indexOf("331=")));
+    writeFile(QStringLiteral("Mem_Bank2.bak"), whole);
+    Store::LoadMemBanks();
+    ASSERT_TRUE(FixedText::IsCleared(MemBank()[2].Channel[700]));
+    MemBank()[2].BankName = QStringLiteral("Named");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank2.ini"));
+    QByteArray expected = whole;
+    expected.replace("BankName=\r\n", "BankName=Named\r\n");
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank2.ini")), expected);
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank2.bak")), expected);
 }
 
 // Channel lines out of order, or with other lines among them, are read by
@@ -231,6 +297,42 @@ TEST_F(MemBanks, HeaderWithoutANameLineKeepsTheChannels)
     Store::SaveMemBank(QStringLiteral("Mem_Bank4.ini"));
     EXPECT_TRUE(StatusLine::Text().endsWith(QStringLiteral("> Err saving Mem_Bank4.ini")));
     EXPECT_EQ(readLines(QStringLiteral("Mem_Bank4.ini"))[2], QStringLiteral("001=0145.5000000"));
+}
+
+// A bank saved by a run as root beside no shadow: the shadow made is the
+// bank file owner's, who can still save the bank afterwards. (Only root can
+// give a file away.)
+TEST_F(MemBanks, AShadowMadeByRootBelongsToTheBankFilesOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    writeLines(QStringLiteral("Mem_Bank3.ini"), bankLines(kHeader, {{0, "0144.0000000"}}), false);
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("Mem_Bank3.ini"))).constData(), operatorUid, operatorUid), 0);
+    Store::LoadMemBanks();
+    MemBank()[3].Channel[5] = QStringLiteral("0433.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), readFile(QStringLiteral("Mem_Bank3.ini")));
+    for (const char *name : {"Mem_Bank3.ini", "Mem_Bank3.bak"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(path(QLatin1String(name))).constData(), &st), 0);
+        EXPECT_EQ(st.st_uid, operatorUid) << name;
+        EXPECT_EQ(st.st_gid, gid_t(operatorUid)) << name;
+    }
+}
+
+// A bank file kept as a link stays one: the save writes the linked file.
+TEST_F(MemBanks, ABankFileKeptAsALinkStaysALink)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("shared")));
+    writeLines(QStringLiteral("shared/Mem_Bank3.ini"), bankLines(kHeader, {{0, "0144.0000000"}}), false);
+    ASSERT_TRUE(QFile::link(QStringLiteral("shared/Mem_Bank3.ini"), path(QStringLiteral("Mem_Bank3.ini"))));
+    Store::LoadMemBanks();
+    MemBank()[3].Channel[5] = QStringLiteral("0433.5000000");
+    Store::SaveMemBank(QStringLiteral("Mem_Bank3.ini"));
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("Mem_Bank3.ini"))).isSymLink());
+    EXPECT_EQ(readLines(QStringLiteral("shared/Mem_Bank3.ini"))[3 + 5], QStringLiteral("005=0433.5000000"));
+    EXPECT_EQ(readFile(QStringLiteral("Mem_Bank3.bak")), readFile(QStringLiteral("shared/Mem_Bank3.ini")));
 }
 
 // Saves that are refused leave both files as they were.

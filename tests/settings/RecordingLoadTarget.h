@@ -93,11 +93,9 @@ public:
     void setNormBearingSpeedDefault(bool on) override { rec(QStringLiteral("setNormBearingSpeedDefault %1").arg(on)); }
     void setNormBearingSpeed(bool on) override { rec(QStringLiteral("setNormBearingSpeed %1").arg(on)); }
     void hideSpeedButtons() override { rec(QStringLiteral("hideSpeedButtons")); }
-    void setSpeedButtonsText(const QString &c, const QString &tip) override
-    {
-        rec(QStringLiteral("setSpeedButtonsText ") + c + QStringLiteral(" | ") + tip);
-    }
+    void showSpeedButtons(bool fullSpeed) override { rec(QStringLiteral("showSpeedButtons %1").arg(fullSpeed)); }
     void setOperatingModesMenuVisible(bool v) override { rec(QStringLiteral("setOperatingModesMenuVisible %1").arg(v)); }
+    void mainSettingsLoaded() override { rec(QStringLiteral("mainSettingsLoaded")); }
     void setNetDecimationFactor(int n) override { rec(QStringLiteral("setNetDecimationFactor %1").arg(n)); }
     void setStayAliveTimerEnabled(bool on) override { rec(QStringLiteral("setStayAliveTimerEnabled %1").arg(on)); }
     void setStayAliveTimerInterval(qint32 ms) override { rec(QStringLiteral("setStayAliveTimerInterval %1").arg(ms)); }

@@ -107,8 +107,9 @@ TEST_F(StartupLoad, ShippedFilesGiveTheDefaultsInOrder)
         "hideSpeedButtons",
         "setNormBearingSpeedDefault 1",
         "setNormBearingSpeed 1",
-        "setSpeedButtonsText Slo&w | Press to Update Bearing Vector at full speed.",
+        "showSpeedButtons 1",
         "setOperatingModesMenuVisible 0",
+        "mainSettingsLoaded",
         "loadATCModeSettings",
         "setWindowNormal Main",
         "setWindowHeight Main 7050",
@@ -315,10 +316,8 @@ TEST_F(StartupLoad, BearingSpeedAndMenu)
     editKey(kMain, QStringLiteral("NormBearingSpeedDefault"), QStringLiteral("0"));
     editKey(kMain, QStringLiteral("OperatingModesMenuIsVisible"), QStringLiteral("1"));
     loadAll();
-    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "setSpeedButtonsText", "setOperatingModes"}),
-        (QStringList{"setNormBearingSpeedDefault 0", "setNormBearingSpeed 0",
-            "setSpeedButtonsText No&rm | Press for Slow Bearing Vector updates at digital readout intervals.",
-            "setOperatingModesMenuVisible 1"}));
+    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "showSpeedButtons", "setOperatingModes"}),
+        (QStringList{"setNormBearingSpeedDefault 0", "setNormBearingSpeed 0", "showSpeedButtons 0", "setOperatingModesMenuVisible 1"}));
 
     // Without the button's key the button is hidden and the speed is normal;
     // neither key is reported when missing.
@@ -327,9 +326,9 @@ TEST_F(StartupLoad, BearingSpeedAndMenu)
     target.calls.clear();
     storeCodes.clear();
     Store::LoadMainSettings();
-    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "setSpeedButtonsText", "setOperatingModes"}),
+    EXPECT_EQ(target.callsStarting({"hideSpeedButtons", "setNormBearingSpeed", "showSpeedButtons", "setOperatingModes"}),
         (QStringList{"hideSpeedButtons", "setNormBearingSpeedDefault 1", "setNormBearingSpeed 1",
-            "setSpeedButtonsText Slo&w | Press to Update Bearing Vector at full speed.", "setOperatingModesMenuVisible 0"}));
+            "showSpeedButtons 1", "setOperatingModesMenuVisible 0"}));
     EXPECT_TRUE(storeCodes.isEmpty());
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -413,6 +414,65 @@ TEST_F(StoreTest, ReadOnlyFileOrShadowIsNotReplaced)
     EXPECT_EQ(readFile(kShadow), readFile(kMain));
     EXPECT_TRUE(codes.empty());
     expectNoBox();
+}
+
+// A run as root on a folder without its shadows (a first install, a cleaned
+// folder) leaves the operator files they can still save: the shadow a write
+// makes takes the owner of the file it shadows, and a file brought back from
+// its shadow the owner of the folder. (Only root can give a file away.)
+TEST_F(StoreTest, FilesMadeByRootBelongToTheOperator)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t folderOwner = 65534; // nobody
+    constexpr uid_t operatorUid = 4321;
+    const auto owner = [this](const QString &name) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path(name)).constData(), &st) == 0 ? std::pair(st.st_uid, st.st_gid)
+                                                                            : std::pair(uid_t(0), gid_t(0));
+    };
+    ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), folderOwner, folderOwner), 0);
+    writeFile(kMain, "RxON=0\r\nMemCh=1\r\n");
+    ASSERT_EQ(::chown(QFile::encodeName(path(kMain)).constData(), operatorUid, operatorUid), 0);
+
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kShadow), QByteArray("RxON=1\r\nMemCh=1\r\n"));
+    EXPECT_EQ(owner(kShadow), std::pair(operatorUid, gid_t(operatorUid)));
+    EXPECT_EQ(owner(kMain), std::pair(operatorUid, gid_t(operatorUid)));
+    EXPECT_TRUE(texts.isEmpty()) << texts.value(0).toStdString();
+
+    ASSERT_TRUE(QFile::remove(path(kMain)));
+    EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("MemCh"), true), QStringLiteral("1"));
+    EXPECT_EQ(readFile(kMain), readFile(kShadow));
+    EXPECT_EQ(owner(kMain), std::pair(folderOwner, gid_t(folderOwner)));
+}
+
+// An operator who keeps the settings file as a link to a file elsewhere
+// (shared between accounts, on a backed-up disk) keeps the link: a write
+// updates the linked file, and the shadow beside the link as always.
+TEST_F(StoreTest, ASettingsFileKeptAsALinkStaysALink)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString linked = elsewhere.filePath(QStringLiteral("Tarvix2.ini"));
+    {
+        QFile f(linked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RxON=0\r\nMemCh=1\r\n");
+    }
+    ASSERT_TRUE(QFile::link(linked, path(kMain)));
+
+    Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
+    const QByteArray expected = "RxON=1\r\nMemCh=1\r\n";
+    EXPECT_EQ(QFileInfo(path(kMain)).symLinkTarget(), linked);
+    QFile f(linked);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    EXPECT_EQ(readFile(kShadow), expected);
+    EXPECT_FALSE(QFileInfo(path(kShadow)).isSymLink());
+    EXPECT_EQ(Store::ReadINI(kMain, QStringLiteral("RxON"), true), QStringLiteral("1"));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList({"*.tmp"}, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(texts.isEmpty()) << texts.value(0).toStdString();
 }
 
 // The temporaries of killed settings writes are removed at start-up and by

@@ -1,5 +1,6 @@
 #include "support/ProgramProcess.h"
 #include "support/EventPump.h"
+#include "support/QtMessageFilter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 const char *const kBoxLog = "boxes.log";
@@ -36,7 +38,9 @@ ProgramProcess::ProgramProcess()
     m_process.setProcessEnvironment(env);
     m_process.setProgram(path(QStringLiteral("Tarvix2")));
     m_process.setWorkingDirectory(m_dir.path());
-    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    QObject::connect(&m_process, &QProcess::readyReadStandardError, [this] { passErrorOutput(false); });
+    QObject::connect(&m_process, &QProcess::finished, [this] { passErrorOutput(true); });
 }
 
 ProgramProcess::~ProgramProcess()
@@ -44,6 +48,19 @@ ProgramProcess::~ProgramProcess()
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
+    }
+    passErrorOutput(true);
+}
+
+void ProgramProcess::passErrorOutput(bool toTheEnd)
+{
+    m_errorOutput += m_process.readAllStandardError();
+    qsizetype end;
+    while ((end = m_errorOutput.indexOf('\n')) >= 0 || (toTheEnd && !m_errorOutput.isEmpty())) {
+        const QByteArray line = end >= 0 ? m_errorOutput.left(end + 1) : m_errorOutput;
+        m_errorOutput.remove(0, line.size());
+        if (!isOffscreenPluginNote(QString::fromLocal8Bit(line.trimmed())))
+            std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
     }
 }
 
@@ -100,6 +117,20 @@ void ProgramProcess::sendSignal(int signalNumber)
 {
     if (m_process.processId() > 0)
         ::kill(pid_t(m_process.processId()), signalNumber);
+}
+
+bool ProgramProcess::signalPending(int signalNumber) const
+{
+    if (m_process.processId() <= 0)
+        return false;
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    const quint64 bit = quint64(1) << (signalNumber - 1);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if ((line.startsWith("SigPnd:") || line.startsWith("ShdPnd:")) && (line.mid(7).trimmed().toULongLong(nullptr, 16) & bit))
+            return true;
+    return false;
 }
 
 QStringList ProgramProcess::serialLockFiles(const QString &device)

@@ -1,7 +1,8 @@
 #pragma once
 // The real program run as a child process from a private copy of its folder
 // (program, shipped settings files, its own home for the registry), with
-// message boxes answered into a file instead of shown.
+// message boxes answered into a file instead of shown, and its error output
+// without the offscreen platform's notes.
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ public:
     // Waits for the end; false when it did not end within the limit.
     bool waitForExit(int limitMs);
     void sendSignal(int signalNumber);
+    // A signal sent to the program that it has not yet taken (its handler
+    // has not run); false once the program has ended.
+    bool signalPending(int signalNumber) const;
 
     QProcess &process() { return m_process; }
     // The boxes the program would have shown: "title<TAB>flags<TAB>prompt".
@@ -41,7 +45,12 @@ public:
     static QStringList serialLockFiles(const QString &device);
 
 private:
+    // The program's error output, passed on line by line without the
+    // offscreen platform's notes.
+    void passErrorOutput(bool toTheEnd);
+
     QTemporaryDir m_dir;
+    QByteArray m_errorOutput;
     QProcess m_process;
     bool m_valid = false;
 };

@@ -6,9 +6,11 @@
 #include "dfsim/DfSimulator.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SerialPortMap.h"
+#include "support/EventPump.h"
 
 #include <QFile>
 #include <QMap>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 // Maps port numbers to devices in the program folder's SerialPorts.ini
@@ -34,4 +36,19 @@ inline ::testing::AssertionResult openLinkOn(frmDFComm &link, const dfsim::DfSim
     if (!link.PortOpen())
         return ::testing::AssertionFailure() << "COM" << port << " did not open on " << sim.slavePath().toStdString();
     return ::testing::AssertionSuccess();
+}
+
+// Everything the simulator has taken from the link, once all of it has
+// arrived: a line written behind it arrives last, so nothing written before
+// can still be under way. The line is no command of the device (it gets no
+// answer); in pass-through it goes on to the receiver.
+inline QStringList commandsSoFar(frmDFComm &link, const dfsim::DfSimulator &sim)
+{
+    const QString marker = QStringLiteral("NOTHING MORE");
+    const QByteArray line = marker.toLatin1() + "\r\n";
+    EXPECT_TRUE(link.OpenPortNoWait() && link.WriteRaw(line));
+    EXPECT_TRUE(pumpUntil([&] { return sim.commands().contains(marker) || sim.relayed().endsWith(line); }));
+    QStringList sent = sim.commands();
+    sent.removeAll(marker);
+    return sent;
 }

@@ -1,5 +1,7 @@
 #include "ui/main/InstrumentStyle.h"
 
+#include "ui/main/WholeText.h"
+
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -46,6 +48,7 @@ void styleReadout(QLabel *l, int pixelSize, int minChars)
     const QFontMetrics fm(f);
     l->setMinimumWidth(fm.horizontalAdvance(QString(minChars, u'8')) + 16);
     l->setMinimumHeight(fm.height() + 8);
+    new WholeText(l);
 }
 
 void applyDarkPalette(QWidget *w)

@@ -22,7 +22,8 @@ void makeDarkPanel(QWidget *panel);
 QFrame *darkPanel(QWidget *parent, const QString &name);
 // Dark colours for a whole window and its controls.
 void applyDarkPalette(QWidget *w);
-// A digital readout: black field, green digits, monospace bold.
+// A digital readout: black field, green digits, monospace bold; its text
+// shows whole or not at all.
 void styleReadout(QLabel *label, int pixelSize, int minChars);
 QLabel *readout(QWidget *parent, const QString &name, const QString &text, int pixelSize, int minChars);
 // A small grey caption over or beside a readout.

@@ -3,5 +3,7 @@
 namespace Logger {
 
 int SMeterValue = 0;
+double BearingValue = 0;
+double MagnitudeValue = 0;
 
 } // namespace Logger

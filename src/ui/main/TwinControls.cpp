@@ -59,8 +59,18 @@ QPushButton *freezeButton(QWidget *parent)
 
 QPushButton *speedButton(QWidget *parent)
 {
-    return button(parent, QStringLiteral("cmdSpeed"), QStringLiteral("No&rm"),
-                  QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
+    QPushButton *b = button(parent, QStringLiteral("cmdSpeed"), QString());
+    showSpeed(b, false); // until the settings give the speed
+    return b;
+}
+
+QString speedCaption(bool fullSpeed) { return fullSpeed ? QStringLiteral("Slo&w") : QStringLiteral("No&rm"); }
+
+void showSpeed(QPushButton *cmdSpeed, bool fullSpeed)
+{
+    cmdSpeed->setText(speedCaption(fullSpeed));
+    cmdSpeed->setToolTip(fullSpeed ? QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals.")
+                                   : QStringLiteral("Press to Update Bearing Vector at full speed."));
 }
 
 QGroupBox *meterSelect(QWidget *parent, QMap<int, QRadioButton *> &optMeterType, const QMargins &margins)

@@ -11,6 +11,7 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QSlider;
+class QString;
 class QWidget;
 namespace platform {
 class AngularGauge;
@@ -39,6 +40,11 @@ QPushButton *statusButton(QWidget *parent);
 QPushButton *receiverStatusButton(QWidget *parent);
 QPushButton *freezeButton(QWidget *parent);
 QPushButton *speedButton(QWidget *parent);
+// cmdSpeed names what its next press does, in its caption and its tip:
+// "Slo&w" while the bearing vector runs at full speed, "No&rm" while it
+// waits for the readout's intervals.
+QString speedCaption(bool fullSpeed);
+void showSpeed(QPushButton *cmdSpeed, bool fullSpeed);
 
 // fraMeter with optMeterType, fraTrackHold with optTrackHold.
 QGroupBox *meterSelect(QWidget *parent, QMap<int, QRadioButton *> &optMeterType, const QMargins &margins);

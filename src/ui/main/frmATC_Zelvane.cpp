@@ -4,6 +4,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
+#include "receiver/RXControl.h"
 #include "settings/StatusLine.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/InstrumentStyle.h"
@@ -127,11 +128,12 @@ void frmATC_Zelvane::buildRightTop(QWidget *host)
     row2->setVerticalSpacing(1);
     row2->addWidget(caption(FrameATC_RightTop, QStringLiteral("CHANNEL")), 0, 0);
     row2->addWidget(caption(FrameATC_RightTop, QStringLiteral("FREQUENCY  MHz")), 0, 2);
-    MemCh = TwinControls::channelReadout(FrameATC_RightTop, 20);
+    MemCh = TwinControls::channelReadout(FrameATC_RightTop, 16);
     ChFrame = group(FrameATC_RightTop, QStringLiteral("ChFrame"), QString());
     ChFrame->setFlat(true);
     TwinControls::channelButtons(ChFrame, QMargins(0, 0, 0, 0), 30, ChDown, ChUp);
-    RXFreq = readout(FrameATC_RightTop, QStringLiteral("RXFreq"), QStringLiteral("0.0000"), 20, 9);
+    // Room for the widest text the readout shows, the blank channel's.
+    RXFreq = readout(FrameATC_RightTop, QStringLiteral("RXFreq"), QStringLiteral("0.0000"), 16, int(qstrlen(RXControl::BlankChannel)));
     RXFreq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RXFreq->setIndent(4);
     RXFreq->setToolTip(QStringLiteral("Receiver frequency."));
@@ -218,9 +220,6 @@ void frmATC_Zelvane::buildLeftBottom(QWidget *host)
     h->addWidget(cmdFreeze, 0, Qt::AlignBottom);
     h->addWidget(fraTrackHold);
     h->addWidget(cmdSpeed, 0, Qt::AlignBottom);
-    // Freezing the display is the main window's business; here the button
-    // would look live and do nothing.
-    cmdFreeze->hide();
 }
 
 void frmATC_Zelvane::buildMenus()

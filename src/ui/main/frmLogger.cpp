@@ -1,8 +1,8 @@
 #include "ui/main/frmLogger.h"
 
-#include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
+#include "platform/FileOwner.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowFunctions.h"
@@ -47,6 +47,21 @@ QDateTime nowWholeSeconds()
 }
 
 QString readSetting(const QString &key) { return Store::ReadINI(frmLogger::SettingsFile, key, false); }
+
+// The line end a plain file of `size` bytes needs before rows are added to
+// it: none when it ends with a line end, LF when it ends between CR and LF,
+// CR LF when it ends inside a line (an earlier run cut off by a crash or a
+// full disk). Only its last byte is read.
+QByteArray lineEndDue(const QString &path, qint64 size)
+{
+    QFile f(path);
+    char last = '\n';
+    if (size <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(size - 1) || !f.getChar(&last))
+        return {};
+    if (last == '\n')
+        return {};
+    return last == '\r' ? QByteArray("\n") : QByteArray("\r\n");
+}
 
 } // namespace
 
@@ -253,17 +268,25 @@ void frmLogger::StartLogging()
     // or a power cut loses no sample already reported as logged. The folder
     // is not created here: a missing one is a set-up fault to be seen.
     m_file.setFileName(path);
-    m_endsInsideALine = false;
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
     }
+    if (!existed)
+        platform::takeFolderOwner(m_file.handle(), path);
+    // A file left empty (a start that failed on a full disk) gets the header
+    // as a new one does; one that ends inside a line gets its rows on a line
+    // of their own. Only a plain file is looked into.
+    struct stat opened {};
+    const bool plain = ::fstat(m_file.handle(), &opened) == 0 && S_ISREG(opened.st_mode);
+    const bool empty = plain && opened.st_size == 0;
+    m_lineEndDue = plain ? lineEndDue(path, opened.st_size) : QByteArray();
     m_Logging = true;
     m_openName = name;
     cmdStart->setEnabled(false);
     frmLogFileName->setEnabled(false);
 
-    if (!existed) {
+    if (!existed || empty) {
         QByteArray headers;
         for (const QString &line : std::as_const(m_headerLines))
             headers += vb::toBytes(line) + "\r\n";
@@ -300,17 +323,17 @@ bool frmLogger::writeToLog(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return true;
-    const QByteArray out = m_endsInsideALine ? "\r\n" + bytes : bytes;
+    const QByteArray out = m_lineEndDue + bytes;
     const int fd = m_file.handle();
     struct stat before {};
     const bool sized = fd >= 0 && ::fstat(fd, &before) == 0;
     const qint64 written = m_file.write(out);
     if (written == out.size()) {
-        m_endsInsideALine = false;
+        m_lineEndDue.clear();
         return true;
     }
     if (written > 0 && !(sized && ::ftruncate(fd, before.st_size) == 0))
-        m_endsInsideALine = true;
+        m_lineEndDue = "\r\n";
     return false;
 }
 
@@ -329,11 +352,12 @@ void frmLogger::NewDataPool_Timer()
         const int sMeter = Logger::SMeterValue;
         if (sMeter < m_sMeterThreshold)
             return;
-        const double magnitude = m_main.anggBrgDisplay->magnitude();
+        // The gauge's values as the bearing path gives them, also while the
+        // display is frozen.
+        const double magnitude = Logger::MagnitudeValue;
         if (magnitude * 999 < m_magThreshold - MagnitudeTolerance)
             return;
-        const QByteArray line =
-            LogLine(now, m_main.anggBrgDisplay->value(), magnitude, sMeter, RadioOn, m_main.RXFreq->text());
+        const QByteArray line = LogLine(now, Logger::BearingValue, magnitude, sMeter, RadioOn, m_main.RXFreq->text());
         if (!writeToLog(line))
             throw vb::VbError(75, "Path/File access error");
         ShowStatus(QStringLiteral("-New sample has been logged"));

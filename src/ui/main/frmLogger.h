@@ -11,10 +11,11 @@
 
 class frmZelvane;
 
-// The bearing logger: once per tick of its own timer it samples what the
-// main window shows (bearing gauge, magnitude, signal meter, receiver
-// frequency) and appends it as one comma-separated line to a log file in
-// the log folder below the program folder. Configured from "Logger.ini";
+// The bearing logger: once per tick of its own timer it samples the main
+// window's instruments (bearing gauge, magnitude, signal meter, receiver
+// frequency; the first three as the bearing path gives them, also while the
+// display is frozen) and appends them as one comma-separated line to a log
+// file in the log folder below the program folder. Configured from "Logger.ini";
 // it never shows a message box: its errors go to its own status box.
 class frmLogger : public QWidget {
     Q_OBJECT
@@ -105,9 +106,11 @@ private:
     int m_magThreshold = 0;
 
     QFile m_file;
-    // The open file ends inside a line that a failed write began and that
-    // could not be cut off again.
-    bool m_endsInsideALine = false;
+    // The line end the open file still needs before the next row: it ends
+    // inside a line (one an earlier run was cut off in, or that a failed
+    // write began and that could not be cut off again), or between CR and
+    // LF. Empty when it ends with a whole line.
+    QByteArray m_lineEndDue;
     QString m_openName;
     QDate m_fileDay;
 };

@@ -16,8 +16,7 @@ void frmShowTaskbarBut::ShowParked()
 {
     frmShowTaskbarBut &w = instance();
     w.setWindowState(w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect area = zelvane::workAreaPixels();
-    w.move(area.left() + area.width(), w.y());
+    platform::parkBeyondWorkArea(&w);
     // Showing it must not bring the main window back; only the operator's
     // click on its taskbar button does.
     w.setAttribute(Qt::WA_ShowWithoutActivating, true);

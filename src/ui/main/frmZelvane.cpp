@@ -14,6 +14,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -81,6 +82,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
     outer->addLayout(top, 1);
+    m_panels = top;
 
     auto *dfColumn = new QVBoxLayout;
     dfColumn->setSpacing(6);
@@ -118,6 +120,7 @@ frmZelvane::frmZelvane(QWidget *parent)
     outer->addLayout(bottom);
 
     host->setContent(m_content);
+    host->setLeastWidth([this] { return leastWidth(); });
 
     buildMenus();
     buildTimers();
@@ -139,6 +142,8 @@ frmZelvane::frmZelvane(QWidget *parent)
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
     frmDFComm::setNonModalMessage(frmMsgBoxNonModal::ShowMessage);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
+    // The program's windows come up where the operator can see them whole.
+    new platform::WorkAreaKeeper(this);
 }
 
 frmZelvane::~frmZelvane()
@@ -252,6 +257,18 @@ bool frmZelvane::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Without receiver control the window may be as narrow as its DF side, the
+// receiver panel cut off (each of its readouts shows whole or not at all);
+// with it, the whole receiver panel shows.
+int frmZelvane::leastWidth() const
+{
+    if (RadioOn)
+        return m_content->sizeHint().width();
+    // The DF side is laid out at its own width whatever the window's (the
+    // panels' row ends in a stretch).
+    return m_content->layout()->contentsMargins().left() + m_panels->itemAt(0)->sizeHint().width() + m_panels->spacing();
 }
 
 void frmZelvane::resizeEvent(QResizeEvent *event)

@@ -118,7 +118,9 @@ public:
     void mnuHelpHardware_Click();
     void RadioOpMode_GotFocus();
     // The receiver presets the shutdown writes to the main settings file,
-    // in writing order: key and text.
+    // in writing order: key and text. Empty until the main settings are
+    // loaded: what the window shows before is no preset of the operator's,
+    // and a close then leaves the settings files as they are.
     QList<QPair<QString, QString>> ReceiverPresets() const;
     // What ends the program after the shutdown (tests replace it).
     std::function<void()> EndProgram;
@@ -315,8 +317,9 @@ public:
     void setNormBearingSpeedDefault(bool on) override;
     void setNormBearingSpeed(bool on) override;
     void hideSpeedButtons() override;
-    void setSpeedButtonsText(const QString &caption, const QString &toolTip) override;
+    void showSpeedButtons(bool fullSpeed) override;
     void setOperatingModesMenuVisible(bool visible) override;
+    void mainSettingsLoaded() override;
     void setNetDecimationFactor(int n) override;
     void setStayAliveTimerEnabled(bool enabled) override;
     void setStayAliveTimerInterval(qint32 ms) override;
@@ -518,8 +521,11 @@ private:
     void enableLevelControl(const QString &setString, QSlider *slider, QGroupBox *frame, QGroupBox *atcFrame, int &sent,
                             void (RXControl::*set)(int, bool));
     // The DF fine tune follows the receiver frequency (with receiver fine
-    // tuning on), or goes back to no offset.
+    // tuning on), or goes back to no offset: periodically, while the DF side
+    // is not relaying receiver commands...
     void followFineTune();
+    // ...and at once for a new frequency, before its read-back.
+    void fineTuneForCurrentFrequency();
     // The mouse button is down on a step button (either window's).
     bool m_stepButtonHeld = false;
     // A step of the held button moved the frequency or the channel.
@@ -540,6 +546,9 @@ private:
     void noteActiveWindow(QWindow *now);
     void runDueActivation();
     void setDialFaceFromCompass();
+    // Starts or stops the bearing display, with the caption and tip of both
+    // windows' freeze buttons.
+    void setDisplayRunning(bool runs);
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
@@ -572,6 +581,8 @@ private:
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;
     bool m_stayAliveEnabled = false;
+    // The main settings were loaded (see ReceiverPresets).
+    bool m_mainSettingsLoaded = false;
     std::optional<QString> m_commandLine;
     // The program's active window and the one before it, by kind (a window
     // may be gone by the time it matters).
@@ -597,4 +608,8 @@ private:
     NetworkHost *m_networkHost = nullptr; // child of the window
 
     QWidget *m_content = nullptr;
+    // The row of the DF side and the receiver panel.
+    class QBoxLayout *m_panels = nullptr;
+    // The narrowest the window's client area may be.
+    int leastWidth() const;
 };

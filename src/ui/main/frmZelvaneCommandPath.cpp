@@ -136,11 +136,20 @@ void frmZelvane::tmrCheckQueue_Timer()
     }
 }
 
-// Both sides of the comparison come from the current frequency itself (the
-// label shows it rounded), so an unchanged frequency sends nothing.
 void frmZelvane::followFineTune()
 {
     if (DemoMode || PassThruActive)
+        return;
+    fineTuneForCurrentFrequency();
+}
+
+// Both sides of the comparison come from the current frequency itself (the
+// label shows it rounded), so an unchanged frequency sends nothing. The value
+// is taken before the DF side is free (in pass-through the command waits in
+// the action queue): the receiver's read-back is read through it from now on.
+void frmZelvane::fineTuneForCurrentFrequency()
+{
+    if (DemoMode || !hasDeviceObjects())
         return;
     const bool receiverFineTune = RadioOn && CurRX >= 0 && CurRX < RadioCount && Radio()[size_t(CurRX)].VYRFTOn;
     if (receiverFineTune ? m_rxControl->FTValue(CurF) != m_intFineTuneNow : m_intFineTuneNow != 100)

@@ -85,6 +85,7 @@ void frmZelvane::HandleDemoMode()
     float corrected = bearing;
     CorrectUserBearingOffset(bearing, corrected);
     anggBrgDisplay->setValue(corrected);
+    Logger::BearingValue = corrected;
 
     // 4. On the ATC gauge, and in numbers, relative or as a compass bearing.
     showDemoBearing();

@@ -17,7 +17,9 @@
 #include "ui/main/BearingCorrection.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/main/Logger.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -31,6 +33,7 @@ void frmZelvane::showDemoVectorLength()
 {
     const double length = (68 - 51 * (VideoGain->isChecked() ? 1 : 0)) / 72.0 * (hsbVidGain->value() / 16.0);
     anggBrgDisplay->setMagnitude(length);
+    Logger::MagnitudeValue = length;
     if (m_atc)
         m_atc->anggBrgDisplay->setMagnitude(length);
 }
@@ -57,7 +60,7 @@ void frmZelvane::showDemoBearing()
 void frmZelvane::cmdDFMode_Click()
 {
     if (cmdDFMode->text() != QLatin1String("Disabl&e")) {
-        m_clsBrgDisplay->setEnabled(true);
+        setDisplayRunning(true);
         m_clsBrgDisplay->setDFOff(false);
         cmdDFMode->setText(QStringLiteral("Disabl&e"));
         cmdDFMode->setToolTip(QStringLiteral("Disable DF operation."));
@@ -68,7 +71,7 @@ void frmZelvane::cmdDFMode_Click()
             showDemoMagnitude();
         }
     } else {
-        m_clsBrgDisplay->setEnabled(false);
+        setDisplayRunning(false);
         m_clsBrgDisplay->setDFOff(true);
         cmdDFMode->setText(QStringLiteral("Enabl&e"));
         cmdDFMode->setToolTip(QStringLiteral("Enable normal DF operation."));
@@ -177,34 +180,30 @@ void frmZelvane::cboOpMode_Click()
 
 void frmZelvane::cboOpMode_GotFocus() { RadioOpModeChg->setText(QStringLiteral("0")); }
 
-void frmZelvane::cmdFreeze_Click()
+void frmZelvane::cmdFreeze_Click() { setDisplayRunning(cmdFreeze->text() != QLatin1String("F&reeze")); }
+
+void frmZelvane::setDisplayRunning(bool runs)
 {
-    if (cmdFreeze->text() != QLatin1String("F&reeze")) {
-        m_clsBrgDisplay->setEnabled(true);
+    m_clsBrgDisplay->setEnabled(runs);
+    // DF on and off start and stop the display as well: the button says
+    // what its next click does, not what it did last.
+    if (runs) {
         cmdFreeze->setText(QStringLiteral("F&reeze"));
         cmdFreeze->setToolTip(QStringLiteral("Stop display updates."));
     } else {
-        m_clsBrgDisplay->setEnabled(false);
         cmdFreeze->setText(QStringLiteral("&Resume"));
         cmdFreeze->setToolTip(QStringLiteral("Resume display updates."));
+    }
+    if (m_atc) {
+        m_atc->cmdFreeze->setText(cmdFreeze->text());
+        m_atc->cmdFreeze->setToolTip(cmdFreeze->toolTip());
     }
 }
 
 void frmZelvane::cmdSpeed_Click()
 {
-    if (cmdSpeed->text() != QLatin1String("No&rm")) {
-        m_blnNormBearingSpeed = false;
-        cmdSpeed->setText(QStringLiteral("No&rm"));
-        cmdSpeed->setToolTip(QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals."));
-    } else {
-        m_blnNormBearingSpeed = true;
-        cmdSpeed->setText(QStringLiteral("Slo&w"));
-        cmdSpeed->setToolTip(QStringLiteral("Press to Update Bearing Vector at full speed."));
-    }
-    if (m_atc) {
-        m_atc->cmdSpeed->setText(cmdSpeed->text());
-        m_atc->cmdSpeed->setToolTip(cmdSpeed->toolTip());
-    }
+    m_blnNormBearingSpeed = cmdSpeed->text() == TwinControls::speedCaption(false);
+    showSpeedButtons(m_blnNormBearingSpeed);
 }
 
 void frmZelvane::cmdGetStatus_Click()
@@ -305,6 +304,7 @@ void frmZelvane::optAntOrient_Click(int Index)
 {
     if (DemoMode) {
         anggBrgDisplay->setValue(Index * 270 + 45);
+        Logger::BearingValue = Index * 270 + 45;
         showDemoBearing();
     }
     if (allEnabled(optAntOrient))

@@ -3,6 +3,7 @@
 // concern): light colours, the deferred-action codes, the event pump and the
 // error boundary of control events (also used by the setup dialogs' entries
 // on the window), and the texts of the settings labels (also their dialogs').
+#include "platform/WorkArea.h"
 #include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -85,11 +86,7 @@ inline void onEvent(QObject *receiver, Sender *sender, Signal signal, const char
     });
 }
 
-inline QRect workAreaPixels()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
+inline QRect workAreaPixels() { return platform::workArea(); }
 
 inline QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
 

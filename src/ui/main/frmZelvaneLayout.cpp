@@ -5,6 +5,7 @@
 #include "dflink/Queue.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/DebugTrace.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -175,7 +176,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     cmdLogger = button(p, QStringLiteral("cmdLogger"), QStringLiteral("Logger"), QStringLiteral("Opens/Closes the Logger Window."));
     Command2 = button(p, QStringLiteral("Command2"), DebugTrace::OffCaption);
     butServiceModeShow = button(p, QStringLiteral("butServiceModeShow"), QStringLiteral("Show Config"));
-    butServiceModeShow->setVisible(false);
+    butServiceModeShow->setVisible(false); // only a network station parks its window
     buttons->addWidget(cmdLogger);
     buttons->addWidget(Command2);
     buttons->addWidget(butServiceModeShow);
@@ -205,12 +206,13 @@ void frmZelvane::buildReceiverPanel()
         g->setVerticalSpacing(1);
         g->addWidget(caption(display, QStringLiteral("FREQUENCY  MHz")), 0, 0);
         g->addWidget(caption(display, QStringLiteral("CHANNEL")), 0, 1);
+        // Room for the widest text the readout shows, the blank channel's.
         RXFreq = named(new platform::ClickableLabel(QStringLiteral("0.0000"), display), QStringLiteral("RXFreq"));
-        styleReadout(RXFreq, 30, 10);
+        styleReadout(RXFreq, 25, int(qstrlen(RXControl::BlankChannel)));
         RXFreq->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         RXFreq->setIndent(6);
         RXFreq->setToolTip(QStringLiteral("Receiver frequency."));
-        MemCh = TwinControls::channelReadout(display, 30);
+        MemCh = TwinControls::channelReadout(display, 25);
         g->addWidget(RXFreq, 1, 0);
         g->addWidget(MemCh, 1, 1);
         g->setColumnStretch(0, 1);

@@ -14,6 +14,7 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/MainWindowSeams.h"
+#include "ui/main/TwinControls.h"
 #include "ui/main/frmATC_Zelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -157,17 +158,15 @@ void frmZelvane::hideSpeedButtons()
         m_atc->cmdSpeed->setVisible(false);
 }
 
-void frmZelvane::setSpeedButtonsText(const QString &caption, const QString &toolTip)
+void frmZelvane::showSpeedButtons(bool fullSpeed)
 {
-    cmdSpeed->setText(caption);
-    cmdSpeed->setToolTip(toolTip);
-    if (m_atc) {
-        m_atc->cmdSpeed->setText(caption);
-        m_atc->cmdSpeed->setToolTip(toolTip);
-    }
+    TwinControls::showSpeed(cmdSpeed, fullSpeed);
+    if (m_atc)
+        TwinControls::showSpeed(m_atc->cmdSpeed, fullSpeed);
 }
 
 void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::mainSettingsLoaded() { m_mainSettingsLoaded = true; }
 void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
 
 // A timer runs while it is enabled and its interval is not 0.
@@ -260,10 +259,12 @@ void frmZelvane::setWindowWidth(Window w, double twips)
     const int frame = win->frameGeometry().width() - win->width();
     int client = platform::twipsToPixels(twips) - frame;
     if (w == Window::Main) {
-        if (QLayout *l = m_content->layout())
+        // Receiver control may have changed: the least size follows it now,
+        // before the window takes its width.
+        centralWidget()->updateGeometry();
+        if (QLayout *l = layout())
             l->activate();
-        const int dfSide = ReceiverPanel->mapTo(m_content, QPoint(0, 0)).x();
-        client = qMax(client, RadioOn ? m_content->sizeHint().width() : dfSide);
+        client = qMax(client, leastWidth());
     }
     win->resize(qMax(1, client), win->height());
 }

@@ -100,6 +100,10 @@ void frmZelvane::connectReceiverEngine()
     connect(&rx, &RXControl::frequencyShown, this, &frmZelvane::showFrequencyText);
     connect(&rx, &RXControl::channelShown, this, &frmZelvane::showChannelText);
     connect(&rx, &RXControl::hzShown, RXf, &QLabel::setText);
+    // A step within the receiver's 10 kHz is the DF processor's alone; any
+    // other new frequency is partly: its fine tune goes before a read-back
+    // of the receiver could be read through the old one.
+    connect(&rx, &RXControl::frequencyRequested, this, &frmZelvane::fineTuneForCurrentFrequency);
     const auto choose = [this](QComboBox *list, auto click, int index) {
         if (CodeChange::setListIndex(list, index))
             (this->*click)();

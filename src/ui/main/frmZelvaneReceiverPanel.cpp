@@ -186,6 +186,9 @@ void frmZelvane::VFOEnabled_Click(int Index)
             rx.FreqCmd(0, false);
         }
     }
+    // Also when the program chose the operation (the start): the DF
+    // processor takes the rest of the frequency now in use.
+    fineTuneForCurrentFrequency();
     SuppressCtlEvents = false;
 }
 
@@ -202,11 +205,6 @@ void frmZelvane::stepOnce(int held)
         const double before = CurF;
         rx.VFOStep(held == 1);
         m_heldStepMoved = m_heldStepMoved || CurF != before;
-        // A step within the receiver's 10 kHz is the DF processor's: it
-        // takes the new fine tune now, before a read-back of the receiver
-        // (which still reports the old coarse frequency) could be taken for
-        // the step undone.
-        followFineTune();
         break;
     }
     case 3:

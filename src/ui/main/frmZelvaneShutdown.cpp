@@ -11,6 +11,7 @@
 #include "net/frmStreamEncoder.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
+#include "platform/HeldWindows.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
@@ -35,8 +36,7 @@ using namespace zelvane;
 void frmZelvane::parkBeyondWorkArea()
 {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect area = workAreaPixels();
-    move(area.left() + area.width(), y());
+    platform::parkBeyondWorkArea(this);
     AlwaysOnTopModule::SetAlwaysOnTop(this, false);
     if (frmStreamEncoder *encoder = frmStreamEncoder::Loaded())
         encoder->hide();
@@ -81,11 +81,16 @@ void frmZelvane::butServiceModeShow_Click()
     showNormal();
     const QRect area = workAreaPixels();
     move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
+    // Brought back whole: a window grown taller while parked (the station
+    // list) may reach below the work area at the top it had.
+    platform::fitIntoWorkArea(this);
 }
 
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
 {
     using Utilities::FormatDot;
+    if (!m_mainSettingsLoaded)
+        return {};
     // An empty list has no entry selected; its first entry is what the next
     // start selects then.
     const auto index = [](const QComboBox *box) { return QString::number(qMax(0, box->currentIndex())); };
@@ -108,6 +113,10 @@ void frmZelvane::Form_Unload(int Cancel)
     Q_UNUSED(Cancel);
     if (IsClosing)
         return;
+    // The windows stay on screen as they are until the end, so the operator
+    // sees the program at work (its ports are still held), but take no input
+    // and show the busy cursor: a press now would look taken and do nothing.
+    const platform::HeldWindows held;
     // Each step is guarded on its own: whatever fails, the presets are still
     // saved and the receiver still switched off.
     const char *place = "'Form_Unload' of Form 'frmZelvane'";

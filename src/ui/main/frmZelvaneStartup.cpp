@@ -208,6 +208,8 @@ void frmZelvane::fillBearingView()
     v.ShowATCBearingText = ApplicationMode::ShowATCBearingText;
     v.ShowATCBearingGauge = ApplicationMode::ShowATCBearingGauge;
     v.SMeterValue = [](int value) { Logger::SMeterValue = value; };
+    v.BearingValue = [](double value) { Logger::BearingValue = value; };
+    v.MagnitudeValue = [](double value) { Logger::MagnitudeValue = value; };
     v.CorrectBearingOffset = [this](float b) {
         float r = b;
         CorrectBearingOffset(b, r);

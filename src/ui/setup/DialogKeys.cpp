@@ -8,16 +8,20 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 
 namespace {
 
 bool isEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // Esc and Enter that reach the dialog itself (from a button, option or check
-// box).
+// box, a list or a free text box). Esc is the Cancel button, or the close box
+// where there is none; Enter presses a push button that has the focus and
+// nothing else, so an option or a check box never changes by it.
 class PlainDialogKeys : public QObject {
 public:
-    using QObject::QObject;
+    PlainDialogKeys(QDialog *dialog, QAbstractButton *cancel) : QObject(dialog), m_dialog(dialog), m_cancel(cancel) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -25,15 +29,24 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape)
+        if (key == Qt::Key_Escape) {
+            if (!m_cancel)
+                m_dialog->close();
+            else if (m_cancel->isEnabled())
+                m_cancel->click();
             return true;
+        }
         if (isEnter(key)) {
-            if (auto *b = qobject_cast<QAbstractButton *>(QApplication::focusWidget()); b && b->isEnabled())
+            if (auto *b = qobject_cast<QPushButton *>(QApplication::focusWidget()); b && b->isEnabled() && b->window() == m_dialog)
                 b->click();
             return true;
         }
         return false;
     }
+
+private:
+    QDialog *m_dialog;
+    QPointer<QAbstractButton> m_cancel;
 };
 
 } // namespace
@@ -65,7 +78,10 @@ void DialogKeys::settle()
 
 void DialogKeys::restore() { m_edit->setText(m_tag); }
 
-void DialogKeys::plainDialog(QDialog *dialog) { dialog->installEventFilter(new PlainDialogKeys(dialog)); }
+void DialogKeys::plainDialog(QDialog *dialog, QAbstractButton *cancel)
+{
+    dialog->installEventFilter(new PlainDialogKeys(dialog, cancel));
+}
 
 bool DialogKeys::typedKey(QKeyEvent *key)
 {

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QDialog;
 class QLineEdit;
 class QWidget;
@@ -41,9 +42,10 @@ public:
     // Esc: the Tag text comes back.
     void restore();
 
-    // Esc and Enter outside the boxes: Esc does not close the dialog, Enter
-    // presses no default button, only the button that has the focus.
-    static void plainDialog(QDialog *dialog);
+    // Esc and Enter outside the boxes: Esc does what `cancel` does (with no
+    // Cancel button, what the close box does); Enter presses the push button
+    // that has the focus and nothing else, never an option or a check box.
+    static void plainDialog(QDialog *dialog, QAbstractButton *cancel);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

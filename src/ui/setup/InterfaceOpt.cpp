@@ -81,7 +81,7 @@ InterfaceOpt::InterfaceOpt(QWidget *parent) : QDialog(parent)
     all->addWidget(fraIFFilters);
     all->addWidget(lblWarning);
     all->addLayout(buttonRow({cmdOK, cmdCancel, cmdHelp}));
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
 
     // Every choice of a bandwidth or a tick checks the files again.
     for (int k = 0; k < FilterCount; ++k) {

@@ -19,7 +19,7 @@ void ModelessDialog::layOut(QGroupBox *frame, std::function<void()> ok, std::fun
     all->addWidget(frame);
     all->addLayout(buttonRow({cmdOK, cmdCancel}));
     all->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
     connect(cmdOK, &QPushButton::clicked, this, std::move(ok));
     connect(cmdCancel, &QPushButton::clicked, this, std::move(cancel));
 }

@@ -100,8 +100,9 @@ frmAntData::frmAntData(QWidget *parent) : QDialog(parent)
     layout->addWidget(txtAntData, 1);
     layout->addWidget(sbrStatus);
 
-    // The editor has no Cancel button: Esc closes nothing.
-    DialogKeys::plainDialog(this);
+    // The editor has no Cancel button: Esc closes it as the close box does,
+    // asking first about edits not saved.
+    DialogKeys::plainDialog(this, nullptr);
 
     connect(mnuFileNew, &QAction::triggered, this, [this] { mnuFileNew_Click(); });
     connect(mnuFileOpen, &QAction::triggered, this, [this] { mnuFileOpen_Click(); });

@@ -108,7 +108,7 @@ frmConfigSensors::frmConfigSensors() : QDialog(frmZelvane::current())
     all->addLayout(buttonRow({cmdOK, cmdCancel}));
     setMinimumWidth(440);
 
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
     connect(Check_GPSPresent, &QCheckBox::clicked, this, [this] { UpdateFixedCoordsEnabling(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

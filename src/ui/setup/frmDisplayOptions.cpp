@@ -147,7 +147,7 @@ frmDisplayOptions::frmDisplayOptions(frmZelvane &main) : QDialog(&main), m_main(
     m_keys = DialogKeys::attach(txtThreshold, txtThreshold,
                                 {QStringLiteral("0123456789"), [this] { txtThreshold_Validate(); },
                                  [this](int step) { txtThreshold_Step(step); }, [this] { txtThreshold_Validate(); }});
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
     connect(updnThreshold, &platform::UpDown::Change, this, [this] { updnThreshold_Change(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

@@ -144,7 +144,7 @@ frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
     m_numberKeys = DialogKeys::attach(txtModeNumber, txtModeNumber,
                                       {QStringLiteral("0123456789"), [this] { txtModeNumber_Validate(); },
                                        [this](int step) { txtModeNumber_Step(step); }, [this] { txtModeNumber_Validate(); }});
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
 }
 
 // ---------------------------------------------------------------- entry

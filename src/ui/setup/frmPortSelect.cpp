@@ -90,7 +90,7 @@ frmPortSelect::frmPortSelect(frmZelvane &main) : QDialog(&main), m_main(main)
     all->addLayout(frames);
     all->addLayout(buttonRow({cmdOK, cmdCancel, cmdHelp}));
     all->setSizeConstraint(QLayout::SetFixedSize);
-    DialogKeys::plainDialog(this);
+    DialogKeys::plainDialog(this, cmdCancel);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

@@ -3,6 +3,7 @@
 // its way back to the main window, and the search for the master's window.
 #include "ReceiverPanelFixture.h"
 
+#include "dflink/BearingDisplay.h"
 #include "net/IPremoteSlave.h"
 #include "platform/AngularGauge.h"
 #include "platform/InputBox.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -247,7 +249,7 @@ TEST_F(ApplicationModeTest, StatusLineFitsTheDesignWidth)
 }
 
 // The ATC window offers only what acts in it: of the Configure menu the way
-// back to the main window, and no Freeze button.
+// back to the main window.
 TEST_F(ApplicationModeTest, AtcWindowOffersOnlyWhatActs)
 {
     frmZelvane &w = start();
@@ -263,7 +265,7 @@ TEST_F(ApplicationModeTest, AtcWindowOffersOnlyWhatActs)
     EXPECT_EQ(shown(atc.mnuConfig), QStringList{"Tarvix2 'ATC Mode'"});
     EXPECT_EQ(shown(atc.mnuFile), QStringList{"E&xit"});
     EXPECT_EQ(shown(atc.mnuHelp), (QStringList{"Tarvix2 Help...", "About Tarvix2", "About Hardware"}));
-    EXPECT_FALSE(atc.cmdFreeze->isVisibleTo(&atc));
+    EXPECT_TRUE(atc.cmdFreeze->isVisibleTo(&atc));
     EXPECT_TRUE(atc.fraTrackHold->isVisibleTo(&atc));
     // The main window keeps its own entries and button.
     EXPECT_EQ(shown(w.mnuConfig).size(), 8);
@@ -378,6 +380,56 @@ TEST_F(ApplicationModeTest, UnlockPassword)
     }
 }
 
+// A display frozen on the main window stays frozen in the ATC mode, and the
+// ATC window's freeze button says so and resumes it: its click is the main
+// window's, whose caption and tip it shows. The ATC operator needs no way
+// back to the main window (a password may bar it) to see the target again.
+TEST_F(ApplicationModeTest, AtcFreezeButtonIsTheMainWindowsFreeze)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    const auto atcShows = [&](double bearing) {
+        return std::abs(atc.lblBearing->text().toDouble() - bearing) < 1.5 && std::abs(atc.anggBrgDisplay->value() - bearing) < 1.5;
+    };
+    const auto follows = [&](double bearing) {
+        sim.setBearing(bearing, 600.0);
+        return pumpUntil([&] {
+            sim.emitBearingLines(1);
+            return atcShows(bearing);
+        });
+    };
+    const auto captions = [&] {
+        return QStringList{w.cmdFreeze->text(), w.cmdFreeze->toolTip(), atc.cmdFreeze->text(), atc.cmdFreeze->toolTip()};
+    };
+    const QStringList frozen = {"&Resume", "Resume display updates.", "&Resume", "Resume display updates."};
+    const QStringList live = {"F&reeze", "Stop display updates.", "F&reeze", "Stop display updates."};
+    ASSERT_TRUE(follows(191.0)) << atc.lblBearing->text().toStdString();
+    QTest::mouseClick(w.cmdFreeze, Qt::LeftButton);
+    ApplicationMode::ATCMODE_Password = QStringLiteral("Tower");
+    ApplicationMode::SetApplicationMode(1);
+    ASSERT_TRUE(atc.isVisible());
+
+    // The target moves on, the frozen display does not, and its button says so.
+    sim.setBearing(201.0, 600.0);
+    const int before = w.m_clsBrgDisplay->MsgCount();
+    sim.emitBearingLines(40);
+    ASSERT_TRUE(pumpUntil([&] { return w.m_clsBrgDisplay->MsgCount() >= before + 40; }));
+    EXPECT_TRUE(atcShows(191.0)) << atc.lblBearing->text().toStdString();
+    EXPECT_TRUE(atc.cmdFreeze->isVisible());
+    EXPECT_EQ(captions(), frozen);
+
+    QTest::mouseClick(atc.cmdFreeze, Qt::LeftButton);
+    EXPECT_EQ(captions(), live);
+    EXPECT_TRUE(follows(201.0)) << atc.lblBearing->text().toStdString();
+    QTest::mouseClick(atc.cmdFreeze, Qt::LeftButton);
+    EXPECT_EQ(captions(), frozen);
+    EXPECT_FALSE(w.m_clsBrgDisplay->Enabled());
+    // DF on, from the main window or a master, starts the display here too.
+    w.cmdDFMode_Click();
+    w.cmdDFMode_Click();
+    EXPECT_EQ(captions(), live);
+}
+
 TEST_F(ApplicationModeTest, AtcActionsReachTheMainWindowUnlessTheProgramMovesThem)
 {
     frmZelvane &w = start();
@@ -386,6 +438,9 @@ TEST_F(ApplicationModeTest, AtcActionsReachTheMainWindowUnlessTheProgramMovesThe
     EXPECT_EQ(w.SQLSlider->value(), 9);
     atc.optTrackHold.value(1)->setChecked(true);
     EXPECT_TRUE(w.optTrackHold.value(1)->isChecked());
+    const int meter = w.optMeterType.value(0)->isChecked() ? 1 : 0;
+    atc.optMeterType.value(meter)->setChecked(true);
+    EXPECT_TRUE(w.optMeterType.value(meter)->isChecked());
 
     SuppressCtlEvents = true;
     atc.VolSlider->setValue(11);

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -372,6 +373,65 @@ TEST_F(CommandPathTest, ButtonsAndOperatingMode)
     EXPECT_EQ(w.opModeData()->SelOpMode(), 3);
 }
 
+// The freeze button names what its next click does, whatever started or
+// stopped the display: DF on starts it and DF off stops it, as the button's
+// own clicks do.
+TEST_F(CommandPathTest, FreezeButtonTellsWhetherTheDisplayRuns)
+{
+    frmZelvane &w = running();
+    const struct {
+        const char *step;
+        void (frmZelvane::*act)();
+        bool runs;
+    } steps[] = {
+        {"freeze", &frmZelvane::cmdFreeze_Click, false}, {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"DF off", &frmZelvane::cmdDFMode_Click, false}, {"resume", &frmZelvane::cmdFreeze_Click, true},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"DF off", &frmZelvane::cmdDFMode_Click, false},
+        {"DF on", &frmZelvane::cmdDFMode_Click, true},   {"freeze", &frmZelvane::cmdFreeze_Click, false},
+        {"resume", &frmZelvane::cmdFreeze_Click, true},
+    };
+    int n = 0;
+    for (const auto &s : steps) {
+        ++n;
+        (w.*s.act)();
+        EXPECT_EQ(w.m_clsBrgDisplay->Enabled(), s.runs) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->text(), QString::fromLatin1(s.runs ? "F&reeze" : "&Resume")) << n << ". " << s.step;
+        EXPECT_EQ(w.cmdFreeze->toolTip(), QString::fromLatin1(s.runs ? "Stop display updates." : "Resume display updates."))
+            << n << ". " << s.step;
+    }
+}
+
+// The speed button's caption and tool tip both name what the next press
+// does, on both windows and whichever window's button is pressed: "Slo&w"
+// while the vector runs at full speed, "No&rm" while it waits for the
+// readout's intervals; the start-up shows the speed it starts with.
+TEST_F(CommandPathTest, SpeedButtonTipSaysWhatAPressDoes)
+{
+    const QString toSlow = QStringLiteral("Press for Slow Bearing Vector updates at digital readout intervals.");
+    const QString toFull = QStringLiteral("Press to Update Bearing Vector at full speed.");
+    for (const QByteArray startFull : {"1", "0"}) {
+        SCOPED_TRACE("NormBearingSpeedDefault=" + startFull.toStdString());
+        for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"})
+            writeFile(QLatin1String(file), readFile(QStringLiteral("Tarvix2.ini"))
+                                               .replace("NormBearingSpeedButtonVisible=0", "NormBearingSpeedButtonVisible=1")
+                                               .replace("NormBearingSpeedDefault=1", "NormBearingSpeedDefault=" + startFull));
+        frmZelvane &w = running();
+        frmATC_Zelvane &atc = *w.atc();
+        EXPECT_EQ(w.m_blnNormBearingSpeed, startFull == "1");
+        for (QPushButton *pressed : {w.cmdSpeed, atc.cmdSpeed, atc.cmdSpeed, w.cmdSpeed}) {
+            const bool full = w.m_blnNormBearingSpeed;
+            for (const QPushButton *b : {w.cmdSpeed, atc.cmdSpeed}) {
+                EXPECT_EQ(b->text(), full ? "Slo&w" : "No&rm");
+                EXPECT_EQ(b->toolTip(), full ? toSlow : toFull);
+            }
+            pressed->click();
+            EXPECT_NE(w.m_blnNormBearingSpeed, full);
+        }
+        closeWindow();
+    }
+}
+
 // Switching DF off leaves no bearing on either window that could be read as
 // current, however many lines still arrive; switching it on shows the new
 // bearing again.
@@ -416,6 +476,41 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
         sim.emitBearingLines(1);
         return showing(200.0);
     })) << w.lblBearing->text().toStdString() << " / " << atc.lblBearing->text().toStdString();
+}
+
+// The signal goes while the display is frozen: the frozen bearing stays on
+// show while the button offers "Resume", but not once the display runs again.
+TEST_F(CommandPathTest, ResumedAfterTheSignalWentShowsNoBearing)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    sim.setBearing(123.0, 600.0);
+    sim.setSupplyVoltage(138);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        for (const BearingReadout &r : readouts)
+            if (r.bearing->text().isEmpty() || r.magnitude->text().isEmpty() || r.gauge->magnitude() <= 0)
+                return false;
+        return true;
+    }));
+    w.cmdGetStatus_Click();
+    ASSERT_FALSE(w.lblVoltage->text().isEmpty());
+    w.cmdFreeze_Click();
+    // Silence: the data-rate watch finds no signal.
+    for (int i = 0; i < 2; ++i) {
+        clock.advanceMs(1000);
+        w.m_clsBrgDisplay->CheckDataRate();
+    }
+    ASSERT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
+
+    w.cmdFreeze_Click();
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
+    }
+    EXPECT_EQ(w.lblVoltage->text(), QString());
+    EXPECT_EQ(w.atc()->lblVoltage->text(), QString());
 }
 
 // The data-rate watch has a timer of its own: while the processor sends its

@@ -92,6 +92,9 @@ TEST_F(DemoModeTest, SimulatedDisplay)
     EXPECT_EQ(w.atc()->lblVoltage->text(), QStringLiteral("13.8"));
     EXPECT_DOUBLE_EQ(w.anggMeter->value(), 7.5);
     EXPECT_EQ(Logger::SMeterValue, 75);
+    // The logger takes the gauge's simulated values.
+    EXPECT_DOUBLE_EQ(Logger::BearingValue, 45.0);
+    EXPECT_DOUBLE_EQ(Logger::MagnitudeValue, 68.0 / 72.0 * 8.0 / 16.0);
     EXPECT_FALSE(w.CompassOn->isVisible());
     EXPECT_EQ(w.StatusDisp->text(), QStringLiteral("Demo Mode in progress."));
     EXPECT_EQ(w.atc()->lblBearing->text(), QStringLiteral("45.0"));
@@ -103,6 +106,7 @@ TEST_F(DemoModeTest, SimulatedDisplay)
     w.optAntOrient.value(1)->setChecked(true);
     w.HandleDemoMode();
     EXPECT_DOUBLE_EQ(w.anggBrgDisplay->value(), 315.0);
+    EXPECT_DOUBLE_EQ(Logger::BearingValue, 315.0);
     EXPECT_DOUBLE_EQ(w.anggMeter->value(), 5.0);
     if ((w.m_clsBrgDisplay->Compass() & 3) == 0 && w.m_clsBrgDisplay->RelMode() == 1)
         EXPECT_EQ(w.lblBearing->text(), QStringLiteral("-45.0"));
@@ -191,6 +195,7 @@ TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
         EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
         EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
     }
+    EXPECT_EQ(Logger::MagnitudeValue, 0.0);
     packets.clear();
     w.tmrDemoUDP_Timer();
     EXPECT_EQ(packets, QStringList{QStringLiteral("B20482048S70999n\r\n")});
@@ -203,4 +208,5 @@ TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
         EXPECT_DOUBLE_EQ(r.gauge->magnitude(), length) << r.window;
         EXPECT_DOUBLE_EQ(r.gauge->value(), 45.0) << r.window;
     }
+    EXPECT_DOUBLE_EQ(Logger::MagnitudeValue, length);
 }

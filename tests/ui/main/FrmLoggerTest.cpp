@@ -3,6 +3,7 @@
 // its failures, all seen in the log folder and its status box.
 #include "MainWindowFixture.h"
 
+#include "dflink/BearingDisplay.h"
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "settings/Globals.h"
@@ -21,6 +22,8 @@
 #include <memory>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,15 +36,22 @@ protected:
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Log")));
         main = std::make_unique<frmZelvane>();
         logger = std::make_unique<frmLogger>(*main);
-        Logger::SMeterValue = 0;
+        resetSamples();
     }
 
     void TearDown() override
     {
         logger.reset();
         main.reset();
-        Logger::SMeterValue = 0;
+        resetSamples();
         TestEnv::TearDown();
+    }
+
+    static void resetSamples()
+    {
+        Logger::SMeterValue = 0;
+        Logger::BearingValue = 0;
+        Logger::MagnitudeValue = 0;
     }
 
     // "Logger.ini" with the logger switched on and the given lines.
@@ -59,13 +69,13 @@ protected:
         return *logger;
     }
 
-    // What the main window shows: the example sample of 45 degrees at half
-    // magnitude, S-meter 7, the receiver at 145.5 MHz.
+    // What the bearing path and the receiver give: the example sample of 45
+    // degrees at half magnitude, S-meter 7, the receiver at 145.5 MHz.
     void show(double bearing = 45, double magnitude = 0.5, int sMeter = 7, const QString &mhz = QStringLiteral("145.5000"),
               bool radioOn = true)
     {
-        main->anggBrgDisplay->setValue(bearing);
-        main->anggBrgDisplay->setMagnitude(magnitude);
+        Logger::BearingValue = bearing;
+        Logger::MagnitudeValue = magnitude;
         Logger::SMeterValue = sMeter;
         main->RXFreq->setText(mhz);
         RadioOn = radioOn;
@@ -172,6 +182,33 @@ TEST_F(FrmLoggerTest, HeaderLinesOnlyOnCreate)
     initialized(many << "LogFileDefaultName=Many");
     logger->StartLogging();
     EXPECT_EQ(log(QStringLiteral("Many.csv")), twenty);
+}
+
+// A start that appends to a file an earlier run left cut off inside a line
+// (a crash, a full disk) begins its rows on a line of their own; an empty
+// file (a start that failed on a full disk) gets the header as a new one.
+TEST_F(FrmLoggerTest, AppendingBeginsOnALineOfItsOwnAndAnEmptyFileGetsTheHeader)
+{
+    const struct {
+        const char *what;
+        QByteArray before, after;
+    } cases[] = {
+        {"cut inside a row", "H\r\n45292,0.75", "H\r\n45292,0.75\r\n" + ExampleLine},
+        {"cut between CR and LF", "H\r\n" + ExampleLine.chopped(1), "H\r\n" + ExampleLine + ExampleLine},
+        {"whole rows", "H\r\n" + ExampleLine, "H\r\n" + ExampleLine + ExampleLine},
+        {"empty", "", "H\r\n" + ExampleLine},
+    };
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    show();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(QStringLiteral("Log/Plain.csv"), c.before);
+        logger->StartLogging();
+        ASSERT_TRUE(logger->m_Logging);
+        logger->NewDataPool_Timer();
+        logger->StopLogging();
+        EXPECT_EQ(log(QStringLiteral("Plain.csv")), c.after);
+    }
 }
 
 // A sample is logged when the S-meter and the magnitude reach their
@@ -326,6 +363,25 @@ TEST_F(FrmLoggerTest, MissingFolderIsReported)
     logger->StartLogging();
     EXPECT_TRUE(logger->m_Logging);
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("Missing/None.csv"))));
+}
+
+// A log file that a run as root begins is the operator's whose log folder
+// it is in, so that the operator's own runs can append to it. (Only root
+// can give a file away.)
+TEST_F(FrmLoggerTest, ALogFileRootBeginsBelongsToTheLogFoldersOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    constexpr uid_t operatorUid = 4321;
+    ASSERT_EQ(::chown(QFile::encodeName(path(QStringLiteral("Log"))).constData(), operatorUid, operatorUid), 0);
+    initialized({"LogFileDefaultName=Plain", "LogFileHeaderLine00=H"});
+    logger->StartLogging();
+    ASSERT_TRUE(logger->m_Logging);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("Log/Plain.csv"))).constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, operatorUid);
+    EXPECT_EQ(st.st_gid, gid_t(operatorUid));
+    EXPECT_EQ(log(QStringLiteral("Plain.csv")), "H\r\n");
 }
 
 // A line that cannot be written is reported, and logging goes on.
@@ -514,7 +570,28 @@ TEST_F(FrmLoggerTest, CloseHidesAndShutdownCloses)
 }
 
 
-class LoggerInMainWindowTest : public MainWindowFixture {};
+class LoggerInMainWindowTest : public MainWindowFixture {
+protected:
+    // The shipped settings with the logger switched on and started with the
+    // program.
+    void loggingFromStartUp()
+    {
+        QByteArray ini = readFile(QStringLiteral("Logger.ini"));
+        ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1").replace("AutoRunLoggerAtStartup=0", "AutoRunLoggerAtStartup=1");
+        writeFile(QStringLiteral("Logger.ini"), ini);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Log")));
+    }
+    // Bearing, magnitude and S-meter of each sample logged so far.
+    QList<QList<QByteArray>> samples() const
+    {
+        QList<QList<QByteArray>> out;
+        const QList<QByteArray> lines = readFile(QStringLiteral("Log/None.csv")).split('\n');
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            if (!lines[i].isEmpty())
+                out << lines[i].split(',').mid(2, 3);
+        return out;
+    }
+};
 
 // Switched on and started with the program: the logger button shows and
 // hides its window, a sample carries what the processor's bearing line put
@@ -522,10 +599,7 @@ class LoggerInMainWindowTest : public MainWindowFixture {};
 // the program's end closes the file.
 TEST_F(LoggerInMainWindowTest, LogsTheDisplayFromStartUpToShutdown)
 {
-    QByteArray ini = readFile(QStringLiteral("Logger.ini"));
-    ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1").replace("AutoRunLoggerAtStartup=0", "AutoRunLoggerAtStartup=1");
-    writeFile(QStringLiteral("Logger.ini"), ini);
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Log")));
+    loggingFromStartUp();
     frmZelvane &w = start();
     frmLogger *logger = w.logger();
     ASSERT_NE(logger, nullptr);
@@ -557,6 +631,59 @@ TEST_F(LoggerInMainWindowTest, LogsTheDisplayFromStartUpToShutdown)
     w.Form_Unload();
     EXPECT_FALSE(logger->m_Logging);
     EXPECT_FALSE(logger->NewDataPool->isActive());
+}
+
+// Freezing stops the display, not the record: while the display is frozen a
+// sample carries the bearing, magnitude and S-meter the processor's lines
+// give now, just as the live display would show them, and no magnitude once
+// the signal has gone.
+TEST_F(LoggerInMainWindowTest, LogsTheLiveBearingWhileTheDisplayIsFrozen)
+{
+    loggingFromStartUp();
+    frmZelvane &w = start();
+    frmLogger &logger = *w.logger();
+    ASSERT_TRUE(logger.m_Logging);
+    const auto gaugeAt = [&](double bearing) { return std::abs(w.anggBrgDisplay->value() - bearing) < 1; };
+    sim.setBearing(123.0, 600.0);
+    sim.setLevel(QLatin1Char('S'), 70);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return gaugeAt(123);
+    }));
+    logger.NewDataPool_Timer();
+
+    w.cmdFreeze_Click();
+    sim.setBearing(250.0, 300.0);
+    sim.setLevel(QLatin1Char('S'), 40);
+    const int before = w.m_clsBrgDisplay->MsgCount();
+    sim.emitBearingLines(40);
+    ASSERT_TRUE(pumpUntil([&] { return w.m_clsBrgDisplay->MsgCount() >= before + 40; }));
+    ASSERT_TRUE(gaugeAt(123)) << "the display is frozen";
+    logger.NewDataPool_Timer();
+
+    // The processor falls silent: the data-rate watch finds no signal.
+    clock.advanceMs(1000);
+    w.m_clsBrgDisplay->CheckDataRate();
+    clock.advanceMs(1000);
+    w.m_clsBrgDisplay->CheckDataRate();
+    ASSERT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
+    logger.NewDataPool_Timer();
+
+    // The same lines on the display resumed give the live values.
+    w.cmdFreeze_Click();
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return gaugeAt(250);
+    }));
+    logger.NewDataPool_Timer();
+
+    const QList<QList<QByteArray>> s = samples();
+    ASSERT_EQ(s.size(), 4) << readFile(QStringLiteral("Log/None.csv")).toStdString();
+    EXPECT_EQ(s[0], (QList<QByteArray>{"123", "758", "71"}));
+    EXPECT_EQ(s[1], s[3]) << "frozen: " << s[1].join(',').toStdString();
+    EXPECT_EQ(s[3][0], QByteArray("250"));
+    EXPECT_EQ(s[3][2], QByteArray("40"));
+    EXPECT_EQ(s[2][1], QByteArray("000")) << "no signal: " << s[2].join(',').toStdString();
 }
 
 } // namespace

@@ -5,19 +5,27 @@
 #include "MainWindowFixture.h"
 
 #include "net/IPremoteSlave.h"
+#include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
+#include "support/FakeAudioSystem.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 #include "ui/main/ApplicationMode.h"
+#include "ui/main/frmLogger.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSlider>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
@@ -98,6 +106,61 @@ TEST_F(NetworkStation, StationListAndStatusBox)
     EXPECT_EQ(list->topLevelItem(0)->text(5), QStringLiteral("PAIRED"));
 }
 
+// The link keeps its controls by name; the window finds each listed name's
+// control, of the kind the list gives, and the link reaches that very control
+// (a lock set through the link locks it).
+TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
+{
+    frmZelvane &w = station();
+    IPremoteSlave::Host *host = link().host();
+    ASSERT_NE(host, nullptr);
+    const auto ofKind = [](const QWidget *c, int type) {
+        switch (type) {
+        case IPremoteSlave::ComboBox:
+            return qobject_cast<const QComboBox *>(c) != nullptr;
+        case IPremoteSlave::OptionButton:
+            return qobject_cast<const QRadioButton *>(c) != nullptr;
+        case IPremoteSlave::CommandButton:
+            return qobject_cast<const QPushButton *>(c) != nullptr;
+        case IPremoteSlave::CheckBox:
+            return qobject_cast<const QCheckBox *>(c) != nullptr;
+        case IPremoteSlave::Label:
+            return qobject_cast<const QLabel *>(c) != nullptr;
+        case IPremoteSlave::Slider:
+            return qobject_cast<const QSlider *>(c) != nullptr;
+        case IPremoteSlave::ScrollBar:
+            return qobject_cast<const QScrollBar *>(c) != nullptr;
+        case IPremoteSlave::PictureBox:
+            return qobject_cast<const platform::StatusLight *>(c) != nullptr;
+        case IPremoteSlave::Gauge:
+            return qobject_cast<const platform::AngularGauge *>(c) != nullptr;
+        default:
+            return false;
+        }
+    };
+    int rows = 0;
+    for (const IPremoteSlave::ControlRow &r : link().ControlsList) {
+        if (r.CtrlName.isEmpty())
+            break;
+        ++rows;
+        SCOPED_TRACE(QStringLiteral("%1(%2)").arg(r.CtrlName).arg(r.CtrlItem).toStdString());
+        QList<QWidget *> named = w.findChildren<QWidget *>(r.CtrlName);
+        named.removeIf([&](const QWidget *c) {
+            const QVariant index = c->property("Index"); // members of a control array only
+            return r.CtrlItem < 0 ? index.isValid() : !index.isValid() || index.toInt() != r.CtrlItem;
+        });
+        ASSERT_EQ(named.size(), 1);
+        QWidget *control = named.first();
+        EXPECT_TRUE(ofKind(control, r.CtrlType)) << control->metaObject()->className();
+        EXPECT_TRUE(host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType).exists);
+        host->setLocked(r.CtrlName, r.CtrlItem, true);
+        EXPECT_TRUE(w.remotelyLocked(control));
+        host->setLocked(r.CtrlName, r.CtrlItem, false);
+        EXPECT_FALSE(w.remotelyLocked(control));
+    }
+    EXPECT_EQ(rows, 33);
+}
+
 // Where windows cannot be listed, the status box says so (once).
 TEST_F(NetworkStation, WindowSearchNoteGoesToTheStatusBox)
 {
@@ -173,10 +236,10 @@ TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
         << sim.commands().join(QLatin1Char(' ')).toStdString();
     EXPECT_TRUE(w.optBandwidth.value(3)->isChecked());
     // A pure request afterwards presses nothing again.
+    commandsSoFar(frmDFComm::instance(), sim);
     sim.clearCommands();
     fromMaster(ctrl("cmdGetStatus", -1, ",\"Caption\":null"));
-    QTest::qWait(50);
-    EXPECT_FALSE(sim.commands().contains(QStringLiteral("STATUS")));
+    EXPECT_EQ(commandsSoFar(frmDFComm::instance(), sim), QStringList());
 }
 
 // The own flags of a control, not its frame's: a control in a disabled frame
@@ -198,6 +261,28 @@ TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
     EXPECT_FALSE(stored().Enabled);
     // Moved out of sight is still Visible.
     EXPECT_TRUE(stored().Visible);
+}
+
+// "Show Config", which brings the parked window back, shows in the
+// network-station mode and the master learns it is shown; a master can still
+// hide it. The other modes have no parked window and do not show it.
+TEST_F(NetworkStation, ShowConfigShownInNetworkStationMode)
+{
+    frmZelvane &w = station();
+    EXPECT_TRUE(w.butServiceModeShow->isVisibleTo(&w));
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("butServiceModeShow"), -1);
+    ASSERT_GE(row, 0);
+    link().UpdateControlsDB_SLAVE(0);
+    EXPECT_TRUE(link().ControlsDB[size_t(row)].Visible);
+    pair();
+    fromMaster(ctrl("butServiceModeShow", -1, ",\"SyncToMaster\":true,\"Visible\":false"));
+    EXPECT_FALSE(w.butServiceModeShow->isVisibleTo(&w));
+    fromMaster(ctrl("butServiceModeShow", -1, ",\"SyncToMaster\":true,\"Visible\":true"));
+    EXPECT_TRUE(w.butServiceModeShow->isVisibleTo(&w));
+
+    closeWindow();
+    frmZelvane &normal = start();
+    EXPECT_FALSE(normal.butServiceModeShow->isVisibleTo(&normal));
 }
 
 // The hidden frequency label a master writes tunes the receiver, in
@@ -229,6 +314,39 @@ TEST_F(NetworkStation, MasterMessageBoxDoesNotBlock)
     EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Stand by"));
     EXPECT_EQ(boxes.calls[0].flags, 64);
     EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Master"));
+}
+
+// Every window the station shows lies wholly in the work area, whatever
+// placed it: the logger shown at start-up below the parked main window, and
+// the Streaming Monitor where a window manager put it partly below the
+// screen's edge. The main window stays parked.
+TEST_F(NetworkStation, WindowsItShowsLieInTheWorkArea)
+{
+    FakeAudioSystem audio;
+    writeFile(QStringLiteral("Logger.ini"), "LoggerFeaturesEnabled=1\r\nLoggerVisibleAtStartup=1\r\n");
+    frmZelvane &w = station();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_GE(w.x(), area.left() + area.width()) << "parked";
+    ASSERT_NE(w.logger(), nullptr);
+    EXPECT_TRUE(w.logger()->isVisible());
+    EXPECT_TRUE(area.contains(w.logger()->frameGeometry())) << text(w.logger()->frameGeometry());
+
+    frmStreamEncoder &monitor = frmStreamEncoder::Instance();
+    const auto shownInTheWorkArea = [&] {
+        w.mnuStreamingMonitor->trigger();
+        ASSERT_TRUE(monitor.isVisible());
+        EXPECT_TRUE(area.contains(monitor.frameGeometry())) << text(monitor.frameGeometry()) << " in " << text(area);
+    };
+    shownInTheWorkArea();
+    // Hidden where a window manager put it, 15 pixels below the edge.
+    monitor.move(area.left() + 40, area.bottom() + 16 - monitor.frameGeometry().height());
+    ASSERT_FALSE(area.contains(monitor.frameGeometry()));
+    monitor.close(); // its close box hides it
+    shownInTheWorkArea();
+    EXPECT_GE(w.x(), area.left() + area.width()) << "still parked";
 }
 
 // On a display where windows can be listed: no master workstation window,

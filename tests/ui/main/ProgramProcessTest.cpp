@@ -7,6 +7,8 @@
 #include "support/VirtualDisplay.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -120,8 +122,9 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     ASSERT_TRUE(p.pumpUntil([&] { return running(sim); }, 60000)) << sim.commands().join(QLatin1Char(' ')).toStdString();
     sim.clearCommands();
     p.sendSignal(SIGTERM);
-    // A second request while the shutdown runs changes nothing.
-    p.pumpUntil([] { return false; }, 200);
+    // A second request, sent once the program has taken the first (so that
+    // two requests reach it, not one), changes nothing.
+    ASSERT_TRUE(p.pumpUntil([&] { return !p.signalPending(SIGTERM); }, 60000));
     p.sendSignal(SIGTERM);
     ASSERT_TRUE(p.waitForExit(60000));
 
@@ -138,6 +141,66 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     EXPECT_EQ(sim.commands(), QStringList());
     EXPECT_EQ(p.messageBoxes(), QStringList());
 }
+
+// Every settings file of the program's folder, by name.
+QMap<QString, QByteArray> settingsFiles(const ProgramProcess &p)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(p.folder()).entryList({"*.ini", "*.INI", "*.bak", "*.txt"}, QDir::Files))
+        files[name] = p.readFile(name);
+    return files;
+}
+
+// A stop request while the start-up still waits for a DF processor that
+// does not answer (one switched off when the station is shut down): the
+// program ends, and as it loaded no settings yet it saves none. The receiver
+// presets it never read must not overwrite those in the settings files.
+struct CloseDuringStartUpCase {
+    const char *name;
+    int signalNumber;
+    int modelQueries; // sent before the request comes
+};
+
+void PrintTo(const CloseDuringStartUpCase &c, std::ostream *os) { *os << c.name; }
+
+class CloseDuringStartUpTest : public ::testing::TestWithParam<CloseDuringStartUpCase> {};
+
+TEST_P(CloseDuringStartUpTest, LeavesEverySettingsFileAsItWas)
+{
+    const CloseDuringStartUpCase &c = GetParam();
+    dfsim::DfSimulator sim;
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("0433.9200000"));
+    p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("040"));
+    const QMap<QString, QByteArray> before = settingsFiles(p);
+    ASSERT_TRUE(before.contains(QStringLiteral("Tarvix2.ini")));
+
+    p.start();
+    ASSERT_TRUE(p.pumpUntil([&] { return sim.commands().count(QStringLiteral("MODEL")) >= c.modelQueries; }, 60000));
+    p.sendSignal(c.signalNumber);
+    ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    const QMap<QString, QByteArray> after = settingsFiles(p);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(p.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+    EXPECT_EQ(ProgramProcess::serialLockFiles(sim.slavePath()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, CloseDuringStartUpTest,
+    ::testing::Values(CloseDuringStartUpCase{"TerminateWhileTheModelQueryWaits", SIGTERM, 1},
+                      CloseDuringStartUpCase{"HangUpAtTheLastModelQuery", SIGHUP, 3},
+                      CloseDuringStartUpCase{"InterruptAtTheLastModelQuery", SIGINT, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // With receiver control on: the receiver gets its start, and the stop
 // request switches it off and saves the presets.
@@ -206,9 +269,14 @@ TEST(ProgramProcess, EscAtTheSplashEndsTheProgramAtOnce)
 // closed and leave no lock file behind: another account (or the next
 // operator) would otherwise find the port busy.
 struct PortsReleasedCase {
+    enum Stage {
+        StartUp, // the program ends on its own while it starts
+        Running, // the program comes up before it is ended
+        Prompt,  // the DF processor is silent: the communication-error prompt shows
+    };
     const char *name;
     bool onDisplay;       // needs a window system of its own
-    bool runsFirst;       // the program comes up before it is ended
+    Stage endedAt;
     const char *memBank;  // "MemBankinUse" of the main settings
     std::function<bool(ProgramProcess &, const VirtualDisplay *)> end;
     int exitCode;
@@ -216,6 +284,27 @@ struct PortsReleasedCase {
 };
 
 void PrintTo(const PortsReleasedCase &c, std::ostream *os) { *os << c.name; }
+
+const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+const QString PromptTitle = QStringLiteral("Tarvix2b"); // the communication-error prompt
+
+// Waits until the window of that title shows. Each look is a connection to
+// the display server: looking at every turn of the event loop would leave the
+// program none.
+bool windowShows(ProgramProcess &p, const VirtualDisplay &display, const QString &title)
+{
+    QElapsedTimer sinceLook;
+    bool shown = false;
+    return p.pumpUntil(
+        [&] {
+            if (!shown && (!sinceLook.isValid() || sinceLook.elapsed() >= 100)) {
+                sinceLook.start();
+                shown = display.windowTitles().contains(title);
+            }
+            return shown;
+        },
+        60000);
+}
 
 class PortsReleasedTest : public BothDevicesTest, public ::testing::WithParamInterface<PortsReleasedCase> {};
 
@@ -235,13 +324,20 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
         p.setEnvironment(QStringLiteral("DISPLAY"), display->name());
     }
     const QStringList devices = {sim.slavePath(), receiver->slavePath()};
+    if (c.endedAt == PortsReleasedCase::Prompt)
+        sim.setReplies(dfsim::DfSimulator::Replies::Silent);
 
     p.start();
-    if (c.runsFirst) {
+    if (c.endedAt == PortsReleasedCase::Running) {
         ASSERT_TRUE(p.pumpUntil([&] { return running(sim) && receiver->device().wire().contains("BW\r\n"); }, 60000));
         // While it runs, each port has its lock file where the test looks.
         for (const QString &device : devices)
             EXPECT_FALSE(ProgramProcess::serialLockFiles(device).isEmpty()) << device.toStdString();
+        ASSERT_TRUE(c.end(p, display.get()));
+    } else if (c.endedAt == PortsReleasedCase::Prompt) {
+        ASSERT_TRUE(windowShows(p, *display, PromptTitle)) << display->windowTitles().join(QLatin1Char('|')).toStdString();
+        // The DF port is open; the receiver's opens with the settings, after the prompt.
+        EXPECT_FALSE(ProgramProcess::serialLockFiles(sim.slavePath()).isEmpty());
         ASSERT_TRUE(c.end(p, display.get()));
     }
     ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
@@ -253,21 +349,37 @@ TEST_P(PortsReleasedTest, NoLockFileOfItsPortsRemains)
         EXPECT_EQ(ProgramProcess::serialLockFiles(device), QStringList()) << device.toStdString();
 }
 
-const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
+// Types the keys one after the other into the shown window of that title.
+bool typeKeys(const VirtualDisplay *display, const QString &windowTitle, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys)
+        if (!display->typeKey(windowTitle, key))
+            return false;
+    return true;
+}
 
 INSTANTIATE_TEST_SUITE_P(Program, PortsReleasedTest,
     ::testing::Values(
-        PortsReleasedCase{"StopRequest", false, true, "0",
+        PortsReleasedCase{"StopRequest", false, PortsReleasedCase::Running, "0",
             [](ProgramProcess &p, const VirtualDisplay *) {
                 p.sendSignal(SIGTERM);
                 return true;
             },
             0, {}},
-        PortsReleasedCase{"CloseBox", true, true, "0",
+        PortsReleasedCase{"CloseBox", true, PortsReleasedCase::Running, "0",
             [](ProgramProcess &, const VirtualDisplay *display) { return display->closeWindow(MainTitle); }, 0, {}},
+        // File, Exit, from the keyboard: the menu's access key opens it and
+        // the entry's takes it.
+        PortsReleasedCase{"FileExit", true, PortsReleasedCase::Running, "0",
+            [](ProgramProcess &, const VirtualDisplay *display) { return typeKeys(display, MainTitle, {"f", "x"}); }, 0, {}},
+        // Exit at the communication-error prompt: the focus goes from Retry
+        // round to Exit, and the space bar presses it.
+        PortsReleasedCase{"CommunicationErrorExit", true, PortsReleasedCase::Prompt, "0",
+            [](ProgramProcess &, const VirtualDisplay *display) { return typeKeys(display, PromptTitle, {"Tab", "Tab", "space"}); },
+            0, {}},
         // A bank number beyond the banks fails the main settings after both
         // ports were opened.
-        PortsReleasedCase{"SettingsFailureAfterThePortsOpened", false, false, "12", {}, 1, {SettingsFatal}}),
+        PortsReleasedCase{"SettingsFailureAfterThePortsOpened", false, PortsReleasedCase::StartUp, "12", {}, 1, {SettingsFatal}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

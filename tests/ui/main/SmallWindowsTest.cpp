@@ -431,7 +431,13 @@ TEST_F(TaskbarWindowTest, ActivationBringsTheParkedMainWindowBack)
     w.move(parked, 50);
     t.activateWindow();
     ASSERT_TRUE(pumpUntil([&] { return t.isActiveWindow(); }));
-    EXPECT_NEAR(w.x() + w.frameGeometry().width() / 2, area.left() + area.width() / 2, 2); // centred again
+    // Centred again; a window wider than the work area keeps its left edge
+    // (and its menus) in it.
+    if (w.frameGeometry().width() <= area.width()) {
+        EXPECT_NEAR(w.x() + w.frameGeometry().width() / 2, area.left() + area.width() / 2, 2);
+    } else {
+        EXPECT_EQ(w.x(), area.left());
+    }
 
     frmShowTaskbarBut::HideWindow();
     EXPECT_FALSE(t.isVisible());

@@ -21,12 +21,14 @@
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmSplash.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -446,6 +448,41 @@ TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0145.1250000"));
 }
 
+// From the first moment of the close to the program's end, its windows take
+// no input and show the busy cursor: neither a press nor a key reaches a
+// button of either window, and the close box does not take the window away
+// while the close drains.
+TEST_F(StartupTest, ClosingWindowsTakeNoInputUnderTheBusyCursor)
+{
+    frmZelvane &w = start();
+    frmATC_Zelvane &atc = *w.atc();
+    const bool speed = w.m_blnNormBearingSpeed;
+    QList<int> cursors;
+    w.UnloadProbe = [&](int step) {
+        const QCursor *cursor = QApplication::overrideCursor();
+        cursors << (cursor ? int(cursor->shape()) : -1);
+        if (step != 2) // the drain
+            return;
+        for (QPushButton *button : {w.cmdSpeed, atc.cmdSpeed}) {
+            const std::string name = button->window()->objectName().toStdString();
+            QTest::mouseClick(button, Qt::LeftButton);
+            EXPECT_EQ(w.m_blnNormBearingSpeed, speed) << name << ": press";
+            button->setFocus();
+            QTest::keyClick(button, Qt::Key_Space);
+            EXPECT_EQ(w.m_blnNormBearingSpeed, speed) << name << ": key";
+        }
+        QCloseEvent closeBox;
+        QCoreApplication::sendEvent(w.windowHandle(), &closeBox);
+        EXPECT_TRUE(w.isVisible());
+    };
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(cursors, QList<int>(8, int(Qt::WaitCursor)));
+    // (A program that goes on after its end, as this test does, gets its
+    // cursor back.)
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
 // A list the load could leave without a selection is saved as its first
 // entry, never as -1.
 TEST_F(StartupTest, EmptyListSelectionIsNeverSaved)
@@ -496,6 +533,21 @@ TEST_F(StartupTest, ReceiverTimeOutOfNoTimeKeepsTheDesignInterval)
     }
 }
 
+// A close before the main settings are loaded (the start-up still waiting
+// for the DF processor) saves no presets: the window shows none of the
+// operator's yet, and both settings files stay as they were.
+TEST_F(StartupTest, ShutdownBeforeTheSettingsAreLoadedWritesNoSettingsFile)
+{
+    const QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+    const QByteArray bak = readFile(QStringLiteral("Tarvix2.bak"));
+    frmZelvane &w = makeWindow();
+    EXPECT_TRUE(w.ReceiverPresets().isEmpty());
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.ini")), ini);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), bak);
+}
+
 // Whatever fails on the way out, the presets are saved and the receiver is
 // switched off.
 TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
@@ -512,6 +564,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     };
     const auto written = [&receiver] { return receiver.takeAtLeast(1); };
     frmZelvane &w = makeWindow();
+    w.mainSettingsLoaded();
     receiverOpen(w);
     w.UnloadProbe = [](int step) {
         if (step != 5 && step != 6)
@@ -527,6 +580,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     RadioOn = true;
     CurRX = 12;
     frmZelvane &other = makeWindow();
+    other.mainSettingsLoaded();
     receiverOpen(other);
     other.Form_Unload();
     EXPECT_TRUE(written().isEmpty());

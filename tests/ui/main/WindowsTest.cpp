@@ -1,6 +1,7 @@
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/StatusLine.h"
 #include "settings/Utilities.h"
@@ -150,6 +151,112 @@ TEST_F(WindowsTest, ANarrowMainWindowCutsOffTheReceiverPanel)
     EXPECT_EQ(w.anggBrgDisplay->size(), QSize(364, 364));
     EXPECT_EQ(w.ReceiverPanel->mapTo(&w, QPoint(0, 0)), panel);
     EXPECT_GT(w.ReceiverPanel->mapTo(&w, QPoint(0, 0)).x() + w.ReceiverPanel->width(), w.width());
+}
+
+// Pixels of a readout's green figures in a picture of its window, within the
+// part of the readout that shows (the frame and the field are grey and
+// black).
+int figurePixels(const QImage &image, const QRect &part)
+{
+    int n = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.green() > 100 && c.red() < 60 && c.blue() < 60;
+        }
+    return n;
+}
+
+// However small the main window is dragged, its DF readouts show whole
+// ("-170.0" is never cut to "-17"): it is never narrower than its DF side,
+// nor lower than its contents. Between that width and the whole window a
+// receiver readout the window cuts shows no figures rather than a part of
+// them. With receiver control on, the receiver panel is never cut.
+TEST_F(WindowsTest, MainWindowShowsEachReadoutWholeOrNotAtAll)
+{
+    frmZelvane w;
+    const QList<QLabel *> readouts = {w.lblBearing, w.lblMagnitude, w.lblVoltage, w.CompassHead, w.RXFreq, w.MemCh};
+    const QStringList texts = {"-170.0", "999", "13.8", "359", "145.5000", "012"};
+    for (qsizetype i = 0; i < readouts.size(); ++i)
+        readouts[i]->setText(texts[i]);
+    w.show();
+    w.grab(); // lays the window out
+    const QSize whole = w.size();
+    const int dfSide = w.ReceiverPanel->mapTo(&w, QPoint(0, 0)).x();
+
+    w.resize(500, 400);
+    EXPECT_EQ(w.width(), dfSide);
+    EXPECT_EQ(w.height(), whole.height());
+    EXPECT_TRUE(w.grab().save(screenshotPath(QStringLiteral("frmZelvane_least.png"))));
+
+    // Widths that cut through the figures of each receiver readout.
+    const auto through = [&w](const QLabel *r, double share) { return r->mapTo(&w, QPoint(0, 0)).x() + int(r->width() * share); };
+    const int cutFrequency = through(w.RXFreq, 0.75);
+    for (const int width : {dfSide, cutFrequency, through(w.MemCh, 0.5), whole.width()}) {
+        w.resize(width, whole.height());
+        ASSERT_EQ(w.width(), width);
+        const QImage image = w.grab().toImage();
+        if (width == cutFrequency) {
+            EXPECT_TRUE(image.save(screenshotPath(QStringLiteral("frmZelvane_receiver_cut.png"))));
+        }
+        for (QLabel *r : readouts) {
+            const QRect all(r->mapTo(&w, QPoint(0, 0)), r->size());
+            const QRect shown = all & w.rect();
+            if (shown == all) {
+                EXPECT_GT(figurePixels(image, shown), 0) << r->objectName().toStdString() << " at " << width;
+            } else {
+                EXPECT_EQ(figurePixels(image, shown), 0) << r->objectName().toStdString() << " at " << width;
+            }
+        }
+    }
+
+    RadioOn = true;
+    w.setWindowWidth(SettingsLoadTarget::Window::Main, 0);
+    w.resize(500, 400);
+    EXPECT_EQ(w.width(), whole.width());
+    EXPECT_EQ(w.height(), whole.height());
+    RadioOn = false;
+    w.setWindowWidth(SettingsLoadTarget::Window::Main, 0);
+    EXPECT_EQ(w.width(), dfSide);
+}
+
+// The frequency and channel readouts of both windows (the ATC window at its
+// least size) hold the blank channel's text as they hold the widest
+// frequency: the figures show, and none touches the edge of the field, where
+// a cut text would end.
+TEST_F(WindowsTest, FrequencyReadoutsHoldTheBlankChannelWhole)
+{
+    frmZelvane w;
+    frmATC_Zelvane atc;
+    w.show();
+    atc.show();
+    atc.resize(1, 1);
+    for (const char *frequency : {RXControl::BlankChannel, "1299.9999"}) {
+        for (QMainWindow *window : {static_cast<QMainWindow *>(&w), static_cast<QMainWindow *>(&atc)}) {
+            auto *rxFreq = window->findChild<QLabel *>(QStringLiteral("RXFreq"));
+            auto *memCh = window->findChild<QLabel *>(QStringLiteral("MemCh"));
+            rxFreq->setText(QLatin1String(frequency));
+            memCh->setText(QStringLiteral("999"));
+            const QImage image = window->grab().toImage();
+            if (qstrcmp(frequency, RXControl::BlankChannel) == 0) {
+                EXPECT_TRUE(image.save(screenshotPath(window->objectName() + QStringLiteral("_blank_channel.png"))));
+            }
+            for (QLabel *r : {rxFreq, memCh}) {
+                const std::string name = window->objectName().toStdString() + " " + r->objectName().toStdString() + " " + frequency;
+                const QRect field = r->contentsRect().translated(r->mapTo(window, QPoint(0, 0)));
+                int left = field.right(), right = field.left();
+                for (int y = field.top(); y <= field.bottom(); ++y)
+                    for (int x = field.left(); x <= field.right(); ++x)
+                        if (figurePixels(image, QRect(x, y, 1, 1))) {
+                            left = qMin(left, x);
+                            right = qMax(right, x);
+                        }
+                EXPECT_LE(left, right) << name << ": no figures";
+                EXPECT_GT(left, field.left()) << name;
+                EXPECT_LT(right, field.right()) << name;
+            }
+        }
+    }
 }
 
 // Renders both windows as an operator would see them with a live bearing.

@@ -388,11 +388,7 @@ TEST_F(PortSelect, CancelCloseBoxAndEscChangeNothing)
     const std::function<void(frmPortSelect &)> ways[] = {
         [](frmPortSelect &d) { d.cmdCancel->click(); },
         [](frmPortSelect &d) { d.close(); },
-        [](frmPortSelect &d) {
-            QTest::keyClick(d.cboComPort, Qt::Key_Escape);
-            EXPECT_TRUE(d.isVisible()); // Esc closes nothing; Cancel does
-            d.cmdCancel->click();
-        },
+        [](frmPortSelect &d) { QTest::keyClick(d.cboComPort, Qt::Key_Escape); },
     };
     for (const auto &way : ways) {
         withPortDialog(w, [&](frmPortSelect &d) {

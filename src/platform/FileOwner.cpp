@@ -1,0 +1,26 @@
+#include "platform/FileOwner.h"
+
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+void takeFolderOwner(int fd, const QString &path, const QString &ownerOf)
+{
+    if (fd < 0 || ::geteuid() != 0)
+        return;
+    struct stat st {};
+    bool known = !ownerOf.isEmpty() && ::stat(QFile::encodeName(ownerOf).constData(), &st) == 0;
+    if (!known) {
+        const QByteArray native = QFile::encodeName(path);
+        const qsizetype slash = native.lastIndexOf('/');
+        const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+        known = ::stat(folder.constData(), &st) == 0;
+    }
+    if (known)
+        (void)::fchown(fd, st.st_uid, st.st_gid);
+}
+
+} // namespace platform

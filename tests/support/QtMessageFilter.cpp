@@ -1,0 +1,29 @@
+#include "support/QtMessageFilter.h"
+
+#include <QString>
+
+namespace {
+QtMessageFilter *g_current = nullptr;
+}
+
+bool isOffscreenPluginNote(const QString &message)
+{
+    return message == QLatin1String("This plugin does not support raise()")
+        || message == QLatin1String("This plugin does not support propagateSizeHints()");
+}
+
+QtMessageFilter::QtMessageFilter() : m_previous(qInstallMessageHandler(handle)), m_outer(g_current) { g_current = this; }
+
+QtMessageFilter::~QtMessageFilter()
+{
+    g_current = m_outer;
+    qInstallMessageHandler(m_previous);
+}
+
+void QtMessageFilter::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && isOffscreenPluginNote(message))
+        return;
+    if (g_current)
+        g_current->m_previous(type, context, message);
+}

@@ -1,0 +1,259 @@
+// The DF fine tune of a receiver that is tuned on a 10 kHz grid (its
+// definition sets VYRFTOn): every path that gives the receiver a new
+// frequency gives the DF processor the rest of it before the receiver's
+// read-back is shown, so that the read-back, taken through the fine tune,
+// shows the frequency asked for. One test per path; the periodic follow-up
+// of the queue timer is held, as the read-back can come before it.
+#include "ReceiverPanelFixture.h"
+
+#include "net/IPremoteSlave.h"
+#include "platform/ClickableLabel.h"
+#include "receiver/MemChSelect.h"
+#include "receiver/VFOFreqSelect.h"
+#include "ui/main/ApplicationMode.h"
+#include "ui/main/frmATC_Zelvane.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+using Frames = QStringList;
+
+class ReceiverFineTune : public ReceiverPanelFixture {
+protected:
+    // The ASCII receiver with DF fine tuning, 12.5 kHz steps, on channel 001
+    // of bank 0 (channel operation) or on the frequency.
+    void presets(bool channel, const QByteArray &frequency)
+    {
+        QByteArray ini = readFile(QStringLiteral("Receiver.ini"));
+        ini.replace("RX0VYRFTOn=0", "RX0VYRFTOn=1");
+        writeFile(QStringLiteral("Receiver.ini"), ini);
+        writeFile(QStringLiteral("Receiver.bak"), ini);
+        useReceiver(Ascii);
+        setMainSetting("TuneIncPreset", "6");
+        setMainSetting("MemBankinUse", "0");
+        setMainSetting("MemCh", "001");
+        setMainSetting("RXFrequency", frequency);
+        setMainSetting("VFOMode", channel ? "0" : "1");
+    }
+
+    // A channel of bank 0 in its file and shadow, before the start.
+    void storeChannel(const char *number, const QByteArray &text)
+    {
+        for (const char *f : {"Mem_Bank0.ini", "Mem_Bank0.bak"}) {
+            QList<QByteArray> lines = readFile(QLatin1String(f)).split('\n');
+            for (QByteArray &line : lines)
+                if (line.startsWith(QByteArray(number) + '='))
+                    line = QByteArray(number) + '=' + text + '\r';
+            writeFile(QLatin1String(f), lines.join('\n'));
+        }
+    }
+
+    // Started and settled, the queue timer's follow-up held.
+    frmZelvane &tuned()
+    {
+        frmZelvane &w = running();
+        w.tmrCheckQueue->stop();
+        return w;
+    }
+
+    // The fine-tune commands the DF processor got since the last call.
+    QStringList fineTunes()
+    {
+        QStringList ft;
+        for (const QString &c : sim.commands())
+            if (c.startsWith(QLatin1String("FT=")))
+                ft << c;
+        sim.clearCommands();
+        return ft;
+    }
+
+    // After the read-back: nothing is left for the periodic follow-up to
+    // correct, and the display shows the frequency asked for.
+    void settledOn(frmZelvane &w, const QString &shown)
+    {
+        ASSERT_TRUE(idle(w));
+        w.tmrCheckQueue_Timer();
+        EXPECT_EQ(fineTunes(), QStringList());
+        EXPECT_EQ(w.RXFreq->text(), shown);
+        EXPECT_EQ(w.atc()->RXFreq->text(), shown);
+    }
+};
+
+// 145.5375 goes to the receiver as 145.54 and to the DF processor as -2.5 kHz.
+TEST_F(ReceiverFineTune, ATypedFrequency)
+{
+    presets(false, "0145.5125000");
+    frmZelvane &w = tuned();
+    EXPECT_EQ(w.m_intFineTuneNow, 125);
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+    w.vfoFreqSelect().OK->click();
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145540000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
+    settledOn(w, QStringLiteral("145.5375"));
+    EXPECT_NEAR(CurF, 145.5375, 1e-9);
+}
+
+// The receiver behind the DF processor: the fine tune waits while the
+// processor relays the receiver's commands, but the read-back taken then is
+// already read through it.
+TEST_F(ReceiverFineTune, ATypedFrequencyWithTheReceiverBehindTheProcessor)
+{
+    presets(false, "0145.5125000");
+    setMainSetting("RxCOMport", "1");
+    rxsim::RxDevice behind(device().definition());
+    sim.setReceiver([&behind](const QByteArray &b) { return behind.receive(b); });
+    frmZelvane &w = start();
+    w.tmrCheckQueue->stop();
+    ASSERT_TRUE(pumpUntil([&] { return w.rxControl().CmdsinBuf == 0 && !PassThruActive; }));
+    w.tmrCheckQueue_Timer();
+    EXPECT_EQ(w.m_intFineTuneNow, 125);
+    fineTunes();
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+    w.vfoFreqSelect().OK->click();
+    ASSERT_TRUE(pumpUntil([&] { return w.rxControl().CmdsinBuf == 0 && !PassThruActive; }));
+    EXPECT_EQ(behind.frequencyMHz(), 145.54);
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("145.5375"));
+    EXPECT_EQ(fineTunes(), QStringList());
+    w.tmrCheckQueue_Timer(); // the DF side free again: the queued fine tune
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
+    settledOn(w, QStringLiteral("145.5375"));
+}
+
+// The stored frequency is 433.92; the channel recalled at the start is
+// 145.5125: the receiver gets 145.51, the DF processor the 2.5 kHz.
+TEST_F(ReceiverFineTune, AChannelRecalledAtTheStart)
+{
+    presets(true, "0433.9200000");
+    storeChannel("001", "0145.5125000");
+    frmZelvane &w = start();
+    w.tmrCheckQueue->stop();
+    ASSERT_TRUE(idle(w));
+    EXPECT_TRUE(frames().contains(QStringLiteral("RF0145510000")));
+    const QStringList ft = fineTunes();
+    ASSERT_FALSE(ft.isEmpty());
+    EXPECT_EQ(ft.last(), QStringLiteral("FT=0125"));
+    EXPECT_EQ(w.m_intFineTuneNow, 125);
+    settledOn(w, QStringLiteral("145.5125"));
+}
+
+TEST_F(ReceiverFineTune, ChannelUpAndDown)
+{
+    presets(true, "0433.9200000");
+    frmZelvane &w = tuned();
+    MemBank()[0].Channel[2] = QStringLiteral("0145.5125000");
+    QTest::mouseClick(w.ChUp, Qt::LeftButton);
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
+    settledOn(w, QStringLiteral("145.5125"));
+
+    QTest::mouseClick(w.ChDown, Qt::LeftButton); // 145.5: no offset
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145500000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0100"});
+    settledOn(w, QStringLiteral("145.5000"));
+}
+
+// To channel operation the channel is recalled; back to the frequency, the
+// frequency in use stays and so does its fine tune.
+TEST_F(ReceiverFineTune, TheSwitchBetweenFrequencyAndChannel)
+{
+    presets(false, "0433.9200000");
+    storeChannel("001", "0145.5125000");
+    frmZelvane &w = tuned();
+    w.VFOEnabled.value(1)->click();
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
+    settledOn(w, QStringLiteral("145.5125"));
+
+    w.VFOEnabled.value(0)->click();
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
+    settledOn(w, QStringLiteral("145.5125"));
+}
+
+// Channel 004 of the shipped bank, 446.00625, beyond the 100 Hz that the
+// fine tune reaches: the receiver gets 446.01, the DF processor -3.7 kHz,
+// and the display shows the channel to 100 Hz, as it did before the
+// read-back. As near as the station comes to the channel: it is not sent
+// again.
+TEST_F(ReceiverFineTune, AChannelChosenByNumber)
+{
+    presets(true, "0433.9200000");
+    frmZelvane &w = tuned();
+    w.MemCh_MouseDown();
+    w.memChSelect().NewSelection->setText(QStringLiteral("4"));
+    w.memChSelect().OK->click();
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0446010000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0063"});
+    settledOn(w, QStringLiteral("446.0063"));
+}
+
+TEST_F(ReceiverFineTune, TheAtcWindowsChannelButtons)
+{
+    presets(true, "0433.9200000");
+    frmZelvane &w = tuned();
+    MemBank()[0].Channel[2] = QStringLiteral("0145.5125000");
+    w.atc()->ChButton_MouseDown(3);
+    w.atc()->ChButton_MouseUp(3);
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
+    settledOn(w, QStringLiteral("145.5125"));
+}
+
+// A network station whose master is paired: the master writes the Hz
+// display of the station.
+class MastersFrequency : public ReceiverFineTune {
+protected:
+    void SetUp() override
+    {
+        ReceiverFineTune::SetUp();
+        // Without a display the master's window cannot be looked for, and
+        // the station keeps running.
+        m_display = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        ApplicationMode::Reset();
+        writeFile(QStringLiteral("QJ.INI"),
+                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\nIPDF007ID=7\r\nIPDF007Name=North\r\n");
+    }
+    void TearDown() override
+    {
+        ReceiverFineTune::TearDown();
+        ApplicationMode::Reset();
+        if (!m_display.isEmpty())
+            qputenv("DISPLAY", m_display);
+    }
+
+private:
+    QByteArray m_display;
+};
+
+TEST_F(MastersFrequency, TunesTheDfProcessorToo)
+{
+    presets(false, "0145.5125000");
+    frmZelvane &w = start(QStringLiteral("-i7"));
+    w.IPremoteTmr->stop();
+    w.tmrCheckQueue->stop();
+    ASSERT_TRUE(idle(w));
+    frames();
+    fineTunes();
+    IPremoteSlave::link().Process_Slave_R_String(QStringLiteral("{\"Rev\":1,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"PAIRING\",\"Priority\":5}"));
+    IPremoteSlave::link().Process_Slave_R_String(
+        QStringLiteral("{\"Rev\":2,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"CTRL\",\"Form\":\"frmZelvane\",\"CtrlName\":\"RXf\",\"CtrlItem\":-1,"
+                       "\"SyncToMaster\":true,\"Caption\":\"145537500\"}"));
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), (Frames{"RF0145540000", "RF"}));
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
+    settledOn(w, QStringLiteral("145.5375"));
+}
+
+} // namespace
