@@ -94,6 +94,7 @@ BearingDisplay::BearingDisplay(frmDFComm *link, QObject *parent) : QObject(paren
     m_link = link ? link : &frmDFComm::instance();
     connect(m_link, &frmDFComm::RcvdBearingMsg, this, &BearingDisplay::RcvdBearingMsg);
     connect(m_link, &frmDFComm::RcvdStatusMsg, this, &BearingDisplay::RcvdStatusMsg);
+    connect(m_link, &frmDFComm::PortLost, this, &BearingDisplay::PortLost);
     LoadRegistry();
 }
 
@@ -282,6 +283,20 @@ void BearingDisplay::CheckDataRate()
             setPolarCaptions(QString());
         return;
     }
+    reportNoSignal();
+}
+
+void BearingDisplay::PortLost()
+{
+    // No line can come now: those counted before the loss must not make the
+    // next check think the processor is still heard.
+    m_MsgCount = 0;
+    m_LastCheck = nowSeconds();
+    reportNoSignal();
+}
+
+void BearingDisplay::reportNoSignal()
+{
     // What comes after the silence may be another target: it starts an
     // average of its own instead of being pulled towards the last one.
     ClearAverages();

@@ -142,9 +142,11 @@ public:
     // Shows a result on the labels, gauges and meter.
     void ShowBearing(const BearingResult &r);
 
-    // The two handlers of the link's events.
+    // The handlers of the link's events.
     void RcvdBearingMsg(const QString &Message);
     void RcvdStatusMsg(const QString &Message);
+    // The port to the processor is lost: "No Signal" at once.
+    void PortLost();
 
 private:
     // The bearing averaged over the window, 0 <= result < 360.
@@ -158,6 +160,8 @@ private:
     void showNoBearing();
     // The instruments at rest and no voltage: the processor is silent.
     void showNoSignal();
+    // Nothing heard from the processor: the display says so.
+    void reportNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;

@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
+#include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 
@@ -328,8 +329,18 @@ void frmDFComm::onErrorOccurred(int error)
         // A serial device fails a read only when it has gone away (unplugged,
         // or the other end of a pseudo-terminal hung up), and then reports it
         // again on every pass of the event loop. Close the dead port (after
-        // the port's own notification has returned).
-        QMetaObject::invokeMethod(this, [this] { closePort(); }, Qt::QueuedConnection);
+        // the port's own notification has returned) and tell it once: the
+        // operator sees why the bearings stopped, and reopens the port.
+        QMetaObject::invokeMethod(
+            this,
+            [this, device = m_devicePath] {
+                if (!m_port->isOpen() || m_devicePath != device)
+                    return;
+                closePort();
+                Utilities::ShowStatusMsg(1);
+                emit PortLost();
+            },
+            Qt::QueuedConnection);
     }
 }
 

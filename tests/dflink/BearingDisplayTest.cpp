@@ -6,7 +6,11 @@
 #include "platform/AngularGauge.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
+#include "settings/StatusLine.h"
+#include "support/EventPump.h"
+#include "support/Pty.h"
 #include "support/RegistryValues.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -725,6 +729,52 @@ TEST_F(BearingDisplayTest, HalfSecondWatchShowsNoSignalWithinASecond)
             }
         }
     }
+}
+
+// The processor's cable pulled: the link closes the port, and the display
+// says so at once, without waiting for the data-rate watch, and the status
+// line says why. Reopened, the port brings the bearings back.
+TEST_F(BearingDisplayTest, ALostPortShowsNoSignalAndAPortErrorAtOnce)
+{
+    auto pty = std::make_unique<Pty>();
+    mapSerialPorts({{1, pty->slavePath()}});
+    link.setSerialPort(1);
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    w.normSpeed = true;
+    display->setInterval(20);
+    display->RcvdStatusMsg(QStringLiteral("MODE=00 DCV=123 X"));
+    for (int i = 0; i < 17; ++i) // one readout
+        feed(lineFor(123, 600));
+    ASSERT_FALSE(w.bearing.text().isEmpty());
+
+    pty.reset(); // the cable is pulled: the device reports a read error
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    for (AngularGauge *g : {&w.polar, &w.atcPolar}) {
+        EXPECT_EQ(g->caption(), QStringLiteral("No Signal"));
+        EXPECT_EQ(g->magnitude(), 0);
+    }
+    for (QLabel *l : {&w.bearing, &w.atcBearing, &w.magnitude, &w.atcMagnitude, &w.voltage, &w.atcVoltage})
+        EXPECT_TRUE(l->text().isEmpty()) << l->text().toStdString();
+    EXPECT_TRUE(StatusLine::Text().endsWith(QLatin1String("> COM port error."))) << StatusLine::Text().toStdString();
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+
+    // No flicker from the lines counted before the loss: the watch finds the
+    // same silence.
+    clock.advanceMs(500);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+
+    // The operator reopens the port: the next bearing starts afresh.
+    Pty again;
+    mapSerialPorts({{1, again.slavePath()}});
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    again.write(lineFor(250, 600).toLatin1() + "\r");
+    ASSERT_TRUE(pumpUntil([&] { return !w.atcGauge.isEmpty() && std::fabs(w.atcGauge.last() - 250) < 0.2; }));
+    clock.advanceMs(500);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QString());
 }
 
 TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)

@@ -544,6 +544,29 @@ TEST_F(CommandPathTest, NoSignalWithinASecondOfTheLastLine)
     }
 }
 
+// The processor's cable pulled: both windows say "No Signal" and the status
+// line names the port error as soon as the link closes the dead port.
+TEST_F(CommandPathTest, ALostProcessorPortSaysSoAtOnce)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    sim.setBearing(123.0, 600.0);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return !w.lblBearing->text().isEmpty() && w.anggBrgDisplay->caption().isEmpty();
+    }));
+    const qint64 before = clock.monotonicMs();
+    sim.vanish();
+    ASSERT_TRUE(pumpUntil([] { return !frmDFComm::instance().PortOpen(); }));
+    EXPECT_LT(clock.monotonicMs() - before, 250) << "no data-rate check could tell it yet";
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.gauge->caption(), QStringLiteral("No Signal")) << r.window;
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+    }
+    for (QLabel *status : {static_cast<QLabel *>(w.StatusDisp), static_cast<QLabel *>(w.atc()->StatusDisp)})
+        EXPECT_TRUE(status->text().endsWith(QLatin1String("> COM port error."))) << status->text().toStdString();
+}
+
 // Averaging: 1..4 tenths change nothing, 0 switches it off; the offset label
 // and the stored device value.
 TEST_F(CommandPathTest, AveragingAndBearingOffset)
