@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QList>
 #include <QTimer>
 
 #include <array>
@@ -94,6 +95,8 @@ protected:
     frmZelvane &makeWindow(const QString &commandLine = QString())
     {
         window = std::make_unique<frmZelvane>();
+        for (QTimer *frmZelvane::*t : std::as_const(testDrivenTimers))
+            QObject::disconnect(window.get()->*t, &QTimer::timeout, nullptr, nullptr);
         window->setCommandLine(commandLine);
         window->EndProgram = [this] { ++programEnds; };
         return *window;
@@ -143,6 +146,16 @@ protected:
     }
 
     int count(const QString &command) const { return int(sim.commands().count(command)); }
+
+    // Timers whose ticks are the test's own: from the window's construction
+    // on their real timeouts reach nothing, so that on a loaded machine no
+    // tick falls between the steps of a test. The program still starts,
+    // stops and sets them; a test calls the tick where it means one. A
+    // click holds no button and a key press no key for any time, the mode
+    // coupling and the status reads come when a test asks for them.
+    QList<QTimer *frmZelvane::*> testDrivenTimers{&frmZelvane::ArrowsClicked, &frmZelvane::ButtonPresedTimer,
+                                                  &frmZelvane::SlidersDraged, &frmZelvane::tmrOpModeChg,
+                                                  &frmZelvane::StatusTimer,   &frmZelvane::tmrCheckStatus};
 
     dfsim::DfSimulator sim;
     std::unique_ptr<frmZelvane> window;

@@ -20,6 +20,14 @@ namespace {
 
 class ReceiverTimers : public ReceiverPanelFixture {
 protected:
+    void SetUp() override
+    {
+        ReceiverPanelFixture::SetUp();
+        // The spectrum is asked for at the test's ticks only, also during
+        // the start.
+        testDrivenTimers << &frmZelvane::tmrFFTupdate;
+    }
+
     frmZelvane &running()
     {
         frmZelvane &w = start();

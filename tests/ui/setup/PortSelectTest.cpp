@@ -406,9 +406,9 @@ TEST_F(PortSelect, CancelCloseBoxAndEscChangeNothing)
     EXPECT_TRUE(frmDFComm::instance().PortOpen());
     EXPECT_TRUE(w.rxControl().RXComm().PortOpen());
     EXPECT_TRUE(RadioOn);
-    EXPECT_TRUE(sim.commands().isEmpty());
-    EXPECT_TRUE(other->commands().isEmpty());
-    EXPECT_TRUE(receiver->device().frames().isEmpty());
+    EXPECT_EQ(sim.commands(), QStringList());
+    EXPECT_EQ(other->commands(), QStringList());
+    EXPECT_TRUE(receiver->device().frames().isEmpty()) << receiver->device().frames().size();
 }
 
 TEST_F(PortSelect, HelpOpensTheSerialPortsContext)
