@@ -1,5 +1,7 @@
 #include "support/VirtualDisplay.h"
 
+#include "support/EventPump.h"
+
 #include <QStandardPaths>
 #include <QThread>
 
@@ -60,6 +62,29 @@ bool actOnShownWindow(const QString &display, const QString &windowTitle, const 
     return target != 0;
 }
 
+// Whether the window, or a window inside it, has the keyboard focus.
+bool hasKeyboardFocus(Display *d, Window window)
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    while (focus != None && focus != PointerRoot) {
+        if (focus == window)
+            return true;
+        Window root = 0, parent = 0;
+        Window *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(d, focus, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return false;
+        focus = parent;
+    }
+    return false;
+}
+
 } // namespace
 
 bool VirtualDisplay::available() { return !QStandardPaths::findExecutable(ServerProgram).isEmpty(); }
@@ -69,9 +94,13 @@ VirtualDisplay::VirtualDisplay()
     if (!available())
         return;
     // The server picks a free display number and writes it to its output
-    // once it accepts clients.
+    // once it accepts clients. It never starts afresh when its last client
+    // leaves: a test that looks at the screen before the program has
+    // connected would otherwise have the server busy resetting just when the
+    // program connects, and the program could not connect at all.
     m_server.start(ServerProgram, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                   QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000))
         return;
     QByteArray out;
@@ -150,7 +179,14 @@ QImage VirtualDisplay::screenshot() const
 
 bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) const
 {
+    bool focused = false;
     return isValid() && actOnShownWindow(m_name, windowTitle, [&](Display *d, Window target) {
+        // A typed key reaches the window with the keyboard focus, whichever
+        // window it was meant for: a window that has only just come up gets
+        // the key once the focus has come to it, as a hand waits to see it.
+        focused = pumpUntil([&] { return hasKeyboardFocus(d, target); }, 20000);
+        if (!focused)
+            return;
         XKeyEvent key{};
         key.display = d;
         key.window = target;
@@ -168,7 +204,7 @@ bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) co
         key.type = KeyRelease;
         XSendEvent(d, target, True, KeyReleaseMask, reinterpret_cast<XEvent *>(&key));
         XFlush(d);
-    });
+    }) && focused;
 }
 
 bool VirtualDisplay::closeWindow(const QString &windowTitle) const

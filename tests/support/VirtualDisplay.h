@@ -31,9 +31,10 @@ public:
     // The whole screen as it shows now.
     QImage screenshot() const;
     // Presses a key (an X key name such as "Escape") in the shown top-level
-    // window of that title, holds it for a moment as a hand does, and
-    // releases it, as the window system delivers a typed key. False when no
-    // such window shows.
+    // window of that title once it has the keyboard focus, holds it for a
+    // moment as a hand does, and releases it, as the window system delivers
+    // a typed key. False when no such window shows or the focus does not
+    // come to it.
     bool typeKey(const QString &windowTitle, const char *keyName) const;
     // Asks the shown top-level window of that title to close, as its close
     // box does. False when no such window shows.

@@ -1,12 +1,40 @@
 #include "simcommon/PtyPair.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <utility>
+#include <vector>
+
 namespace simcommon {
+
+namespace {
+
+// A serial-device lock of this terminal's number, in any folder where a
+// serial port looks for one ("LCK..pts_5" for /dev/pts/5). The number has
+// just been handed out, so no live process holds the device: such a file was
+// left by one that ended without letting go. A port refuses to open while it
+// is there, and only its owner can remove it from the shared lock folder: an
+// administrator's left-over refuses every other user.
+bool leftLock(const char *slave)
+{
+    QString name = QString::fromLocal8Bit(slave);
+    if (name.startsWith(QLatin1String("/dev/")))
+        name.remove(0, 5);
+    name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *dir : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp",
+                            "/var/lock/lockdev", "/run/lock"})
+        if (QFile::exists(QLatin1String(dir) + QLatin1String("/LCK..") + name))
+            return true;
+    return false;
+}
+
+} // namespace
 
 PtyPair::PtyPair()
 {
@@ -15,10 +43,24 @@ PtyPair::PtyPair()
     cfmakeraw(&raw);
     cfsetispeed(&raw, B19200);
     cfsetospeed(&raw, B19200);
-    if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
-        m_master = m_slave = -1;
-        return;
+    // A number with a lock left on it is held open until a free one comes, so
+    // that it is not handed out again meanwhile.
+    std::vector<std::pair<int, int>> passedOver;
+    for (;;) {
+        if (::openpty(&m_master, &m_slave, name, &raw, nullptr) != 0) {
+            m_master = m_slave = -1;
+            break;
+        }
+        if (passedOver.size() >= 64 || !leftLock(name))
+            break;
+        passedOver.emplace_back(m_master, m_slave);
     }
+    for (const auto &[master, slave] : passedOver) {
+        ::close(master);
+        ::close(slave);
+    }
+    if (m_master < 0)
+        return;
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
     ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
