@@ -352,7 +352,11 @@ TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
 }
 
 // Three days of a target going round once a minute, averaged over 10 s:
-// the averaged bearing is still the mean of its window at the end.
+// the averaged bearing is still the mean of its window at the end. The first
+// turn goes through the whole bearing path; the rest hands the bearings those
+// lines decode to straight to the averaging, as the path does (none of them
+// is corrected): decoding 13 million lines would only repeat the first
+// turn's work.
 TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 {
     constexpr int LinesPerTurn = 3000; // a turn a minute at 50 lines a second
@@ -363,17 +367,18 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 
     // One turn of lines and what each decodes to; the run repeats them.
     QList<QString> turn;
-    std::vector<double> raw;
+    std::vector<float> raw;
     for (int i = 0; i < LinesPerTurn; ++i) {
         turn << lineFor(i * 360.0 / LinesPerTurn, 900);
         DecodedBearing d;
         ASSERT_TRUE(BearingDisplay::DecodeBearingLine(turn.last(), 0x420307, d));
+        ASSERT_TRUE(d.hasDirection());
         raw.push_back(d.bearing);
     }
     for (int i = 1; i < LinesPerTurn; ++i)
         ASSERT_GT(raw[size_t(i)], raw[size_t(i - 1)]); // so whole turns unwrap them
     // The i-th bearing with the turns before it counted.
-    const auto unwrapped = [&](qint64 i) { return raw[size_t(i % LinesPerTurn)] + 360.0 * double(i / LinesPerTurn); };
+    const auto unwrapped = [&](qint64 i) { return double(raw[size_t(i % LinesPerTurn)]) + 360.0 * double(i / LinesPerTurn); };
 
     long double sum = 0; // of the window, turns counted
     double worst = 0, last = 0;
@@ -382,9 +387,15 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
         if (i >= Window)
             sum -= unwrapped(i - Window);
         const double mean = double(sum / (long double)std::min<qint64>(i + 1, Window));
-        BearingResult r;
-        ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i % LinesPerTurn)], r));
-        last = std::fabs(std::remainder(double(r.bearing) - mean, 360.0));
+        float averaged = 0;
+        if (i < LinesPerTurn) {
+            BearingResult r;
+            ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i)], r));
+            averaged = r.bearing;
+        } else {
+            averaged = display->AverageBearing(raw[size_t(i % LinesPerTurn)]);
+        }
+        last = std::fabs(std::remainder(double(averaged) - mean, 360.0));
         worst = std::max(worst, last);
     }
     EXPECT_LT(worst, 0.05) << "at the end " << last;
