@@ -48,6 +48,7 @@ struct Windows {
     bool normSpeed = false;
     QList<float> atcText, atcGauge;
     QList<int> sMeterValues;
+    QList<double> loggedBearings;
 
     BearingDisplayView view()
     {
@@ -62,6 +63,7 @@ struct Windows {
         v.ShowATCBearingText = [this](float b) { atcText << b; };
         v.ShowATCBearingGauge = [this](float b) { atcGauge << b; };
         v.SMeterValue = [this](int s) { sMeterValues << s; };
+        v.BearingValue = [this](double b) { loggedBearings << b; };
         return v;
     }
 };
@@ -829,6 +831,21 @@ TEST_F(BearingDisplayTest, FrozenDisplayStillCountsAndRelays)
     EXPECT_EQ(packets.size(), 1);
     EXPECT_TRUE(w.atcGauge.isEmpty());
     EXPECT_TRUE(w.bearing.text().isEmpty());
+}
+
+// The logger takes the bearing at the readouts' pace while the display is
+// frozen, after a quarter of an hour of lines as in the first second.
+TEST_F(BearingDisplayTest, AFrozenDisplayGivesTheLoggerTheBearingAtThePaceForAsLongAsItLasts)
+{
+    display->setEnabled(false);
+    for (int i = 0; i < 45000; ++i)
+        display->RcvdBearingMsg(lineFor(90, 600));
+    w.loggedBearings.clear();
+    for (int i = 0; i < 50; ++i)
+        display->RcvdBearingMsg(lineFor(200, 600));
+    EXPECT_EQ(w.loggedBearings.size(), 50 / display->UpdateDivisor());
+    ASSERT_FALSE(w.loggedBearings.isEmpty());
+    EXPECT_NEAR(w.loggedBearings.last(), 200, 0.1);
 }
 
 TEST_F(BearingDisplayTest, AveragingTimeSetsTheWindow)
