@@ -278,11 +278,7 @@ TEST_P(ChannelReadBack, SendsTheChannelAgainOnlyWhenItCanComeCloser)
     rx->RXdataIN = QString::fromLatin1(c.reply) + QStringLiteral("\r\n");
     rx->ValidateResponse();
     EXPECT_EQ(queued(), c.queued);
-    QStringList status;
-    for (const QString &e : takeEvents())
-        if (e.startsWith(QLatin1String("status")))
-            status << e;
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(takeStatus(), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
