@@ -174,6 +174,30 @@ TEST_F(ReceiverFineTune, TheAtcWindowsChannelButtons)
     tunedTo(w, Frames{"RF0145510000", "RF"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
 }
 
+// In channel operation a typed frequency is shown but not sent; the next
+// read-back finds the receiver still on the channel and sends the channel
+// again (status 12) with its fine tune, so the station comes back to the
+// channel instead of staying between the two and sending the channel again
+// at every read-back.
+TEST_F(ReceiverFineTune, TheChannelSentAgainAfterAReadBack)
+{
+    presets(true, "0433.9200000");
+    setKey("Mem_Bank0", "001", "0145.5125000");
+    frmZelvane &w = tuned();
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+    w.vfoFreqSelect().OK->click();
+    ASSERT_TRUE(idle(w));
+    EXPECT_EQ(frames(), Frames());
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
+
+    w.rxControl().FreqCmd(0, false); // a poll's read-back
+    tunedTo(w, Frames{"RF", "RF0145510000"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
+    EXPECT_EQ(w.StatusDisp->text().mid(8), QStringLiteral("> Err setting mem. ch. to radio."));
+    w.rxControl().FreqCmd(0, false); // and the next: where the channel is
+    tunedTo(w, Frames{"RF"}, QStringList(), QStringLiteral("145.5125"));
+}
+
 // A network station whose master is paired: the master writes the Hz
 // display of the station.
 class MastersFrequency : public ReceiverFineTune {
