@@ -583,9 +583,11 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
         if (!ComputeBearing(Message, r))
             return;
         ShowBearing(r);
-        if (m_Enabled && m_PaceCount >= 50) {
+        // The pace runs on while the display is frozen: the logger still
+        // takes the bearing at it.
+        if (m_PaceCount >= 50) {
             m_PaceCount = 0;
-            if (!DemoMode)
+            if (m_Enabled && !DemoMode)
                 CheckDataRate();
         }
     } catch (const platform::ProgramEnded &) {

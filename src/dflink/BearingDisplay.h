@@ -139,6 +139,9 @@ public:
     // Decoding, corrections, averaging and the network relay of one line,
     // without showing anything. False when the line cannot be decoded.
     bool ComputeBearing(const QString &line, BearingResult &out);
+    // The averaging of a corrected bearing with a direction: the bearing
+    // averaged over the window, 0 <= result < 360.
+    float AverageBearing(float bearing);
     // Shows a result on the labels, gauges and meter.
     void ShowBearing(const BearingResult &r);
 
@@ -149,8 +152,6 @@ public:
     void PortLost();
 
 private:
-    // The bearing averaged over the window, 0 <= result < 360.
-    float AverageBearing(float bearing);
     // Both averages empty and the next bearing taken as it comes.
     void ClearAverages();
     void LoadRegistry();

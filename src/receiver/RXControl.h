@@ -309,7 +309,8 @@ signals:
     // CurF after a frequency reply, MHz.
     void frequencyChanged(double mhz);
     // A new frequency asked for (a step, a typed or the master's frequency,
-    // a recalled channel) is CurF, and its commands are queued. The DF fine
+    // a recalled channel, the channel sent again after a read-back) is CurF,
+    // and its commands are queued. The DF fine
     // tune must take its share of it now: the receiver's read-back is read
     // through the fine tune, and it can come before any periodic follow-up.
     void frequencyRequested(double mhz);

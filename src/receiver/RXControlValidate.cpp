@@ -287,7 +287,13 @@ void RXControl::validateFrequency()
         const QString channel = MemBank()[bank].Channel[number];
         const double f = vb::Val(channel);
         if (channel.contains(u'.') && !FreqOutOfRXRange(f) && !SameTuning(f, CurF) && NoFreqCmdQueued()) {
+            // Asked for anew, the DF fine tune's share with it: a fine tune
+            // left at another frequency (one typed in channel operation) is
+            // not mended by telling the receiver its part again.
+            SetCurrentFreq(f);
+            ShowFrequency();
             FreqCmd(f, true);
+            emit frequencyRequested(f);
             report(12);
         }
     }

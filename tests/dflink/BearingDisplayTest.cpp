@@ -48,6 +48,7 @@ struct Windows {
     bool normSpeed = false;
     QList<float> atcText, atcGauge;
     QList<int> sMeterValues;
+    QList<double> loggedBearings;
 
     BearingDisplayView view()
     {
@@ -62,6 +63,7 @@ struct Windows {
         v.ShowATCBearingText = [this](float b) { atcText << b; };
         v.ShowATCBearingGauge = [this](float b) { atcGauge << b; };
         v.SMeterValue = [this](int s) { sMeterValues << s; };
+        v.BearingValue = [this](double b) { loggedBearings << b; };
         return v;
     }
 };
@@ -352,7 +354,11 @@ TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
 }
 
 // Three days of a target going round once a minute, averaged over 10 s:
-// the averaged bearing is still the mean of its window at the end.
+// the averaged bearing is still the mean of its window at the end. The first
+// turn goes through the whole bearing path; the rest hands the bearings those
+// lines decode to straight to the averaging, as the path does (none of them
+// is corrected): decoding 13 million lines would only repeat the first
+// turn's work.
 TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 {
     constexpr int LinesPerTurn = 3000; // a turn a minute at 50 lines a second
@@ -363,17 +369,18 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 
     // One turn of lines and what each decodes to; the run repeats them.
     QList<QString> turn;
-    std::vector<double> raw;
+    std::vector<float> raw;
     for (int i = 0; i < LinesPerTurn; ++i) {
         turn << lineFor(i * 360.0 / LinesPerTurn, 900);
         DecodedBearing d;
         ASSERT_TRUE(BearingDisplay::DecodeBearingLine(turn.last(), 0x420307, d));
+        ASSERT_TRUE(d.hasDirection());
         raw.push_back(d.bearing);
     }
     for (int i = 1; i < LinesPerTurn; ++i)
         ASSERT_GT(raw[size_t(i)], raw[size_t(i - 1)]); // so whole turns unwrap them
     // The i-th bearing with the turns before it counted.
-    const auto unwrapped = [&](qint64 i) { return raw[size_t(i % LinesPerTurn)] + 360.0 * double(i / LinesPerTurn); };
+    const auto unwrapped = [&](qint64 i) { return double(raw[size_t(i % LinesPerTurn)]) + 360.0 * double(i / LinesPerTurn); };
 
     long double sum = 0; // of the window, turns counted
     double worst = 0, last = 0;
@@ -382,9 +389,15 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
         if (i >= Window)
             sum -= unwrapped(i - Window);
         const double mean = double(sum / (long double)std::min<qint64>(i + 1, Window));
-        BearingResult r;
-        ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i % LinesPerTurn)], r));
-        last = std::fabs(std::remainder(double(r.bearing) - mean, 360.0));
+        float averaged = 0;
+        if (i < LinesPerTurn) {
+            BearingResult r;
+            ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i)], r));
+            averaged = r.bearing;
+        } else {
+            averaged = display->AverageBearing(raw[size_t(i % LinesPerTurn)]);
+        }
+        last = std::fabs(std::remainder(double(averaged) - mean, 360.0));
         worst = std::max(worst, last);
     }
     EXPECT_LT(worst, 0.05) << "at the end " << last;
@@ -818,6 +831,21 @@ TEST_F(BearingDisplayTest, FrozenDisplayStillCountsAndRelays)
     EXPECT_EQ(packets.size(), 1);
     EXPECT_TRUE(w.atcGauge.isEmpty());
     EXPECT_TRUE(w.bearing.text().isEmpty());
+}
+
+// The logger takes the bearing at the readouts' pace while the display is
+// frozen, after a quarter of an hour of lines as in the first second.
+TEST_F(BearingDisplayTest, AFrozenDisplayGivesTheLoggerTheBearingAtThePaceForAsLongAsItLasts)
+{
+    display->setEnabled(false);
+    for (int i = 0; i < 45000; ++i)
+        display->RcvdBearingMsg(lineFor(90, 600));
+    w.loggedBearings.clear();
+    for (int i = 0; i < 50; ++i)
+        display->RcvdBearingMsg(lineFor(200, 600));
+    EXPECT_EQ(w.loggedBearings.size(), 50 / display->UpdateDivisor());
+    ASSERT_FALSE(w.loggedBearings.isEmpty());
+    EXPECT_NEAR(w.loggedBearings.last(), 200, 0.1);
 }
 
 TEST_F(BearingDisplayTest, AveragingTimeSetsTheWindow)

@@ -118,11 +118,7 @@ TEST_P(Steps, StepsOnTheGridAndAcrossEdgesAndGaps)
     rx->VFOStep(c.up);
     EXPECT_DOUBLE_EQ(CurF, c.to);
     EXPECT_EQ(queued(), c.queued);
-    QStringList status;
-    for (const QString &e : takeEvents())
-        if (e.startsWith(QLatin1String("status")))
-            status << e;
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(takeStatus(), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -172,12 +168,8 @@ TEST_F(Tuning, StepsAtEveryBandEdgeOfTheShippedReceivers)
                 CurF = double(from) / 1e7;
                 rx->Values.TuneIncIndex = row;
                 rx->VFOStep(up);
-                QStringList status;
-                for (const QString &e : takeEvents())
-                    if (e.startsWith(QLatin1String("status")))
-                        status << e;
                 EXPECT_EQ(units(CurF), to.value_or(from));
-                EXPECT_EQ(status, to ? QStringList() : QStringList{"status:20"});
+                EXPECT_EQ(takeStatus(), to ? QStringList() : QStringList{"status:20"});
                 EXPECT_EQ(queued().size(), to ? 1 : 0); // the receiver told, in range
             };
             for (int i = 0; i < bands; ++i) {

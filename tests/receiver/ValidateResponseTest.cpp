@@ -255,6 +255,7 @@ struct ChannelCase {
     const char *reply;
     QStringList queued;
     QStringList status;
+    double tunedTo; // CurF after the reply
 };
 
 void PrintTo(const ChannelCase &c, std::ostream *os) { *os << c.name; }
@@ -278,26 +279,23 @@ TEST_P(ChannelReadBack, SendsTheChannelAgainOnlyWhenItCanComeCloser)
     rx->RXdataIN = QString::fromLatin1(c.reply) + QStringLiteral("\r\n");
     rx->ValidateResponse();
     EXPECT_EQ(queued(), c.queued);
-    QStringList status;
-    for (const QString &e : takeEvents())
-        if (e.startsWith(QLatin1String("status")))
-            status << e;
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(takeStatus(), c.status);
+    EXPECT_NEAR(CurF, c.tunedTo, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Receiver, ChannelReadBack,
     ::testing::Values(
-        ChannelCase{"AsStored", "0145.5000000", false, 100, "RF0145500000", {}, {}},
-        ChannelCase{"ElsewhereSentAgain", "0145.5000000", false, 100, "RF0145600000", {"RF0145500000|"}, {"status:12"}},
+        ChannelCase{"AsStored", "0145.5000000", false, 100, "RF0145500000", {}, {}, 145.5},
+        ChannelCase{"ElsewhereSentAgain", "0145.5000000", false, 100, "RF0145600000", {"RF0145500000|"}, {"status:12"}, 145.5},
         // Typed by hand with fewer decimals: the same frequency.
-        ChannelCase{"ShortText", "145.5       ", false, 100, "RF0145500000", {}, {}},
+        ChannelCase{"ShortText", "145.5       ", false, 100, "RF0145500000", {}, {}, 145.5},
         // 0.3 Hz beyond the receiver's 1 Hz: as near as it comes.
-        ChannelCase{"BeyondTheReceiversHertz", "0145.5123457", false, 100, "RF0145512346", {}, {}},
+        ChannelCase{"BeyondTheReceiversHertz", "0145.5123457", false, 100, "RF0145512346", {}, {}, 145.512346},
         // With fine tune 446.00625 is 446.01 and -3.7 kHz: 446.0063.
-        ChannelCase{"BeyondTheFineTunes100Hz", "0446.0062500", true, 63, "RF0446010000", {}, {}},
-        ChannelCase{"FineTuneNotYetFollowed", "0446.0062500", true, 100, "RF0446010000", {"RF0446010000|"}, {"status:12"}},
-        ChannelCase{"OnTheFineTunesGrid", "0145.5125000", true, 125, "RF0145510000", {}, {}}),
+        ChannelCase{"BeyondTheFineTunes100Hz", "0446.0062500", true, 63, "RF0446010000", {}, {}, 446.0063},
+        ChannelCase{"FineTuneNotYetFollowed", "0446.0062500", true, 100, "RF0446010000", {"RF0446010000|"}, {"status:12"}, 446.00625},
+        ChannelCase{"OnTheFineTunesGrid", "0145.5125000", true, 125, "RF0145510000", {}, {}, 145.5125}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
