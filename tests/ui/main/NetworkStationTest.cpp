@@ -15,6 +15,7 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/frmLogger.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -306,6 +307,49 @@ TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
     w.cmdAntChk->setFocus();
     QTest::keyClick(w.cmdAntChk, Qt::Key_Space);
     EXPECT_EQ(presses, 0);
+}
+
+// A plain letter works as an access key anywhere in the window, but not on a
+// locked control: the video gain's "&Lo" (shown by the master) under its
+// padlock, DF on/off and the status request stay as the master holds them,
+// and nothing reaches the processor. Unlocked, the same letter presses the
+// control.
+TEST_F(NetworkStation, LockedControlsTakeNoAccessKey)
+{
+    frmZelvane &w = station();
+    pair();
+    const struct {
+        const char *name;
+        QAbstractButton *control;
+        Qt::Key letter;
+    } locked[] = {{"VideoGain", w.VideoGain, Qt::Key_L}, {"cmdDFMode", w.cmdDFMode, Qt::Key_E}, {"cmdGetStatus", w.cmdGetStatus, Qt::Key_S}};
+    // Typed where the window parks the focus (the letter is taken only where
+    // the focus is, and an option pressed keeps it).
+    const auto type = [&](Qt::Key letter) {
+        w.RXStatusLight->setFocus();
+        QTest::keyClick(w.RXStatusLight, letter);
+    };
+    for (const auto &c : locked) {
+        SCOPED_TRACE(c.name);
+        int presses = 0;
+        const QMetaObject::Connection counted = QObject::connect(c.control, &QAbstractButton::clicked, [&] { ++presses; });
+        fromMaster(ctrl(c.name, -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true,\"Visible\":true"));
+        ASSERT_TRUE(c.control->isVisible());
+        ASSERT_TRUE(w.remotelyLocked(c.control));
+        settle();
+        sim.clearCommands();
+        type(c.letter);
+        settle();
+        EXPECT_EQ(presses, 0);
+        EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
+
+        fromMaster(ctrl(c.name, -1, ",\"LockedByMaster\":false"));
+        ASSERT_FALSE(w.remotelyLocked(c.control));
+        type(c.letter);
+        EXPECT_EQ(presses, 1);
+        ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+        QObject::disconnect(counted);
+    }
 }
 
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
