@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,29 +118,17 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
     frmZelvane &w = station();
     IPremoteSlave::Host *host = link().host();
     ASSERT_NE(host, nullptr);
-    const auto ofKind = [](const QWidget *c, int type) {
-        switch (type) {
-        case IPremoteSlave::ComboBox:
-            return qobject_cast<const QComboBox *>(c) != nullptr;
-        case IPremoteSlave::OptionButton:
-            return qobject_cast<const QRadioButton *>(c) != nullptr;
-        case IPremoteSlave::CommandButton:
-            return qobject_cast<const QPushButton *>(c) != nullptr;
-        case IPremoteSlave::CheckBox:
-            return qobject_cast<const QCheckBox *>(c) != nullptr;
-        case IPremoteSlave::Label:
-            return qobject_cast<const QLabel *>(c) != nullptr;
-        case IPremoteSlave::Slider:
-            return qobject_cast<const QSlider *>(c) != nullptr;
-        case IPremoteSlave::ScrollBar:
-            return qobject_cast<const QScrollBar *>(c) != nullptr;
-        case IPremoteSlave::PictureBox:
-            return qobject_cast<const platform::StatusLight *>(c) != nullptr;
-        case IPremoteSlave::Gauge:
-            return qobject_cast<const platform::AngularGauge *>(c) != nullptr;
-        default:
-            return false;
-        }
+    // The kind of control each listed type stands for.
+    const QMap<int, const QMetaObject *> kinds = {
+        {IPremoteSlave::ComboBox, &QComboBox::staticMetaObject},
+        {IPremoteSlave::OptionButton, &QRadioButton::staticMetaObject},
+        {IPremoteSlave::CommandButton, &QPushButton::staticMetaObject},
+        {IPremoteSlave::CheckBox, &QCheckBox::staticMetaObject},
+        {IPremoteSlave::Label, &QLabel::staticMetaObject},
+        {IPremoteSlave::Slider, &QSlider::staticMetaObject},
+        {IPremoteSlave::ScrollBar, &QScrollBar::staticMetaObject},
+        {IPremoteSlave::PictureBox, &platform::StatusLight::staticMetaObject},
+        {IPremoteSlave::Gauge, &platform::AngularGauge::staticMetaObject},
     };
     int rows = 0;
     for (const IPremoteSlave::ControlRow &r : link().ControlsList) {
@@ -154,7 +143,8 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
         });
         ASSERT_EQ(named.size(), 1);
         QWidget *control = named.first();
-        EXPECT_TRUE(ofKind(control, r.CtrlType)) << control->metaObject()->className();
+        const QMetaObject *kind = kinds.value(r.CtrlType);
+        EXPECT_TRUE(kind && kind->cast(control)) << control->metaObject()->className();
         EXPECT_TRUE(host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType).exists);
         host->setLocked(r.CtrlName, r.CtrlItem, true);
         EXPECT_TRUE(w.remotelyLocked(control));
