@@ -1,5 +1,6 @@
 #include "ui/main/frmShowTaskbarBut.h"
 
+#include "platform/WorkArea.h"
 #include "ui/main/frmZelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 

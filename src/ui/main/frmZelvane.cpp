@@ -39,6 +39,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>

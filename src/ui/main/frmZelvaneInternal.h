@@ -3,18 +3,15 @@
 // concern): light colours, the deferred-action codes, the event pump and the
 // error boundary of control events (also used by the setup dialogs' entries
 // on the window), and the texts of the settings labels (also their dialogs').
-#include "platform/WorkArea.h"
 #include "settings/ErrorTrap.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMap>
 #include <QRadioButton>
 #include <QRect>
-#include <QScreen>
 #include <QString>
 
 #include <exception>
@@ -85,8 +82,6 @@ inline void onEvent(QObject *receiver, Sender *sender, Signal signal, const char
             skipOnError(place, body);
     });
 }
-
-inline QRect workAreaPixels() { return platform::workArea(); }
 
 inline QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }
 

@@ -6,6 +6,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
@@ -206,7 +207,7 @@ void frmZelvane::loadATCModeSettings() { ApplicationMode::LoadATCModeSettings();
 
 QRect frmZelvane::workAreaTwips() const
 {
-    const QRect a = workAreaPixels();
+    const QRect a = platform::workArea();
     const auto twips = [](int pixels) { return int(platform::pixelsToTwips(pixels)); };
     return QRect(twips(a.left()), twips(a.top()), twips(a.width()), twips(a.height()));
 }

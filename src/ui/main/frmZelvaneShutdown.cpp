@@ -14,6 +14,7 @@
 #include "platform/HeldWindows.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
@@ -79,7 +80,7 @@ void frmZelvane::butServiceModeShow_Click()
     if (AppMode != 2)
         return;
     showNormal();
-    const QRect area = workAreaPixels();
+    const QRect area = platform::workArea();
     move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
     // Brought back whole: a window grown taller while parked (the station
     // list) may reach below the work area at the top it had.

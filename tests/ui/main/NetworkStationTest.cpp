@@ -15,12 +15,14 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/frmLogger.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,29 +118,17 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
     frmZelvane &w = station();
     IPremoteSlave::Host *host = link().host();
     ASSERT_NE(host, nullptr);
-    const auto ofKind = [](const QWidget *c, int type) {
-        switch (type) {
-        case IPremoteSlave::ComboBox:
-            return qobject_cast<const QComboBox *>(c) != nullptr;
-        case IPremoteSlave::OptionButton:
-            return qobject_cast<const QRadioButton *>(c) != nullptr;
-        case IPremoteSlave::CommandButton:
-            return qobject_cast<const QPushButton *>(c) != nullptr;
-        case IPremoteSlave::CheckBox:
-            return qobject_cast<const QCheckBox *>(c) != nullptr;
-        case IPremoteSlave::Label:
-            return qobject_cast<const QLabel *>(c) != nullptr;
-        case IPremoteSlave::Slider:
-            return qobject_cast<const QSlider *>(c) != nullptr;
-        case IPremoteSlave::ScrollBar:
-            return qobject_cast<const QScrollBar *>(c) != nullptr;
-        case IPremoteSlave::PictureBox:
-            return qobject_cast<const platform::StatusLight *>(c) != nullptr;
-        case IPremoteSlave::Gauge:
-            return qobject_cast<const platform::AngularGauge *>(c) != nullptr;
-        default:
-            return false;
-        }
+    // The kind of control each listed type stands for.
+    const QMap<int, const QMetaObject *> kinds = {
+        {IPremoteSlave::ComboBox, &QComboBox::staticMetaObject},
+        {IPremoteSlave::OptionButton, &QRadioButton::staticMetaObject},
+        {IPremoteSlave::CommandButton, &QPushButton::staticMetaObject},
+        {IPremoteSlave::CheckBox, &QCheckBox::staticMetaObject},
+        {IPremoteSlave::Label, &QLabel::staticMetaObject},
+        {IPremoteSlave::Slider, &QSlider::staticMetaObject},
+        {IPremoteSlave::ScrollBar, &QScrollBar::staticMetaObject},
+        {IPremoteSlave::PictureBox, &platform::StatusLight::staticMetaObject},
+        {IPremoteSlave::Gauge, &platform::AngularGauge::staticMetaObject},
     };
     int rows = 0;
     for (const IPremoteSlave::ControlRow &r : link().ControlsList) {
@@ -153,7 +143,8 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
         });
         ASSERT_EQ(named.size(), 1);
         QWidget *control = named.first();
-        EXPECT_TRUE(ofKind(control, r.CtrlType)) << control->metaObject()->className();
+        const QMetaObject *kind = kinds.value(r.CtrlType);
+        EXPECT_TRUE(kind && kind->cast(control)) << control->metaObject()->className();
         EXPECT_TRUE(host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType).exists);
         host->setLocked(r.CtrlName, r.CtrlItem, true);
         EXPECT_TRUE(w.remotelyLocked(control));
@@ -306,6 +297,49 @@ TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
     w.cmdAntChk->setFocus();
     QTest::keyClick(w.cmdAntChk, Qt::Key_Space);
     EXPECT_EQ(presses, 0);
+}
+
+// A plain letter works as an access key anywhere in the window, but not on a
+// locked control: the video gain's "&Lo" (shown by the master) under its
+// padlock, DF on/off and the status request stay as the master holds them,
+// and nothing reaches the processor. Unlocked, the same letter presses the
+// control.
+TEST_F(NetworkStation, LockedControlsTakeNoAccessKey)
+{
+    frmZelvane &w = station();
+    pair();
+    const struct {
+        const char *name;
+        QAbstractButton *control;
+        Qt::Key letter;
+    } locked[] = {{"VideoGain", w.VideoGain, Qt::Key_L}, {"cmdDFMode", w.cmdDFMode, Qt::Key_E}, {"cmdGetStatus", w.cmdGetStatus, Qt::Key_S}};
+    // Typed where the window parks the focus (the letter is taken only where
+    // the focus is, and an option pressed keeps it).
+    const auto type = [&](Qt::Key letter) {
+        w.RXStatusLight->setFocus();
+        QTest::keyClick(w.RXStatusLight, letter);
+    };
+    for (const auto &c : locked) {
+        SCOPED_TRACE(c.name);
+        int presses = 0;
+        const QMetaObject::Connection counted = QObject::connect(c.control, &QAbstractButton::clicked, [&] { ++presses; });
+        fromMaster(ctrl(c.name, -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true,\"Visible\":true"));
+        ASSERT_TRUE(c.control->isVisible());
+        ASSERT_TRUE(w.remotelyLocked(c.control));
+        settle();
+        sim.clearCommands();
+        type(c.letter);
+        settle();
+        EXPECT_EQ(presses, 0);
+        EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
+
+        fromMaster(ctrl(c.name, -1, ",\"LockedByMaster\":false"));
+        ASSERT_FALSE(w.remotelyLocked(c.control));
+        type(c.letter);
+        EXPECT_EQ(presses, 1);
+        ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+        QObject::disconnect(counted);
+    }
 }
 
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)

@@ -6,6 +6,7 @@
 #include "platform/KeyState.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "rxsim/RxSimulator.h"
 #include "settings/modUtility.h"
@@ -414,7 +415,7 @@ TEST_F(TaskbarWindowTest, ActivationBringsTheParkedMainWindowBack)
 {
     frmZelvane &w = makeWindow();
     AppMode = 2;
-    const QRect area = zelvane::workAreaPixels();
+    const QRect area = platform::workArea();
     const int parked = area.left() + area.width();
     w.show();
 
