@@ -41,45 +41,62 @@ void attach(frmDFComm &link, Counters &n)
     QObject::connect(&link, &frmDFComm::RcvdStatusMsg, [&n](const QString &m) { n.statuses += m.size(); });
 }
 
-// Reads of many bytes at once (a busy event loop).
-void BM_DfLinkLines_BulkReads(benchmark::State &state)
-{
-    MainState().m_lngVYR_Revision = 0x420308;
-    int statusLines = 0;
-    const int lines = 1000;
-    const QByteArray stream = realisticStream(lines, &statusLines);
-    frmDFComm link;
-    Counters n;
-    attach(link, n);
-    for (auto _ : state) {
-        link.ReceiveBytes(stream);
-        benchmark::DoNotOptimize(n.bearings);
-    }
-    state.counters["lines"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["bytes"] = benchmark::Counter(double(stream.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_DfLinkLines_BulkReads);
+// How the port hands the stream over: in reads of many bytes at once (a busy
+// event loop), one byte per read (a port that notifies every received
+// character), or one read per line (the processor's lines as they come at
+// its full rate, about 50 a second).
+enum class Reads { Bulk, Bytes, Lines };
 
-// One byte per read, as a port that notifies every received character.
-void BM_DfLinkLines_ByteReads(benchmark::State &state)
+QList<QByteArray> cutIntoReads(const QByteArray &stream, Reads reads)
+{
+    QList<QByteArray> out;
+    switch (reads) {
+    case Reads::Bulk:
+        out << stream;
+        break;
+    case Reads::Bytes:
+        for (char c : stream)
+            out << QByteArray(1, c);
+        break;
+    case Reads::Lines:
+        for (qsizetype from = 0; from < stream.size();) {
+            const qsizetype end = stream.indexOf('\r', from) + 1;
+            out << stream.mid(from, end - from);
+            from = end;
+        }
+        break;
+    }
+    return out;
+}
+
+// "cpu@50/s" is the processor time that one second of lines at the
+// processor's full rate takes.
+void linesByReads(benchmark::State &state, Reads reads)
 {
     MainState().m_lngVYR_Revision = 0x420308;
     int statusLines = 0;
     const int lines = 1000;
     const QByteArray stream = realisticStream(lines, &statusLines);
-    QList<QByteArray> bytes;
-    for (char c : stream)
-        bytes << QByteArray(1, c);
+    const QList<QByteArray> chunks = cutIntoReads(stream, reads);
     frmDFComm link;
     Counters n;
     attach(link, n);
     for (auto _ : state) {
-        for (const QByteArray &b : bytes)
-            link.ReceiveBytes(b);
+        for (const QByteArray &c : chunks)
+            link.ReceiveBytes(c);
         benchmark::DoNotOptimize(n.bearings);
     }
-    state.counters["lines"] = benchmark::Counter(double(lines) * double(state.iterations()), benchmark::Counter::kIsRate);
+    const double taken = double(lines) * double(state.iterations());
+    state.counters["lines"] = benchmark::Counter(taken, benchmark::Counter::kIsRate);
+    state.counters["bytes"] = benchmark::Counter(double(stream.size()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["cpu@50/s"] = benchmark::Counter(taken / 50.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
+
+void BM_DfLinkLines_BulkReads(benchmark::State &state) { linesByReads(state, Reads::Bulk); }
+BENCHMARK(BM_DfLinkLines_BulkReads);
+void BM_DfLinkLines_ByteReads(benchmark::State &state) { linesByReads(state, Reads::Bytes); }
 BENCHMARK(BM_DfLinkLines_ByteReads);
+void BM_DfLinkLines_LineReads(benchmark::State &state) { linesByReads(state, Reads::Lines); }
+BENCHMARK(BM_DfLinkLines_LineReads);
 
 } // namespace

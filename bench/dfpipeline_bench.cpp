@@ -124,6 +124,25 @@ void BM_MainWindowCorrections(benchmark::State &state)
 }
 BENCHMARK(BM_MainWindowCorrections);
 
+// The relayed line made from a corrected bearing, as for every line the
+// processor sends at its full rate (about 50 a second). "cpu@50/s" is the
+// processor time that one second of them takes.
+void BM_BearingPacketEncoding(benchmark::State &state)
+{
+    const QString line = QStringLiteral("B20482048S50123Z");
+    float bearing = 0;
+    float magnitude = 0;
+    for (auto _ : state) {
+        bearing = bearing >= 359.0f ? 0.0f : bearing + 0.37f;
+        magnitude = magnitude >= 998.0f ? 0.0f : magnitude + 1.3f;
+        benchmark::DoNotOptimize(BearingDisplay::EncodeBearingPacket(bearing, magnitude, line));
+    }
+    const double lines = double(state.iterations());
+    state.counters["lines"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
+    state.counters["cpu@50/s"] = benchmark::Counter(lines / 50.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BearingPacketEncoding);
+
 // The same two with plain offsets, for the share of the corrections.
 void BM_DfPipeline_EveryLineRelayed_PlainOffsets(benchmark::State &state) { runPipeline(state, 0, Corrections::Plain); }
 BENCHMARK(BM_DfPipeline_EveryLineRelayed_PlainOffsets);

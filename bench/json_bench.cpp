@@ -5,8 +5,8 @@
 // and a control report per change; these figures show the headroom. The
 // bulk case, a list of many escaped strings of about 1 MB, shows that the
 // reader's cost follows the length of its text.
-#include "JsonBulkText.h"
 #include "net/JSON.h"
+#include "simcommon/JsonBulkText.h"
 
 #include <QJsonDocument>
 
@@ -125,7 +125,7 @@ void AllPackets(benchmark::internal::Benchmark *b)
 
 const QByteArray &bulkText()
 {
-    static const QByteArray text = escapedStringList(1 << 20);
+    static const QByteArray text = simcommon::escapedStringList(1 << 20);
     return text;
 }
 

@@ -66,19 +66,6 @@ bool wholeNumber(QStringView field, double &out)
     return std::isfinite(out) && std::fabs(out) < 1e9;
 }
 
-// Format(v, "0000") of the re-encoded components. They take a few thousand
-// values only, so each text is made once and kept; a copy only shares it.
-QString fourDigits(int v)
-{
-    static std::array<QString, 10000> cache;
-    if (v < 0 || v >= int(cache.size()))
-        return vb::Format(v, QStringLiteral("0000"));
-    QString &s = cache[size_t(v)];
-    if (s.isNull())
-        s = vb::Format(v, QStringLiteral("0000"));
-    return s;
-}
-
 // An averaged bearing, kept in whole turns, as a place on the dial:
 // 0 <= result < 360.
 float onTheDial(float bearing)
@@ -107,6 +94,7 @@ BearingDisplay::BearingDisplay(frmDFComm *link, QObject *parent) : QObject(paren
     m_link = link ? link : &frmDFComm::instance();
     connect(m_link, &frmDFComm::RcvdBearingMsg, this, &BearingDisplay::RcvdBearingMsg);
     connect(m_link, &frmDFComm::RcvdStatusMsg, this, &BearingDisplay::RcvdStatusMsg);
+    connect(m_link, &frmDFComm::PortLost, this, &BearingDisplay::PortLost);
     LoadRegistry();
 }
 
@@ -278,19 +266,37 @@ bool BearingDisplay::TimeForStatusUpdate() const
 void BearingDisplay::CheckDataRate()
 {
     const double now = nowSeconds();
-    const double elapsed = now - m_LastCheck;
-    if (std::fabs(elapsed) < 0.25)
+    // A line since the last check shows that the processor is heard, however
+    // soon after that check; silence takes a quarter of a second to tell.
+    // So a check that comes just after another one (the watch just after
+    // the check of a 50th line) still gives its verdict, and the next one
+    // is never put off.
+    if (m_MsgCount == 0 && std::fabs(now - m_LastCheck) < 0.25)
         return;
-    const double rate = m_MsgCount / elapsed;
+    const bool heard = m_MsgCount > 0;
     m_MsgCount = 0;
     m_LastCheck = now;
-    if (rate != 0) {
+    if (heard) {
         if (m_DFOff && polarCaption() != DFOffCaption)
             setPolarCaptions(DFOffCaption);
         else if (!m_DFOff && !polarCaption().isEmpty())
             setPolarCaptions(QString());
         return;
     }
+    reportNoSignal();
+}
+
+void BearingDisplay::PortLost()
+{
+    // No line can come now: those counted before the loss must not make the
+    // next check think the processor is still heard.
+    m_MsgCount = 0;
+    m_LastCheck = nowSeconds();
+    reportNoSignal();
+}
+
+void BearingDisplay::reportNoSignal()
+{
     // What comes after the silence may be another target: it starts an
     // average of its own instead of being pulled towards the last one.
     ClearAverages();
@@ -368,8 +374,8 @@ QString BearingDisplay::EncodeBearingPacket(float bearing, float magnitude, QStr
     const int s = vb::CInt(std::sin(angle) * scale + 2048.0);
     const int c = vb::CInt(std::cos(angle) * scale + 2048.0);
     const QStringView rest = line.mid(9);
-    const QString sText = fourDigits(s);
-    const QString cText = fourDigits(c);
+    const QString sText = vb::Format(s, QStringLiteral("0000"));
+    const QString cText = vb::Format(c, QStringLiteral("0000"));
     // One allocation, filled in place: this runs for every relayed line.
     QString packet(1 + sText.size() + cText.size() + rest.size() + 2, Qt::Uninitialized);
     QChar *out = packet.data();
@@ -461,7 +467,7 @@ void BearingDisplay::ShowBearing(const BearingResult &r)
         m_view.CompassOn->setVisible(!headingKnown);
 
     // While the display is frozen the logger still takes what it would show.
-    const bool due = m_MsgCount % m_UpdateDivisor == 0;
+    const bool due = m_PaceCount % m_UpdateDivisor == 0;
     if (due && m_Enabled) {
         if (m_DFOff) {
             setLabels(&BearingDisplayView::Window::lblMagnitude, QString());
@@ -570,15 +576,18 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
     ProcessGuard guard;
     if (m_MsgCount < 32000)
         ++m_MsgCount;
+    if (m_PaceCount < 32000)
+        ++m_PaceCount;
     try {
         BearingResult r;
         if (!ComputeBearing(Message, r))
             return;
         ShowBearing(r);
-        if (m_Enabled && m_MsgCount >= 50) {
-            if (DemoMode)
-                m_MsgCount = 0;
-            else
+        // The pace runs on while the display is frozen: the logger still
+        // takes the bearing at it.
+        if (m_PaceCount >= 50) {
+            m_PaceCount = 0;
+            if (m_Enabled && !DemoMode)
                 CheckDataRate();
         }
     } catch (const platform::ProgramEnded &) {
@@ -593,9 +602,9 @@ void BearingDisplay::RcvdStatusMsg(const QString &Message)
     m_LastStatus = nowSeconds() - 0.2;
     if (!m_Enabled)
         return;
-    const int p = vb::InStr(Message, QStringLiteral("DCV="));
-    if (p == 0)
+    const qsizetype p = Message.indexOf(QLatin1String("DCV="));
+    if (p < 0)
         return;
-    const QString volts = vb::Mid(Message, p + 4, 2) + QLatin1Char('.') + vb::Mid(Message, p + 6, 1) + QStringLiteral(" V");
+    const QString volts = Message.mid(p + 4, 2) + QLatin1Char('.') + Message.mid(p + 6, 1) + QStringLiteral(" V");
     setLabels(&BearingDisplayView::Window::lblVoltage, volts);
 }

@@ -132,22 +132,26 @@ public:
     // numeric field is not a number.
     static bool DecodeBearingLine(QStringView line, qint32 revision, DecodedBearing &out);
     // The network form of a corrected bearing: the line's own format with the
-    // components re-encoded, characters 10..16 of the received line kept.
+    // components re-encoded, the received line kept from position 9 (its
+    // level kind) on.
     static QString EncodeBearingPacket(float bearing, float magnitude, QStringView line);
 
     // Decoding, corrections, averaging and the network relay of one line,
     // without showing anything. False when the line cannot be decoded.
     bool ComputeBearing(const QString &line, BearingResult &out);
+    // The averaging of a corrected bearing with a direction: the bearing
+    // averaged over the window, 0 <= result < 360.
+    float AverageBearing(float bearing);
     // Shows a result on the labels, gauges and meter.
     void ShowBearing(const BearingResult &r);
 
-    // The two handlers of the link's events.
+    // The handlers of the link's events.
     void RcvdBearingMsg(const QString &Message);
     void RcvdStatusMsg(const QString &Message);
+    // The port to the processor is lost: "No Signal" at once.
+    void PortLost();
 
 private:
-    // The bearing averaged over the window, 0 <= result < 360.
-    float AverageBearing(float bearing);
     // Both averages empty and the next bearing taken as it comes.
     void ClearAverages();
     void LoadRegistry();
@@ -157,6 +161,8 @@ private:
     void showNoBearing();
     // The instruments at rest and no voltage: the processor is silent.
     void showNoSignal();
+    // Nothing heard from the processor: the display says so.
+    void reportNoSignal();
     void setLabels(QPointer<QLabel> BearingDisplayView::Window::*label, const QString &text);
     bool checked(const QPointer<QAbstractButton> &b) const;
     double nowSeconds() const;
@@ -180,7 +186,10 @@ private:
     bool m_DFOff = false;
     float m_MeterSlope = 0;
     float m_MeterOffset = 0;
-    int m_MsgCount = 0;
+    int m_MsgCount = 0; // lines since the last data-rate check
+    // Lines in the present run of 50, which sets the readouts' pace: the
+    // data-rate watch counts its own, as often as it runs.
+    int m_PaceCount = 0;
     // Times in seconds on the monotonic clock; empty: none yet.
     std::optional<double> m_LastStrong;
     std::optional<double> m_LastStatus;

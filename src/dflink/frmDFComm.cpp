@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
+#include "settings/Utilities.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 
@@ -57,10 +58,6 @@ QString readIni(const QString &file, const QString &key, bool showError)
 
 // Characters a line is made of; every other byte but CR is dropped.
 constexpr bool isLineChar(unsigned char c) { return static_cast<unsigned char>(c - 32) < 96; }
-
-// Received bytes wait in a buffer that is kept between reads; after a burst
-// larger than this it is given back.
-constexpr qsizetype PendingKeep = 64 * 1024;
 
 } // namespace
 
@@ -332,8 +329,18 @@ void frmDFComm::onErrorOccurred(int error)
         // A serial device fails a read only when it has gone away (unplugged,
         // or the other end of a pseudo-terminal hung up), and then reports it
         // again on every pass of the event loop. Close the dead port (after
-        // the port's own notification has returned).
-        QMetaObject::invokeMethod(this, [this] { closePort(); }, Qt::QueuedConnection);
+        // the port's own notification has returned) and tell it once: the
+        // operator sees why the bearings stopped, and reopens the port.
+        QMetaObject::invokeMethod(
+            this,
+            [this, device = m_devicePath] {
+                if (!m_port->isOpen() || m_devicePath != device)
+                    return;
+                closePort();
+                Utilities::ShowStatusMsg(1);
+                emit PortLost();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -345,10 +352,9 @@ void frmDFComm::ReceiveBytes(const QByteArray &bytes)
 
 void frmDFComm::ResetReceive()
 {
-    // The buffers keep their room for what comes next.
-    m_line.resize(0);
+    m_line.clear();
     m_lineOverlong = false;
-    m_pending.resize(0);
+    m_pending.clear();
     m_pendingPos = 0;
 }
 
@@ -384,10 +390,7 @@ void frmDFComm::drainPending()
         if (m_pendingPos == size) {
             // All taken: bytes that arrive while the byte below is handled
             // start the buffer afresh.
-            if (m_pending.capacity() > PendingKeep)
-                m_pending.clear();
-            else
-                m_pending.resize(0);
+            m_pending.clear();
             m_pendingPos = 0;
         }
         if (single >= 0)
@@ -431,12 +434,6 @@ void frmDFComm::takeByte(unsigned char c)
         } catch (const platform::ProgramEnded &) {
             throw;
         } catch (const std::exception &) {
-        }
-        // No handler kept the line and none began another: its memory serves
-        // the next line.
-        if (m_line.isNull() && line.isDetached()) {
-            line.resize(0);
-            m_line.swap(line);
         }
         return;
     }

@@ -113,6 +113,9 @@ signals:
     void RcvdOK(const QString &Message);
     void RcvdBearingMsgOK(const QString &Message);
     void RcvdAMsgOk(const QString &Message);
+    // The open port failed (the device went away) and has been closed; the
+    // status line already says so.
+    void PortLost();
 
 private:
     void onReadyRead();

@@ -47,6 +47,22 @@ constexpr Member Members[] = {{pSyncToMaster, "SyncToMaster"}, {pLockedByMaster,
                               {pVisible, "Visible"},           {pList, "List"},                     {pListIndex, "ListIndex"},
                               {pCaption, "Caption"},           {pValue, "Value"},                   {pFillColor, "FillColor"}};
 
+// The stored flag that a flag member (the first four) stands for.
+template <class State>
+auto &flagOf(State &s, int bit)
+{
+    switch (bit) {
+    case pSyncToMaster:
+        return s.SyncToMaster;
+    case pLockedByMaster:
+        return s.LockedByMaster;
+    case pEnabled:
+        return s.Enabled;
+    default:
+        return s.Visible;
+    }
+}
+
 } // namespace
 
 struct Link::Pending {
@@ -267,10 +283,9 @@ QString Link::CreatePkt_SLAVE_CTRL(int row, int mask) const
     p->Add(QStringLiteral("Form"), r.Form);
     p->Add(QStringLiteral("CtrlName"), r.CtrlName);
     p->Add(QStringLiteral("CtrlItem"), qint32(r.CtrlItem));
-    const bool flags[] = {s.SyncToMaster, s.LockedByMaster, s.Enabled, s.Visible};
     for (int k = 0; k < 4; ++k)
         if (mask & Members[k].bit)
-            p->Add(QLatin1String(Members[k].key), flags[k]);
+            p->Add(QLatin1String(Members[k].key), flagOf(s, Members[k].bit));
     if ((mask & pList) && isList(type)) {
         auto items = std::make_shared<JSON::List>();
         for (qsizetype k = 0; k < storedItems(s); ++k)
@@ -347,7 +362,7 @@ bool Link::storeMember(int row, int bit, const JSON::Value &v, Pending &pending)
         const auto b = detail::toBool(v);
         if (!b)
             return false;
-        (bit == pSyncToMaster ? s.SyncToMaster : bit == pLockedByMaster ? s.LockedByMaster : bit == pEnabled ? s.Enabled : s.Visible) = *b;
+        flagOf(s, bit) = *b;
         return true;
     }
     case pList: {
@@ -505,8 +520,10 @@ void Link::EnforceFormControlsRemotelyLocked(bool lock)
                 locked = s.LockedByMaster;
             if (!lock)
                 s.SyncToMaster = false;
-            if (r.CtrlType <= ComboBox)
-                m_host->setLocked(r.CtrlName, r.CtrlItem, locked);
+            // A lock holds for every kind of control: a scroll bar or a
+            // button the operator could still move or press would get round
+            // it as a list would.
+            m_host->setLocked(r.CtrlName, r.CtrlItem, locked);
         }
     });
     if (!ok)

@@ -39,12 +39,6 @@ bool writeAll(int fd, const char *p, qsizetype left)
     return true;
 }
 
-QByteArray folderOf(const QByteArray &native)
-{
-    const qsizetype slash = native.lastIndexOf('/');
-    return slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-}
-
 void syncFolder(const QByteArray &folder)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -7,18 +7,20 @@
 
 namespace platform {
 
+QByteArray folderOf(const QByteArray &native)
+{
+    const qsizetype slash = native.lastIndexOf('/');
+    return slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
+}
+
 void takeFolderOwner(int fd, const QString &path, const QString &ownerOf)
 {
     if (fd < 0 || ::geteuid() != 0)
         return;
     struct stat st {};
     bool known = !ownerOf.isEmpty() && ::stat(QFile::encodeName(ownerOf).constData(), &st) == 0;
-    if (!known) {
-        const QByteArray native = QFile::encodeName(path);
-        const qsizetype slash = native.lastIndexOf('/');
-        const QByteArray folder = slash > 0 ? native.left(slash) : QByteArray(slash == 0 ? "/" : ".");
-        known = ::stat(folder.constData(), &st) == 0;
-    }
+    if (!known)
+        known = ::stat(folderOf(QFile::encodeName(path)).constData(), &st) == 0;
     if (known)
         (void)::fchown(fd, st.st_uid, st.st_gid);
 }

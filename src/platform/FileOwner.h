@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 
 namespace platform {
@@ -14,5 +15,9 @@ namespace platform {
 // give a file away, and only root needs to: for any other user the call does
 // nothing.
 void takeFolderOwner(int fd, const QString &path, const QString &ownerOf = QString());
+
+// The folder of a file by its native path: "." for a bare name, "/" for a
+// file in the root.
+QByteArray folderOf(const QByteArray &native);
 
 } // namespace platform

@@ -254,6 +254,12 @@ public:
     bool CoarseFreqChanged(double mhz) const;
     double FineTunedFreq(double mhz) const;
     int FTValue(double mhz) const;
+    // The receiver's frequency as its set command carries it (the coarse
+    // frequency in the receiver's unit and format).
+    QString ReceiverFreqText(double mhz) const;
+    // The receiver and the DF fine tune tune both frequencies alike: the
+    // same receiver frequency and, with fine tune, the same offset.
+    bool SameTuning(double a, double b) const;
     // One step of the selected tuning step up or down (frequency operation
     // also tunes the receiver).
     void VFOStep(bool up);
@@ -303,7 +309,8 @@ signals:
     // CurF after a frequency reply, MHz.
     void frequencyChanged(double mhz);
     // A new frequency asked for (a step, a typed or the master's frequency,
-    // a recalled channel) is CurF, and its commands are queued. The DF fine
+    // a recalled channel, the channel sent again after a read-back) is CurF,
+    // and its commands are queued. The DF fine
     // tune must take its share of it now: the receiver's read-back is read
     // through the fine tune, and it can come before any periodic follow-up.
     void frequencyRequested(double mhz);

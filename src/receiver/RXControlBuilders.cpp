@@ -118,8 +118,7 @@ void RXControl::FreqCmd(double mhz, bool doSet)
         report(4);
         return;
     }
-    const QString text = Utilities::FormatDot(CoarseFreq(mhz) * r->FreqMultiplier, r->FreqFormat);
-    const std::optional<QString> command = FormatCmdData(r->FreqSetString, text, QStringLiteral("f"));
+    const std::optional<QString> command = FormatCmdData(r->FreqSetString, ReceiverFreqText(mhz), QStringLiteral("f"));
     if (!command)
         return;
     const bool acknowledged = awaitsAcknowledgement(r->FreqSetAutoResponseString);

@@ -35,7 +35,16 @@ double stepOf(const QString &text)
     return std::isfinite(v) && v > 0 ? v : 0;
 }
 
-bool inRange(const FreqRangeRow &row, double mhz) { return row.LowEdge <= mhz && mhz <= row.HighEdge; }
+// Seven decimals (a tenth of a hertz), the resolution of the settings files:
+// a grid point computed in binary fractions, such as 300000000 x 0.00001, is
+// the 3000.0000000 it stands for, and meets a band edge there.
+double sevenDecimals(double mhz) { return std::fabs(mhz) < 1e8 ? std::nearbyint(mhz * 1e7) / 1e7 : mhz; }
+
+bool inRange(const FreqRangeRow &row, double mhz)
+{
+    const double f = sevenDecimals(mhz);
+    return sevenDecimals(row.LowEdge) <= f && f <= sevenDecimals(row.HighEdge);
+}
 
 // One of the first `count` rows covers the frequency (edges included).
 template <std::size_t N>
@@ -143,6 +152,24 @@ int RXControl::FTValue(double mhz) const
     return 100 + offset;
 }
 
+QString RXControl::ReceiverFreqText(double mhz) const
+{
+    const RadioDef *r = radio();
+    if (!r)
+        return QString();
+    return Utilities::FormatDot(CoarseFreq(mhz) * r->FreqMultiplier, r->FreqFormat);
+}
+
+bool RXControl::SameTuning(double a, double b) const
+{
+    const RadioDef *r = radio();
+    // Without a unit the receiver is never told a frequency: the seven
+    // decimals of a channel are all there is to compare.
+    if (!r || r->FreqMultiplier <= 0)
+        return std::fabs(a - b) < 0.5e-7;
+    return ReceiverFreqText(a) == ReceiverFreqText(b) && FTValue(a) == FTValue(b);
+}
+
 // ---------------------------------------------------------------- steps
 
 double RXControl::selectedTuneInc() const
@@ -191,8 +218,8 @@ bool RXControl::takeStep(bool up)
 
     // The grid point above or below the nearest one.
     const double n = std::nearbyint(CurF / step);
-    const double g = (up ? n + 1 : n - 1) * step;
-    if (up ? g > r->Band[std::size_t(bands - 1)].HighEdge : g < r->Band[0].LowEdge) {
+    const double g = sevenDecimals((up ? n + 1 : n - 1) * step);
+    if (up ? g > sevenDecimals(r->Band[std::size_t(bands - 1)].HighEdge) : g < sevenDecimals(r->Band[0].LowEdge)) {
         refuse();
         return false;
     }
@@ -208,14 +235,14 @@ bool RXControl::takeStep(bool up)
         bool found = false;
         if (up) {
             for (int i = 0; i < bands && !found; ++i)
-                if (r->Band[std::size_t(i)].LowEdge > g) {
-                    target = r->Band[std::size_t(i)].LowEdge;
+                if (sevenDecimals(r->Band[std::size_t(i)].LowEdge) > g) {
+                    target = sevenDecimals(r->Band[std::size_t(i)].LowEdge);
                     found = true;
                 }
         } else {
             for (int i = bands - 1; i >= 0 && !found; --i)
-                if (r->Band[std::size_t(i)].HighEdge < g) {
-                    target = r->Band[std::size_t(i)].HighEdge;
+                if (sevenDecimals(r->Band[std::size_t(i)].HighEdge) < g) {
+                    target = sevenDecimals(r->Band[std::size_t(i)].HighEdge);
                     found = true;
                 }
         }

@@ -279,13 +279,21 @@ void RXControl::validateFrequency()
 
     const int bank = MemBankIndex(), number = MemChannel();
     if (ChannelMode() && bank >= 0 && bank < MemBankCount && number >= 0 && number < MemBankRec::ChannelCount) {
-        // The receiver must show the selected channel: a different frequency
-        // read back sends the channel again.
+        // The receiver must show the selected channel, as near as it and
+        // the DF fine tune come to it: a frequency read back that the
+        // channel's own commands would change sends the channel again. A
+        // channel finer than they tune (446.00625 with fine tune, a tenth of
+        // a hertz) is as near as it comes.
         const QString channel = MemBank()[bank].Channel[number];
         const double f = vb::Val(channel);
-        const bool differs = !(std::fabs(f - CurF) < 0.5e-7); // channels hold 7 decimals
-        if (channel.contains(u'.') && !FreqOutOfRXRange(f) && differs && NoFreqCmdQueued()) {
+        if (channel.contains(u'.') && !FreqOutOfRXRange(f) && !SameTuning(f, CurF) && NoFreqCmdQueued()) {
+            // Asked for anew, the DF fine tune's share with it: a fine tune
+            // left at another frequency (one typed in channel operation) is
+            // not mended by telling the receiver its part again.
+            SetCurrentFreq(f);
+            ShowFrequency();
             FreqCmd(f, true);
+            emit frequencyRequested(f);
             report(12);
         }
     }

@@ -118,12 +118,12 @@ int addChannelLines(ChannelLines &channels, const QStringList &lines)
 ChannelLines bankChannelLines(const QString &fileName, const BankFileLines &file, bool &fileLacks)
 {
     ChannelLines channels;
-    int count = addChannelLines(channels, file.whole);
-    if (!file.cut.isNull())
-        count += addChannelLines(channels, {file.cut});
-    fileLacks = count < MemBankRec::ChannelCount;
+    const int whole = addChannelLines(channels, file.whole);
+    fileLacks = whole + addChannelLines(channels, {file.cut}) < MemBankRec::ChannelCount;
+    // The shadow is asked whenever a whole line is missing, also when the
+    // half line where the file was cut is that of its last channel.
     const QString shadow = Store::ShadowName(fileName);
-    if (!fileLacks || shadow.isEmpty())
+    if (whole == MemBankRec::ChannelCount || shadow.isEmpty())
         return channels;
 
     BankFileLines copy;

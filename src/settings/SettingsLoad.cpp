@@ -284,6 +284,7 @@ void LoadMainSettings()
 
         // Operating-modes editor menu.
         t.setOperatingModesMenuVisible(vb::Val(QStringLiteral("0") + readMain("OperatingModesMenuIsVisible", false)) != 0);
+        t.mainSettingsLoaded();
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const std::exception &) {

@@ -95,6 +95,10 @@ public:
     virtual void showSpeedButtons(bool fullSpeed) = 0;
     // Menu entry mnuConfigOpModes.
     virtual void setOperatingModesMenuVisible(bool visible) = 0;
+    // The main settings, the receiver presets among them, are read and in
+    // force: from now on what the windows show of them is the settings'
+    // (the shutdown saves only presets that were loaded).
+    virtual void mainSettingsLoaded() = 0;
 
     // --- network settings -------------------------------------------------
     // Every n-th bearing goes to the network (Net::NetDecimationFactor).
@@ -174,6 +178,7 @@ public:
     void hideSpeedButtons() override {}
     void showSpeedButtons(bool) override {}
     void setOperatingModesMenuVisible(bool) override {}
+    void mainSettingsLoaded() override {}
     void setNetDecimationFactor(int) override {}
     void setStayAliveTimerEnabled(bool) override {}
     void setStayAliveTimerInterval(qint32) override {}

@@ -6,7 +6,11 @@
 #include "platform/AngularGauge.h"
 #include "settings/Globals.h"
 #include "settings/VbRules.h"
+#include "settings/StatusLine.h"
+#include "support/EventPump.h"
+#include "support/Pty.h"
 #include "support/RegistryValues.h"
+#include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
 
 #include <QLabel>
@@ -44,6 +48,7 @@ struct Windows {
     bool normSpeed = false;
     QList<float> atcText, atcGauge;
     QList<int> sMeterValues;
+    QList<double> loggedBearings;
 
     BearingDisplayView view()
     {
@@ -58,6 +63,7 @@ struct Windows {
         v.ShowATCBearingText = [this](float b) { atcText << b; };
         v.ShowATCBearingGauge = [this](float b) { atcGauge << b; };
         v.SMeterValue = [this](int s) { sMeterValues << s; };
+        v.BearingValue = [this](double b) { loggedBearings << b; };
         return v;
     }
 };
@@ -171,11 +177,30 @@ TEST(BearingDecodingTest, LogarithmicScaleFromFirmwareB0308)
     EXPECT_EQ(d.magnitude, 999.f);
 }
 
-TEST(BearingDecodingTest, EncodedComponentsBeyondFourDigitsKeepTheirOwnValues)
+// The relayed line keeps the received line's layout at the ends of the
+// components' range: four digits each, leading zeros included, and the
+// received line's level and heading after them.
+TEST(BearingDecodingTest, EncodedComponentsFillFourDigitsAcrossTheirRange)
 {
-    // Both components out of the four-digit range and different from each
-    // other: each must appear as itself.
-    EXPECT_EQ(BearingDisplay::EncodeBearingPacket(30, 9000, u"B20482048S50999Z"), QStringLiteral("B1126918019S50999Z\r\n"));
+    struct Case {
+        float bearing, magnitude;
+        const char *packet;
+    };
+    const Case cases[] = {
+        {0, 999, "B20484095T07123Z\r\n"},  {90, 999, "B40952048T07123Z\r\n"}, {180, 999, "B20480001T07123Z\r\n"},
+        {270, 999, "B00012048T07123Z\r\n"}, {0, 0, "B20482048T07123Z\r\n"},     {45, 10, "B20622062T07123Z\r\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bearing);
+        const QString packet = BearingDisplay::EncodeBearingPacket(c.bearing, c.magnitude, u"B12345678T07123Z");
+        EXPECT_EQ(packet, QString::fromLatin1(c.packet));
+        DecodedBearing d;
+        ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringView(packet).left(16), 0x420307, d));
+        EXPECT_NEAR(d.magnitude, c.magnitude, 1);
+        if (c.magnitude > 0) {
+            EXPECT_NEAR(std::remainder(double(d.bearing) - c.bearing, 360.0), 0, 0.1);
+        }
+    }
 }
 
 TEST_F(BearingDisplayTest, CorrectionsOrientationAndAveraging)
@@ -329,7 +354,11 @@ TEST_F(BearingDisplayTest, AveragedBearingFollowsATargetGoingRoundManyTimes)
 }
 
 // Three days of a target going round once a minute, averaged over 10 s:
-// the averaged bearing is still the mean of its window at the end.
+// the averaged bearing is still the mean of its window at the end. The first
+// turn goes through the whole bearing path; the rest hands the bearings those
+// lines decode to straight to the averaging, as the path does (none of them
+// is corrected): decoding 13 million lines would only repeat the first
+// turn's work.
 TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 {
     constexpr int LinesPerTurn = 3000; // a turn a minute at 50 lines a second
@@ -340,17 +369,18 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
 
     // One turn of lines and what each decodes to; the run repeats them.
     QList<QString> turn;
-    std::vector<double> raw;
+    std::vector<float> raw;
     for (int i = 0; i < LinesPerTurn; ++i) {
         turn << lineFor(i * 360.0 / LinesPerTurn, 900);
         DecodedBearing d;
         ASSERT_TRUE(BearingDisplay::DecodeBearingLine(turn.last(), 0x420307, d));
+        ASSERT_TRUE(d.hasDirection());
         raw.push_back(d.bearing);
     }
     for (int i = 1; i < LinesPerTurn; ++i)
         ASSERT_GT(raw[size_t(i)], raw[size_t(i - 1)]); // so whole turns unwrap them
     // The i-th bearing with the turns before it counted.
-    const auto unwrapped = [&](qint64 i) { return raw[size_t(i % LinesPerTurn)] + 360.0 * double(i / LinesPerTurn); };
+    const auto unwrapped = [&](qint64 i) { return double(raw[size_t(i % LinesPerTurn)]) + 360.0 * double(i / LinesPerTurn); };
 
     long double sum = 0; // of the window, turns counted
     double worst = 0, last = 0;
@@ -359,9 +389,15 @@ TEST_F(BearingDisplayTest, AveragedBearingStaysTheMeanOverThreeDays)
         if (i >= Window)
             sum -= unwrapped(i - Window);
         const double mean = double(sum / (long double)std::min<qint64>(i + 1, Window));
-        BearingResult r;
-        ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i % LinesPerTurn)], r));
-        last = std::fabs(std::remainder(double(r.bearing) - mean, 360.0));
+        float averaged = 0;
+        if (i < LinesPerTurn) {
+            BearingResult r;
+            ASSERT_TRUE(display->ComputeBearing(turn[qsizetype(i)], r));
+            averaged = r.bearing;
+        } else {
+            averaged = display->AverageBearing(raw[size_t(i % LinesPerTurn)]);
+        }
+        last = std::fabs(std::remainder(double(averaged) - mean, 360.0));
         worst = std::max(worst, last);
     }
     EXPECT_LT(worst, 0.05) << "at the end " << last;
@@ -672,6 +708,88 @@ TEST_F(BearingDisplayTest, SilenceClearsTheAverages)
     }
 }
 
+// The watch as the main window runs it, every half second, beside the
+// check of every 50th line: at the processor's rate of 50 lines a second
+// the display stays live at the pace the operator chose, and "No Signal"
+// follows the last line within a second, whatever the phases of the watch
+// and of the last line.
+TEST_F(BearingDisplayTest, HalfSecondWatchShowsNoSignalWithinASecond)
+{
+    for (int rate : {1, 3, 5}) {
+        for (qint64 watchAt = 0; watchAt < 500; watchAt += 100) {
+            for (qint64 lastLineAt = 3000; lastLineAt < 3500; lastLineAt += 100) {
+                SCOPED_TRACE(QStringLiteral("update rate %1, watch at %2 ms, last line at %3 ms").arg(rate).arg(watchAt).arg(lastLineAt).toStdString());
+                display = std::make_unique<BearingDisplay>(&link);
+                display->setView(w.view());
+                display->setUpdateRate(rate);
+                w.atcText.clear();
+                w.polar.setCaption(QString());
+                qint64 noSignalAt = -1;
+                for (qint64 t = 0; t <= lastLineAt + 1500 && noSignalAt < 0; t += 10) {
+                    if (t <= lastLineAt && t % 20 == 0)
+                        feed(lineFor(123, 600));
+                    if (t % 500 == watchAt)
+                        display->CheckDataRate();
+                    if (w.polar.caption() == QLatin1String("No Signal"))
+                        noSignalAt = t;
+                    clock.advanceMs(10);
+                }
+                EXPECT_GT(noSignalAt, lastLineAt);
+                EXPECT_LE(noSignalAt, lastLineAt + 1000);
+                // While the lines came, the readouts at the chosen pace.
+                const int lines = int(lastLineAt / 20) + 1;
+                EXPECT_GE(w.atcText.size(), lines / 50 * (50 / display->UpdateDivisor()));
+            }
+        }
+    }
+}
+
+// The processor's cable pulled: the link closes the port, and the display
+// says so at once, without waiting for the data-rate watch, and the status
+// line says why. Reopened, the port brings the bearings back.
+TEST_F(BearingDisplayTest, ALostPortShowsNoSignalAndAPortErrorAtOnce)
+{
+    auto pty = std::make_unique<Pty>();
+    mapSerialPorts({{1, pty->slavePath()}});
+    link.setSerialPort(1);
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    w.normSpeed = true;
+    display->setInterval(20);
+    display->RcvdStatusMsg(QStringLiteral("MODE=00 DCV=123 X"));
+    for (int i = 0; i < 17; ++i) // one readout
+        feed(lineFor(123, 600));
+    ASSERT_FALSE(w.bearing.text().isEmpty());
+
+    pty.reset(); // the cable is pulled: the device reports a read error
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    for (AngularGauge *g : {&w.polar, &w.atcPolar}) {
+        EXPECT_EQ(g->caption(), QStringLiteral("No Signal"));
+        EXPECT_EQ(g->magnitude(), 0);
+    }
+    for (QLabel *l : {&w.bearing, &w.atcBearing, &w.magnitude, &w.atcMagnitude, &w.voltage, &w.atcVoltage})
+        EXPECT_TRUE(l->text().isEmpty()) << l->text().toStdString();
+    EXPECT_TRUE(StatusLine::Text().endsWith(QLatin1String("> COM port error."))) << StatusLine::Text().toStdString();
+    EXPECT_TRUE(display->TimeForStatusUpdate());
+
+    // No flicker from the lines counted before the loss: the watch finds the
+    // same silence.
+    clock.advanceMs(500);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+
+    // The operator reopens the port: the next bearing starts afresh.
+    Pty again;
+    mapSerialPorts({{1, again.slavePath()}});
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+    again.write(lineFor(250, 600).toLatin1() + "\r");
+    ASSERT_TRUE(pumpUntil([&] { return !w.atcGauge.isEmpty() && std::fabs(w.atcGauge.last() - 250) < 0.2; }));
+    clock.advanceMs(500);
+    display->CheckDataRate();
+    EXPECT_EQ(w.polar.caption(), QString());
+}
+
 TEST_F(BearingDisplayTest, HourlyStatusReadAlsoAcrossMidnight)
 {
     clock.setTime(QDateTime(QDate(2026, 1, 1), QTime(23, 30, 0)));
@@ -713,6 +831,21 @@ TEST_F(BearingDisplayTest, FrozenDisplayStillCountsAndRelays)
     EXPECT_EQ(packets.size(), 1);
     EXPECT_TRUE(w.atcGauge.isEmpty());
     EXPECT_TRUE(w.bearing.text().isEmpty());
+}
+
+// The logger takes the bearing at the readouts' pace while the display is
+// frozen, after a quarter of an hour of lines as in the first second.
+TEST_F(BearingDisplayTest, AFrozenDisplayGivesTheLoggerTheBearingAtThePaceForAsLongAsItLasts)
+{
+    display->setEnabled(false);
+    for (int i = 0; i < 45000; ++i)
+        display->RcvdBearingMsg(lineFor(90, 600));
+    w.loggedBearings.clear();
+    for (int i = 0; i < 50; ++i)
+        display->RcvdBearingMsg(lineFor(200, 600));
+    EXPECT_EQ(w.loggedBearings.size(), 50 / display->UpdateDivisor());
+    ASSERT_FALSE(w.loggedBearings.isEmpty());
+    EXPECT_NEAR(w.loggedBearings.last(), 200, 0.1);
 }
 
 TEST_F(BearingDisplayTest, AveragingTimeSetsTheWindow)

@@ -4,6 +4,7 @@
 #include "net/Net.h"
 #include "platform/MessageBox.h"
 #include "settings/Globals.h"
+#include "settings/StatusLine.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
 #include "support/EventPump.h"
@@ -655,13 +656,17 @@ TEST_F(DfLinkTest, ThePortItselfOpensTheCurrentNumbersDevice)
     EXPECT_EQ(six.takeReceived(), QByteArray("STATUS\r\n"));
 }
 
-TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsTraced)
+// The device goes away: the port is closed, the loss traced, told once on
+// the status line as a port error and once to whoever listens.
+TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsReported)
 {
     QStringList trace;
     SetTraceSink([&](const QString &t) { trace << t; });
     auto pty = std::make_unique<Pty>();
     mapSerialPorts({{1, pty->slavePath()}});
     frmDFComm link;
+    int lost = 0;
+    QObject::connect(&link, &frmDFComm::PortLost, [&lost] { ++lost; });
     link.setSerialPort(1);
     link.setPortOpen(true);
     ASSERT_TRUE(link.PortOpen());
@@ -672,6 +677,12 @@ TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsTraced)
     EXPECT_TRUE(trace[0].startsWith(QLatin1String("VYR_CommEvent-12:00:00:")));
     EXPECT_TRUE(trace[1].startsWith(QLatin1String("VYR_OutBufferCount-12:00:00:")));
     link.SendCommand(QStringLiteral("MODEL")); // dropped, no failure
+    // Whatever the error's repeats queued before this has run.
+    bool after = false;
+    QMetaObject::invokeMethod(&link, [&after] { after = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(pumpUntil([&after] { return after; }));
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(StatusLine::Text(), QStringLiteral("12:00:00> COM port error."));
 }
 
 TEST_F(DfLinkTest, UnloadingClosesThePort)

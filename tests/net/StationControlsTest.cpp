@@ -200,6 +200,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{"EnabledAsWord", "cmdSpeed", {{QStringLiteral("Enabled"), QStringLiteral("perhaps")}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Each flag the master writes is stored as that flag and no other, shown on
+// the control, and given back under its own name.
+TEST_F(PairedStation, EachFlagIsStoredAsItself)
+{
+    using State = IPremoteSlave::ControlState;
+    struct Flag {
+        const char *key;
+        bool State::*stored;
+        bool written;
+    };
+    // Following the master first, so that the station's own state does not
+    // win over the later flags at the next comparison.
+    const Flag flags[] = {{"SyncToMaster", &State::SyncToMaster, true},
+                          {"LockedByMaster", &State::LockedByMaster, true},
+                          {"Enabled", &State::Enabled, false},
+                          {"Visible", &State::Visible, false}};
+    State expected = stored("cmdSpeed");
+    for (const Flag &f : flags) {
+        SCOPED_TRACE(f.key);
+        ASSERT_NE(expected.*f.stored, f.written);
+        expected.*f.stored = f.written;
+        master->clearReceived();
+        ctrl("cmdSpeed", -1, {{QLatin1String(f.key), f.written}});
+        const State now = stored("cmdSpeed");
+        for (const Flag &g : flags)
+            EXPECT_EQ(now.*g.stored, expected.*g.stored) << g.key;
+        ctrl("cmdSpeed", -1, {{QLatin1String(f.key), Ask}});
+        EXPECT_EQ(ctrlPackets(1), QStringList{head("cmdSpeed") + QStringLiteral(R"(,"%1":%2})").arg(QLatin1String(f.key),
+                                                                                                  f.written ? "true" : "false")});
+    }
+    EXPECT_FALSE(control("cmdSpeed").state.enabled);
+    EXPECT_FALSE(control("cmdSpeed").state.visible);
+}
+
 TEST_F(PairedStation, PositionWithinTheEndsIsTakenToTheNearestWhole)
 {
     ctrl("VolSlider", -1, {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), QStringLiteral("62.5")}});
@@ -352,7 +386,7 @@ TEST_F(PairedStation, LocksFollowTheMasterAndEndWithThePairing)
     ctrl("lblAvg", -1, {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("LockedByMaster"), true}});
     EXPECT_TRUE(control("cboAntBand").locked);
     EXPECT_FALSE(control("cboOpMode").locked);
-    EXPECT_FALSE(control("lblAvg").locked); // only text, list and combo boxes lock
+    EXPECT_TRUE(control("lblAvg").locked); // every kind of control locks
     EXPECT_TRUE(control("cboAntBand").state.enabled);
 
     master->sendPairing(StationID, 999);

@@ -4,6 +4,7 @@
 // workstation window.
 #include "dfsim/DfSimulator.h"
 #include "support/ProgramProcess.h"
+#include "support/Screenshots.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 
@@ -202,6 +203,55 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
     EXPECT_GE(gone.elapsed(), 4500);
     EXPECT_TRUE(p.readFile(QStringLiteral("Tarvix2.ini")).contains("\r\nVolPreset=007\r\n")) << "presets not saved";
     EXPECT_TRUE(pumpUntil([&] { return !local.connected() && !remote.connected(); }, 5000));
+}
+
+// Every window the station shows lies wholly in the work area: the logger,
+// shown from the start below the parked main window, and the main window
+// when "Show Config" brings it back, grown taller by its station list than
+// when its place was first worked out. Parked, the main window lies beyond
+// the right edge.
+TEST_F(StationProgram, ShowsItsWindowsInTheWorkArea)
+{
+    for (const char *name : {"Logger.ini", "Logger.bak"}) {
+        QByteArray ini = p.readFile(QLatin1String(name));
+        ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1")
+            .replace("LoggerVisibleAtStartup=0", "LoggerVisibleAtStartup=1");
+        p.writeFile(QLatin1String(name), ini);
+    }
+    const QString title = QStringLiteral("REZurodedu - Site: Site Seven (007)");
+    const QRect screen(0, 0, 1280, 1024); // no panels on this display
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    // The main window is the larger of the two windows of the station's
+    // title (the other gives it its taskbar button).
+    const auto mainWindow = [&] {
+        QRect largest;
+        for (const QRect &r : display.windowGeometries(title))
+            if (r.height() > largest.height())
+                largest = r;
+        return largest;
+    };
+
+    // The station's windows on the display.
+    p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.start({QStringLiteral("-i7")});
+    ASSERT_TRUE(pumpUntil(
+        [&] { return !local.keepAlives().isEmpty() && !display.windowGeometries(QStringLiteral("Logger")).isEmpty(); }, 60000));
+    const QRect logger = display.windowGeometries(QStringLiteral("Logger")).first();
+    EXPECT_TRUE(screen.contains(logger)) << text(logger);
+    EXPECT_GE(mainWindow().left(), screen.right() + 1) << "parked: " << text(mainWindow());
+
+    local.startHeartbeat(Station, 5, 2000);
+    local.sendPairing(Station, 5);
+    ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
+    local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
+                   {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
+    ASSERT_TRUE(pumpUntil([&] { return mainWindow().left() <= screen.right(); }, 10000)) << text(mainWindow());
+    const QRect shown = mainWindow();
+    EXPECT_TRUE(screen.contains(shown)) << text(shown);
+    EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << text(shown);
+    EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_screen_show_config.png"))));
 }
 
 } // namespace

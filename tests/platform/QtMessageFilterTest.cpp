@@ -47,4 +47,23 @@ TEST(QtMessageFilter, DropsOnlyTheOffscreenPluginsTwoNotes)
     EXPECT_EQ(recorded.last(), QStringLiteral("This plugin does not support raise()"));
 }
 
+// A filter made within another (every test runs within the test program's
+// own) passes each other message on once, to the handler before both.
+TEST(QtMessageFilter, NestsWithinAnother)
+{
+    const QtMessageHandler outer = qInstallMessageHandler(record);
+    recorded.clear();
+    {
+        const QtMessageFilter first;
+        {
+            const QtMessageFilter second;
+            qWarning("This plugin does not support raise()");
+            qWarning("Within both");
+        }
+        qWarning("Within the first");
+    }
+    qInstallMessageHandler(outer);
+    EXPECT_EQ(recorded, (QStringList{"Within both", "Within the first"}));
+}
+
 } // namespace

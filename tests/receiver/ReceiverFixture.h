@@ -91,6 +91,15 @@ protected:
         all.swap(recorder.events);
         return all;
     }
+    // The status codes among them, all taken.
+    QStringList takeStatus()
+    {
+        QStringList status;
+        for (const QString &e : takeEvents())
+            if (e.startsWith(QLatin1String("status")))
+                status << e;
+        return status;
+    }
 
     // The commands waiting in the ring, head first, as "text|reply type":
     // the text without its delimiter, as it is when printable, else as

@@ -8,6 +8,9 @@
 
 #include <QLocale>
 
+#include <cmath>
+#include <optional>
+
 namespace {
 
 class Tuning : public ReceiverFixture {
@@ -115,11 +118,7 @@ TEST_P(Steps, StepsOnTheGridAndAcrossEdgesAndGaps)
     rx->VFOStep(c.up);
     EXPECT_DOUBLE_EQ(CurF, c.to);
     EXPECT_EQ(queued(), c.queued);
-    QStringList status;
-    for (const QString &e : takeEvents())
-        if (e.startsWith(QLatin1String("status")))
-            status << e;
-    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(takeStatus(), c.status);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -134,6 +133,71 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"DownIntoTheGapLandsOnTheBandBelow", 300.0, "1", false, 200.0, {"RF0200000000|"}, {}},
                       StepCase{"NoStepSelected", 145.5, "7", true, 145.5, {}, {}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every step size of the shipped receivers at every band edge: a step onto
+// an edge on the step's grid lands on it exactly, and the step beyond it is
+// refused at the outermost edges and crosses into the next band at the inner
+// ones. What to expect is worked out in whole tenths of a hertz (the
+// resolution of the settings files), where 300000000 x 10 Hz is 3000 MHz.
+TEST_F(Tuning, StepsAtEveryBandEdgeOfTheShippedReceivers)
+{
+    const auto units = [](double mhz) { return qint64(std::llround(mhz * 1e7)); };
+    int cases = 0;
+    for (int n = 0; n < RadioCount && !Radio()[size_t(n)].Name.isEmpty(); ++n) {
+        CurRX = n;
+        const RadioDef &r = def();
+        const int bands = r.BandCount;
+        ASSERT_GT(bands, 0);
+        const auto low = [&](int i) { return units(r.Band[size_t(i)].LowEdge); };
+        const auto high = [&](int i) { return units(r.Band[size_t(i)].HighEdge); };
+        for (int row = 0; row < int(r.TuneInc.size()); ++row) {
+            if (!r.TuneInc[size_t(row)].contains(u'.'))
+                continue;
+            const qint64 step = units(vb::Val(r.TuneInc[size_t(row)]));
+            // From `from` one step up or down: where it lands, or refused.
+            const auto check = [&](const char *what, int band, qint64 from, bool up, std::optional<qint64> to) {
+                SCOPED_TRACE(QStringLiteral("%1, step %2, band %3, %4 from %5")
+                                 .arg(r.Name, r.TuneInc[size_t(row)].trimmed())
+                                 .arg(band)
+                                 .arg(QLatin1String(what))
+                                 .arg(double(from) / 1e7, 0, 'f', 7)
+                                 .toStdString());
+                ++cases;
+                rx->FlushRing();
+                takeEvents();
+                CurF = double(from) / 1e7;
+                rx->Values.TuneIncIndex = row;
+                rx->VFOStep(up);
+                EXPECT_EQ(units(CurF), to.value_or(from));
+                EXPECT_EQ(takeStatus(), to ? QStringList() : QStringList{"status:20"});
+                EXPECT_EQ(queued().size(), to ? 1 : 0); // the receiver told, in range
+            };
+            for (int i = 0; i < bands; ++i) {
+                // The top edge, and beyond it.
+                const qint64 top = high(i), below = top / step * step;
+                if (top % step == 0 && top - step >= low(i))
+                    check("onto the top edge", i, top - step, true, top);
+                if (below >= low(i)) {
+                    std::optional<qint64> next;
+                    if (i + 1 < bands)
+                        next = std::max(below + step, low(i + 1));
+                    check("beyond the top edge", i, below, true, next);
+                }
+                // The bottom edge, and beyond it.
+                const qint64 bottom = low(i), above = (bottom + step - 1) / step * step;
+                if (bottom % step == 0 && bottom + step <= high(i))
+                    check("onto the bottom edge", i, bottom + step, false, bottom);
+                if (above <= high(i)) {
+                    std::optional<qint64> next;
+                    if (i > 0)
+                        next = std::min(above - step, high(i - 1));
+                    check("beyond the bottom edge", i, above, false, next);
+                }
+            }
+        }
+    }
+    EXPECT_GT(cases, 100);
+}
 
 TEST_F(Tuning, AStepOfNothingOrAReceiverWithoutBandsTakesNoStep)
 {

@@ -241,4 +241,61 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"UnknownDecoder", AsciiReceiver, spectrum, 0, "FFT_OTHER", next, "FD 00" + bins() + "\r", {}, "FD 00" + bins() + "\r", 2, ""}),
     name);
 
+// ---------------------------------------------------------------- the channel in channel operation
+
+// A frequency read back in channel operation, against the shown channel:
+// the channel is sent again (status 12) only when its own commands would
+// tune the receiver and the DF fine tune elsewhere. The receiver's port is
+// closed: what would be sent waits in the ring.
+struct ChannelCase {
+    const char *name;
+    const char *channel;
+    bool fineTune;
+    int fineTuneNow;
+    const char *reply;
+    QStringList queued;
+    QStringList status;
+    double tunedTo; // CurF after the reply
+};
+
+void PrintTo(const ChannelCase &c, std::ostream *os) { *os << c.name; }
+
+class ChannelReadBack : public ReceiverFixture, public ::testing::WithParamInterface<ChannelCase> {};
+
+TEST_P(ChannelReadBack, SendsTheChannelAgainOnlyWhenItCanComeCloser)
+{
+    const ChannelCase &c = GetParam();
+    RadioOn = true;
+    CurRX = AsciiReceiver;
+    def().VYRFTOn = c.fineTune;
+    rx->Values.FineTuneNow = c.fineTuneNow;
+    rx->setChannelMode(true);
+    rx->setMemoryChannel(0, 5);
+    MemBank()[0].Channel[5] = QString::fromLatin1(c.channel);
+    rx->CmdBuf[0] = QStringLiteral("RF\r\n");
+    rx->CmdRespType[0] = QStringLiteral("Freq");
+    rx->CmdSent[0] = true;
+    rx->CmdsinBuf = 1;
+    rx->RXdataIN = QString::fromLatin1(c.reply) + QStringLiteral("\r\n");
+    rx->ValidateResponse();
+    EXPECT_EQ(queued(), c.queued);
+    EXPECT_EQ(takeStatus(), c.status);
+    EXPECT_NEAR(CurF, c.tunedTo, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Receiver, ChannelReadBack,
+    ::testing::Values(
+        ChannelCase{"AsStored", "0145.5000000", false, 100, "RF0145500000", {}, {}, 145.5},
+        ChannelCase{"ElsewhereSentAgain", "0145.5000000", false, 100, "RF0145600000", {"RF0145500000|"}, {"status:12"}, 145.5},
+        // Typed by hand with fewer decimals: the same frequency.
+        ChannelCase{"ShortText", "145.5       ", false, 100, "RF0145500000", {}, {}, 145.5},
+        // 0.3 Hz beyond the receiver's 1 Hz: as near as it comes.
+        ChannelCase{"BeyondTheReceiversHertz", "0145.5123457", false, 100, "RF0145512346", {}, {}, 145.512346},
+        // With fine tune 446.00625 is 446.01 and -3.7 kHz: 446.0063.
+        ChannelCase{"BeyondTheFineTunes100Hz", "0446.0062500", true, 63, "RF0446010000", {}, {}, 446.0063},
+        ChannelCase{"FineTuneNotYetFollowed", "0446.0062500", true, 100, "RF0446010000", {"RF0446010000|"}, {"status:12"}, 446.00625},
+        ChannelCase{"OnTheFineTunesGrid", "0145.5125000", true, 125, "RF0145510000", {}, {}, 145.5125}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

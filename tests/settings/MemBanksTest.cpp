@@ -148,6 +148,29 @@ TEST_F(MemBanks, ABankFileCutShortTakesTheRestFromItsShadow)
     EXPECT_FALSE(programEnded());
 }
 
+// Cut inside the line of its last channel, the file still names every
+// channel; the half line gives way to the shadow's whole one all the same,
+// and the next save writes it whole.
+TEST_F(MemBanks, AHalfLastLineGivesWayToTheShadow)
+{
+    const QByteArray whole = crlf(bankLines(kHeader, {{0, "0145.5000000"}, {999, "0446.0062500"}}));
+    for (const qsizetype kept : {whole.size() - 6, whole.size() - 14}) { // inside the value; just after "999="
+        SCOPED_TRACE(kept);
+        ResetMemBanks();
+        writeFile(QStringLiteral("Mem_Bank0.ini"), whole.left(kept));
+        writeFile(QStringLiteral("Mem_Bank0.bak"), whole);
+        Store::LoadMemBanks();
+        EXPECT_EQ(MemBank()[0].Channel[999], QStringLiteral("0446.0062500"));
+        MemBank()[0].Channel[5] = QStringLiteral("0433.5000000");
+        Store::SaveMemBank(QStringLiteral("Mem_Bank0.ini"));
+        QByteArray expected = whole;
+        expected.replace("005=            ", "005=0433.5000000");
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.ini")), expected);
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.bak")), expected);
+    }
+    EXPECT_FALSE(programEnded());
+}
+
 // A bank whose channels were never read (it had no name) is saved with the
 // channels of either file: those its cut file lacks come from the shadow.
 TEST_F(MemBanks, SaveNeverBlanksAChannelTheShadowHolds)

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -50,7 +51,7 @@ std::vector<Field> baseReceiver(const QString &name)
 std::vector<Field> edited(std::vector<Field> fields, const std::vector<Field> &changes)
 {
     for (const auto &[key, value] : changes) {
-        auto it = std::find_if(fields.begin(), fields.end(), [&](const Field &f) { return f.first == key; });
+        auto it = std::ranges::find(fields, key, &Field::first);
         if (it == fields.end()) {
             if (!value.isNull())
                 fields.emplace_back(key, value);

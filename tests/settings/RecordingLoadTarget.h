@@ -95,6 +95,7 @@ public:
     void hideSpeedButtons() override { rec(QStringLiteral("hideSpeedButtons")); }
     void showSpeedButtons(bool fullSpeed) override { rec(QStringLiteral("showSpeedButtons %1").arg(fullSpeed)); }
     void setOperatingModesMenuVisible(bool v) override { rec(QStringLiteral("setOperatingModesMenuVisible %1").arg(v)); }
+    void mainSettingsLoaded() override { rec(QStringLiteral("mainSettingsLoaded")); }
     void setNetDecimationFactor(int n) override { rec(QStringLiteral("setNetDecimationFactor %1").arg(n)); }
     void setStayAliveTimerEnabled(bool on) override { rec(QStringLiteral("setStayAliveTimerEnabled %1").arg(on)); }
     void setStayAliveTimerInterval(qint32 ms) override { rec(QStringLiteral("setStayAliveTimerInterval %1").arg(ms)); }

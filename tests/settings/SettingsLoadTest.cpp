@@ -109,6 +109,7 @@ TEST_F(StartupLoad, ShippedFilesGiveTheDefaultsInOrder)
         "setNormBearingSpeed 1",
         "showSpeedButtons 1",
         "setOperatingModesMenuVisible 0",
+        "mainSettingsLoaded",
         "loadATCModeSettings",
         "setWindowNormal Main",
         "setWindowHeight Main 7050",

@@ -12,7 +12,14 @@ bool isOffscreenPluginNote(const QString &message)
         || message == QLatin1String("This plugin does not support propagateSizeHints()");
 }
 
-QtMessageFilter::QtMessageFilter() : m_previous(qInstallMessageHandler(handle)), m_outer(g_current) { g_current = this; }
+QtMessageFilter::QtMessageFilter() : m_previous(qInstallMessageHandler(handle)), m_outer(g_current)
+{
+    // Made right within another filter: passing on to the outer filter's
+    // handler would come back here, so messages go where it passes them.
+    if (m_previous == handle && m_outer)
+        m_previous = m_outer->m_previous;
+    g_current = this;
+}
 
 QtMessageFilter::~QtMessageFilter()
 {

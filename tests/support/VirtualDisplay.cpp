@@ -137,6 +137,46 @@ QStringList VirtualDisplay::windowTitles() const
     return titles;
 }
 
+QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
+{
+    QList<QRect> found;
+    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    if (!d)
+        return found;
+    forEachShownWindow(d, [&](Window w, const QString &title) {
+        XWindowAttributes a;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (title == windowTitle && XGetWindowAttributes(d, w, &a)
+            && XTranslateCoordinates(d, w, DefaultRootWindow(d), -a.border_width, -a.border_width, &x, &y, &child))
+            found << QRect(x, y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
+        return false;
+    });
+    XCloseDisplay(d);
+    return found;
+}
+
+QImage VirtualDisplay::screenshot() const
+{
+    QImage shot;
+    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    if (!d)
+        return shot;
+    const Window root = DefaultRootWindow(d);
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, root, &a)) {
+        if (XImage *image = XGetImage(d, root, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap)) {
+            shot = QImage(a.width, a.height, QImage::Format_RGB32);
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    shot.setPixel(x, y, QRgb(XGetPixel(image, x, y)) | 0xff000000u);
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(d);
+    return shot;
+}
+
 bool VirtualDisplay::typeKey(const QString &windowTitle, const char *keyName) const
 {
     bool focused = false;

@@ -2,7 +2,10 @@
 // A private X display (Xvfb) for tests that need a real window system: a
 // program started on it shows its windows there, and the test can find them
 // by title and type keys into them.
+#include <QImage>
+#include <QList>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +25,11 @@ public:
 
     // Titles of the top-level windows that are on the screen.
     QStringList windowTitles() const;
+    // Where the shown top-level windows of that title lie on the screen,
+    // outer edges, in the window system's order.
+    QList<QRect> windowGeometries(const QString &windowTitle) const;
+    // The whole screen as it shows now.
+    QImage screenshot() const;
     // Presses a key (an X key name such as "Escape") in the shown top-level
     // window of that title once it has the keyboard focus, holds it for a
     // moment as a hand does, and releases it, as the window system delivers

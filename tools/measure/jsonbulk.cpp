@@ -1,12 +1,12 @@
-// jsonbulk: reads one bulk JSON text of escaped strings (bench/JsonBulkText.h)
+// jsonbulk: reads one bulk JSON text of escaped strings (simcommon/JsonBulkText.h)
 // with the station's reader or with QJsonDocument, and prints the time the
 // reading took and how many strings it gave. The tree is kept until the end,
 // so that the process's peak memory (json_bulk.sh measures it) holds the text
 // and what was read from it. "none" only makes the text: the base line.
 //
 //   jsonbulk reader|qjson|none <megabytes>
-#include "JsonBulkText.h"
 #include "net/JSON.h"
+#include "simcommon/JsonBulkText.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "usage: jsonbulk reader|qjson|none <megabytes>\n";
         return 2;
     }
-    const QByteArray text = escapedStringList(qsizetype(megabytes * 1e6));
+    const QByteArray text = simcommon::escapedStringList(qsizetype(megabytes * 1e6));
     QElapsedTimer clock;
     clock.start();
     qsizetype strings = 0;

@@ -5,6 +5,7 @@
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
 #include "platform/WindowSearch.h"
+#include "platform/WorkArea.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -14,11 +15,9 @@
 #include "ui/main/frmZelvane.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QScreen>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -32,12 +31,6 @@ namespace {
 
 bool g_searchReported = false;
 std::function<void(const QString &)> g_searchReporter;
-
-QRect workArea()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
-}
 
 // A picture path as the settings give it: "\" separators, and a relative
 // path taken from the program folder.
@@ -94,8 +87,7 @@ void SetApplicationMode(int mode)
     case 2: {
         main->show();
         main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-        const QRect area = workArea();
-        main->move(area.left() + area.width(), main->y());
+        platform::parkBeyondWorkArea(main);
         if (atc)
             atc->hide();
         main->mnuATC_Mode->setEnabled(false);

@@ -54,7 +54,17 @@ QPushButton *receiverStatusButton(QWidget *parent)
 
 QPushButton *freezeButton(QWidget *parent)
 {
-    return button(parent, QStringLiteral("cmdFreeze"), QStringLiteral("F&reeze"), QStringLiteral("Stop display updates."));
+    QPushButton *b = button(parent, QStringLiteral("cmdFreeze"), QString());
+    showFreeze(b, true);
+    return b;
+}
+
+QString freezeCaption(bool running) { return running ? QStringLiteral("F&reeze") : QStringLiteral("&Resume"); }
+
+void showFreeze(QPushButton *cmdFreeze, bool running)
+{
+    cmdFreeze->setText(freezeCaption(running));
+    cmdFreeze->setToolTip(running ? QStringLiteral("Stop display updates.") : QStringLiteral("Resume display updates."));
 }
 
 QPushButton *speedButton(QWidget *parent)

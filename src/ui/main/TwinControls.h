@@ -40,6 +40,10 @@ QPushButton *statusButton(QWidget *parent);
 QPushButton *receiverStatusButton(QWidget *parent);
 QPushButton *freezeButton(QWidget *parent);
 QPushButton *speedButton(QWidget *parent);
+// cmdFreeze names what its next click does, in its caption and its tip:
+// "F&reeze" while the bearing display runs, "&Resume" while it stands.
+QString freezeCaption(bool running);
+void showFreeze(QPushButton *cmdFreeze, bool running);
 // cmdSpeed names what its next press does, in its caption and its tip:
 // "Slo&w" while the bearing vector runs at full speed, "No&rm" while it
 // waits for the readout's intervals.

@@ -38,27 +38,17 @@ void paintReadout(QLabel *label, const QColor &back, const QColor &text)
 
 void frmATC_Zelvane::connectHandlers()
 {
-    for (auto it = optQD.cbegin(); it != optQD.cend(); ++it) {
-        const int index = it.key();
-        connect(it.value(), &QRadioButton::toggled, this, [this, index](bool on) {
-            if (on)
-                optQD_Click(index);
-        });
-    }
-    for (auto it = optMeterType.cbegin(); it != optMeterType.cend(); ++it) {
-        const int index = it.key();
-        connect(it.value(), &QRadioButton::toggled, this, [this, index](bool on) {
-            if (on)
-                optMeterType_Click(index);
-        });
-    }
-    for (auto it = optTrackHold.cbegin(); it != optTrackHold.cend(); ++it) {
-        const int index = it.key();
-        connect(it.value(), &QRadioButton::toggled, this, [this, index](bool on) {
-            if (on)
-                optTrackHold_Click(index);
-        });
-    }
+    // An option group's handler runs for the option that turns on.
+    const auto onOptionClick = [this](const QMap<int, QRadioButton *> &group, void (frmATC_Zelvane::*click)(int)) {
+        for (auto it = group.cbegin(); it != group.cend(); ++it)
+            connect(it.value(), &QRadioButton::toggled, this, [this, click, index = it.key()](bool on) {
+                if (on)
+                    (this->*click)(index);
+            });
+    };
+    onOptionClick(optQD, &frmATC_Zelvane::optQD_Click);
+    onOptionClick(optMeterType, &frmATC_Zelvane::optMeterType_Click);
+    onOptionClick(optTrackHold, &frmATC_Zelvane::optTrackHold_Click);
     connect(VideoGain, &QCheckBox::clicked, this, &frmATC_Zelvane::VideoGain_Click);
     connect(hsbVidGain, &QScrollBar::valueChanged, this, &frmATC_Zelvane::hsbVidGain_Change);
     connect(SQLSlider, &QSlider::valueChanged, this, &frmATC_Zelvane::SQLSlider_Change);

@@ -1,5 +1,6 @@
 #include "ui/main/frmShowTaskbarBut.h"
 
+#include "platform/WorkArea.h"
 #include "ui/main/frmZelvane.h"
 #include "ui/main/frmZelvaneInternal.h"
 
@@ -16,8 +17,7 @@ void frmShowTaskbarBut::ShowParked()
 {
     frmShowTaskbarBut &w = instance();
     w.setWindowState(w.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect area = zelvane::workAreaPixels();
-    w.move(area.left() + area.width(), w.y());
+    platform::parkBeyondWorkArea(&w);
     // Showing it must not bring the main window back; only the operator's
     // click on its taskbar button does.
     w.setAttribute(Qt::WA_ShowWithoutActivating, true);

@@ -14,6 +14,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -38,6 +39,7 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -141,6 +143,8 @@ frmZelvane::frmZelvane(QWidget *parent)
     StatusLine::SetProgramMessageBox(IPremoteSlave::MsgBoxEvent_SLAVE);
     frmDFComm::setNonModalMessage(frmMsgBoxNonModal::ShowMessage);
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &frmZelvane::noteActiveWindow);
+    // The program's windows come up where the operator can see them whole.
+    new platform::WorkAreaKeeper(this);
 }
 
 frmZelvane::~frmZelvane()
@@ -203,6 +207,7 @@ void frmZelvane::connectControls()
     options(optAntOrient, "optAntOrient_Click", &frmZelvane::optAntOrient_Click);
     on(tmrCheckQueue, &QTimer::timeout, "tmrCheckQueue_Timer", [this] { tmrCheckQueue_Timer(); });
     on(tmrCheckStatus, &QTimer::timeout, "tmrCheckStatus_Timer", [this] { tmrCheckStatus_Timer(); });
+    on(tmrCheckDataRate, &QTimer::timeout, "tmrCheckDataRate_Timer", [this] { tmrCheckDataRate_Timer(); });
     on(StatusTimeout, &QTimer::timeout, "StatusTimeout_Timer", [this] { StatusTimeout_Timer(); });
     on(tmrDemoUDP, &QTimer::timeout, "tmrDemoUDP_Timer", [this] { tmrDemoUDP_Timer(); });
     on(tmrFFTupdate, &QTimer::timeout, "tmrFFTupdate_Timer", [this] { tmrFFTupdate_Timer(); });

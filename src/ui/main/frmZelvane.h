@@ -118,7 +118,9 @@ public:
     void mnuHelpHardware_Click();
     void RadioOpMode_GotFocus();
     // The receiver presets the shutdown writes to the main settings file,
-    // in writing order: key and text.
+    // in writing order: key and text. Empty until the main settings are
+    // loaded: what the window shows before is no preset of the operator's,
+    // and a close then leaves the settings files as they are.
     QList<QPair<QString, QString>> ReceiverPresets() const;
     // What ends the program after the shutdown (tests replace it).
     std::function<void()> EndProgram;
@@ -136,6 +138,7 @@ public:
     static QString WarningPrompt(const QString &text);
     void tmrCheckQueue_Timer();
     void tmrCheckStatus_Timer();
+    void tmrCheckDataRate_Timer();
     void StatusTimeout_Timer();
     void cmdDFMode_Click();
     void SendDFOperMode();
@@ -316,6 +319,7 @@ public:
     void hideSpeedButtons() override;
     void showSpeedButtons(bool fullSpeed) override;
     void setOperatingModesMenuVisible(bool visible) override;
+    void mainSettingsLoaded() override;
     void setNetDecimationFactor(int n) override;
     void setStayAliveTimerEnabled(bool enabled) override;
     void setStayAliveTimerInterval(qint32 ms) override;
@@ -455,6 +459,7 @@ public:
     // ---- timers (none runs until the start-up starts it)
     QTimer *tmrCheckQueue;     // 100 ms
     QTimer *tmrCheckStatus;    // 15 s
+    QTimer *tmrCheckDataRate;  // 500 ms
     QTimer *RXCommTimer;       // 50 ms
     QTimer *SerialTimeOut;     // 5 s
     QTimer *StatusTimer;       // 60 s
@@ -576,6 +581,8 @@ private:
     int m_intAveTime = 0;
     int m_intBrgOffset = 0;
     bool m_stayAliveEnabled = false;
+    // The main settings were loaded (see ReceiverPresets).
+    bool m_mainSettingsLoaded = false;
     std::optional<QString> m_commandLine;
     // The program's active window and the one before it, by kind (a window
     // may be gone by the time it matters).

@@ -166,6 +166,15 @@ void frmZelvane::tmrCheckStatus_Timer()
     }
 }
 
+// The processor sends about 50 bearing lines a second: half a second without
+// one is a silence the display must show ("No Signal") at once, not at the
+// next status read.
+void frmZelvane::tmrCheckDataRate_Timer()
+{
+    if (!IsClosing && m_clsBrgDisplay)
+        m_clsBrgDisplay->CheckDataRate();
+}
+
 void frmZelvane::StatusTimeout_Timer()
 {
     if (DemoMode) {

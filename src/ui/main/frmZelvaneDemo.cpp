@@ -134,9 +134,10 @@ void frmZelvane::UDP_StayAlive_Timer()
 
 void frmZelvane::StartDemoMode()
 {
-    // As at the start-up in demo mode: no status timer, whose data-rate watch
-    // would blank the simulated display with "No Signal".
+    // As at the start-up in demo mode: no status timer and no data-rate
+    // watch, which would blank the simulated display with "No Signal".
     tmrCheckStatus->stop();
+    tmrCheckDataRate->stop();
     HandleDemoMode();
     tmrDemoUDP->start();
     tmrFFTupdate->start();

@@ -180,24 +180,16 @@ void frmZelvane::cboOpMode_Click()
 
 void frmZelvane::cboOpMode_GotFocus() { RadioOpModeChg->setText(QStringLiteral("0")); }
 
-void frmZelvane::cmdFreeze_Click() { setDisplayRunning(cmdFreeze->text() != QLatin1String("F&reeze")); }
+void frmZelvane::cmdFreeze_Click() { setDisplayRunning(cmdFreeze->text() != TwinControls::freezeCaption(true)); }
 
 void frmZelvane::setDisplayRunning(bool runs)
 {
     m_clsBrgDisplay->setEnabled(runs);
     // DF on and off start and stop the display as well: the button says
     // what its next click does, not what it did last.
-    if (runs) {
-        cmdFreeze->setText(QStringLiteral("F&reeze"));
-        cmdFreeze->setToolTip(QStringLiteral("Stop display updates."));
-    } else {
-        cmdFreeze->setText(QStringLiteral("&Resume"));
-        cmdFreeze->setToolTip(QStringLiteral("Resume display updates."));
-    }
-    if (m_atc) {
-        m_atc->cmdFreeze->setText(cmdFreeze->text());
-        m_atc->cmdFreeze->setToolTip(cmdFreeze->toolTip());
-    }
+    TwinControls::showFreeze(cmdFreeze, runs);
+    if (m_atc)
+        TwinControls::showFreeze(m_atc->cmdFreeze, runs);
 }
 
 void frmZelvane::cmdSpeed_Click()

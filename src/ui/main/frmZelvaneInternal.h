@@ -9,11 +9,9 @@
 #include "settings/VbRules.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMap>
 #include <QRadioButton>
 #include <QRect>
-#include <QScreen>
 #include <QString>
 
 #include <exception>
@@ -83,12 +81,6 @@ inline void onEvent(QObject *receiver, Sender *sender, Signal signal, const char
         if (guard())
             skipOnError(place, body);
     });
-}
-
-inline QRect workAreaPixels()
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
 inline QString mainIni(const char *key) { return Store::ReadINI(Store::MainSettingsFile, QLatin1String(key), true); }

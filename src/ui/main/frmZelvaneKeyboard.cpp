@@ -289,6 +289,10 @@ bool frmZelvane::pressAccessKey(QChar key)
         if (!usable(c))
             continue;
         if (auto *b = qobject_cast<QAbstractButton *>(c); b && accessKey(b->text()) == wanted) {
+            // A control a master has locked takes the key and does nothing,
+            // as it takes no press of the operator's.
+            if (remotelyLocked(b))
+                return true;
             if (!qobject_cast<QPushButton *>(b))
                 b->setFocus(Qt::ShortcutFocusReason);
             b->click();

@@ -393,6 +393,7 @@ void frmZelvane::buildTimers()
 {
     tmrCheckQueue = timer(this, QStringLiteral("tmrCheckQueue"), 100);
     tmrCheckStatus = timer(this, QStringLiteral("tmrCheckStatus"), 15000);
+    tmrCheckDataRate = timer(this, QStringLiteral("tmrCheckDataRate"), 500);
     RXCommTimer = timer(this, QStringLiteral("RXCommTimer"), 50);
     SerialTimeOut = timer(this, QStringLiteral("SerialTimeOut"), 5000);
     StatusTimer = timer(this, QStringLiteral("StatusTimer"), 60000);

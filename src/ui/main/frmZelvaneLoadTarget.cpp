@@ -6,6 +6,7 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
@@ -166,6 +167,7 @@ void frmZelvane::showSpeedButtons(bool fullSpeed)
 }
 
 void frmZelvane::setOperatingModesMenuVisible(bool visible) { mnuConfigOpModes->setVisible(visible); }
+void frmZelvane::mainSettingsLoaded() { m_mainSettingsLoaded = true; }
 void frmZelvane::setNetDecimationFactor(int n) { Net::NetDecimationFactor = n; }
 
 // A timer runs while it is enabled and its interval is not 0.
@@ -205,7 +207,7 @@ void frmZelvane::loadATCModeSettings() { ApplicationMode::LoadATCModeSettings();
 
 QRect frmZelvane::workAreaTwips() const
 {
-    const QRect a = workAreaPixels();
+    const QRect a = platform::workArea();
     const auto twips = [](int pixels) { return int(platform::pixelsToTwips(pixels)); };
     return QRect(twips(a.left()), twips(a.top()), twips(a.width()), twips(a.height()));
 }

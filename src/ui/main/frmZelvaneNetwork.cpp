@@ -22,6 +22,7 @@
 #include "ui/main/frmShowTaskbarBut.h"
 #include "ui/main/frmZelvaneInternal.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QHash>
@@ -89,9 +90,18 @@ public:
         add("lblAvg", w.lblAvg);
         add("RXf", w.RXf, [&w] { w.RXf_Change(); });
         add("lblVoltage", w.lblVoltage);
-        // The lists a master can lock against the operator.
-        for (QComboBox *box : {w.cboAntType, w.cboAntBand, w.cboOpMode, w.TuneIncCombo, w.AttCombo, w.RadioOpMode})
-            box->installEventFilter(this);
+        // Any listed control a master can lock against the operator, and a
+        // list's own list, which takes the operator's pick in a window of
+        // its own.
+        for (const Entry &e : std::as_const(m_controls)) {
+            e.control->installEventFilter(this);
+            if (auto *box = qobject_cast<QComboBox *>(e.control)) {
+                for (QWidget *list : {static_cast<QWidget *>(box->view()), box->view()->viewport()}) {
+                    list->installEventFilter(this);
+                    m_listOwner.insert(list, box);
+                }
+            }
+        }
     }
 
     bool isLocked(const QWidget *control) const { return m_locked.contains(control); }
@@ -275,29 +285,40 @@ public:
     }
     void setLocked(const QString &name, int item, bool locked) override
     {
-        if (QWidget *w = control(name, item)) {
-            if (locked)
-                m_locked.insert(w);
-            else
-                m_locked.remove(w);
+        QWidget *w = control(name, item);
+        if (!w)
+            return;
+        if (!locked) {
+            m_locked.remove(w);
+            return;
         }
+        m_locked.insert(w);
+        // A list the operator has open when the lock comes closes without a
+        // pick.
+        if (auto *box = qobject_cast<QComboBox *>(w); box && box->view()->isVisible())
+            box->hidePopup();
     }
     void redrawReceiverLight() override { Utilities::DrawRXStatusLight(m_w.RXStatusLight->fillColor()); }
 
 protected:
-    // A locked control takes no input from the operator; its Enabled is
-    // the master's to set apart.
+    // A locked control takes no input from the operator, whatever its kind,
+    // and a locked list no pick from its list; its Enabled is the master's
+    // to set apart.
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_locked.contains(static_cast<QWidget *>(watched))) {
+        const QWidget *control = m_listOwner.value(watched, static_cast<QWidget *>(watched));
+        if (m_locked.contains(control)) {
             switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
             case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
             case QEvent::Wheel:
+            case QEvent::ShortcutOverride: // a list takes Enter this way
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::ContextMenu:
+            case QEvent::Shortcut:
                 return true;
             default:
                 break;
@@ -327,6 +348,8 @@ private:
     frmZelvane &m_w;
     QHash<QString, Entry> m_controls;
     QSet<const QWidget *> m_locked;
+    // A list's own list, and its viewport, to the list.
+    QHash<const QObject *, QWidget *> m_listOwner;
 };
 
 void frmZelvane::buildNetworkLink()

@@ -14,6 +14,7 @@
 #include "platform/HeldWindows.h"
 #include "platform/ProgramExit.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
@@ -36,8 +37,7 @@ using namespace zelvane;
 void frmZelvane::parkBeyondWorkArea()
 {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    const QRect area = workAreaPixels();
-    move(area.left() + area.width(), y());
+    platform::parkBeyondWorkArea(this);
     AlwaysOnTopModule::SetAlwaysOnTop(this, false);
     if (frmStreamEncoder *encoder = frmStreamEncoder::Loaded())
         encoder->hide();
@@ -80,13 +80,18 @@ void frmZelvane::butServiceModeShow_Click()
     if (AppMode != 2)
         return;
     showNormal();
-    const QRect area = workAreaPixels();
+    const QRect area = platform::workArea();
     move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
+    // Brought back whole: a window grown taller while parked (the station
+    // list) may reach below the work area at the top it had.
+    platform::fitIntoWorkArea(this);
 }
 
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
 {
     using Utilities::FormatDot;
+    if (!m_mainSettingsLoaded)
+        return {};
     // An empty list has no entry selected; its first entry is what the next
     // start selects then.
     const auto index = [](const QComboBox *box) { return QString::number(qMax(0, box->currentIndex())); };
@@ -132,6 +137,9 @@ void frmZelvane::Form_Unload(int Cancel)
     });
     IsClosing = true;
     m_blnRunning = false;
+    // The bearings stop while the program closes: that is no silence of the
+    // processor to report.
+    tmrCheckDataRate->stop();
 
     step(2, [&] {
         // Let what is under way finish: 5 s, or once more than 1 s has

@@ -11,6 +11,7 @@
 #include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
@@ -135,7 +136,7 @@ void frmZelvane::Form_Load()
 
     // 6. Centred on the work area unless placed from the settings.
     if (readingMainSettings([] { return mainIni("CenterOnScreen"); }) != QLatin1String("0")) {
-        const QRect area = workAreaPixels();
+        const QRect area = platform::workArea();
         const QSize frame = frameGeometry().size();
         int left = x();
         if (AppMode != 2)
@@ -157,8 +158,10 @@ void frmZelvane::Form_Load()
     modUtility::Wait(0.5);
 
     // 11. Timers.
-    if (!DemoMode)
+    if (!DemoMode) {
         tmrCheckStatus->start();
+        tmrCheckDataRate->start();
+    }
     tmrCheckQueue->start();
     if (DemoMode) {
         tmrDemoUDP->start();

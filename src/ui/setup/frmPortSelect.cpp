@@ -22,6 +22,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -225,11 +226,15 @@ bool frmPortSelect::moveProcessor()
     }
 
     // The windows as the start-up leaves them for the outcome: the simulated
-    // display and its timers in demo mode, else the status timer.
-    if (DemoMode)
+    // display and its timers in demo mode, else the status timer and the
+    // data-rate watch.
+    if (DemoMode) {
         m_main.StartDemoMode();
-    else if (!m_main.tmrCheckStatus->isActive())
-        m_main.tmrCheckStatus->start();
+    } else {
+        for (QTimer *t : {m_main.tmrCheckStatus, m_main.tmrCheckDataRate})
+            if (!t->isActive())
+                t->start();
+    }
     return true;
 }
 

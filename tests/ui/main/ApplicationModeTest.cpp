@@ -438,6 +438,9 @@ TEST_F(ApplicationModeTest, AtcActionsReachTheMainWindowUnlessTheProgramMovesThe
     EXPECT_EQ(w.SQLSlider->value(), 9);
     atc.optTrackHold.value(1)->setChecked(true);
     EXPECT_TRUE(w.optTrackHold.value(1)->isChecked());
+    const int meter = w.optMeterType.value(0)->isChecked() ? 1 : 0;
+    atc.optMeterType.value(meter)->setChecked(true);
+    EXPECT_TRUE(w.optMeterType.value(meter)->isChecked());
 
     SuppressCtlEvents = true;
     atc.VolSlider->setValue(11);

@@ -14,6 +14,7 @@
 #include "receiver/RXControl.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
+#include "support/TimerDriver.h"
 #include "dflink/OpModeData.h"
 #include "ui/main/CodeChanges.h"
 #include "ui/main/frmATC_Zelvane.h"
@@ -458,9 +459,11 @@ TEST_F(CommandPathTest, DfOffLeavesNoBearingOnEitherWindowUntilDfOn)
     ASSERT_TRUE(w.m_clsBrgDisplay->DFOff());
     // More lines than one display period still come from the processor.
     sim.setBearing(200.0, 600.0);
-    const int before = w.m_clsBrgDisplay->MsgCount();
+    int lines = 0;
+    QObject counter;
+    QObject::connect(&frmDFComm::instance(), &frmDFComm::RcvdBearingMsg, &counter, [&lines] { ++lines; });
     sim.emitBearingLines(40);
-    ASSERT_TRUE(pumpUntil([&] { return w.m_clsBrgDisplay->MsgCount() >= before + 40; }));
+    ASSERT_TRUE(pumpUntil([&] { return lines >= 40; }));
     for (const BearingReadout &r : readouts) {
         EXPECT_EQ(r.bearing->text(), QString()) << r.window;
         EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
@@ -508,6 +511,60 @@ TEST_F(CommandPathTest, ResumedAfterTheSignalWentShowsNoBearing)
     }
     EXPECT_EQ(w.lblVoltage->text(), QString());
     EXPECT_EQ(w.atc()->lblVoltage->text(), QString());
+}
+
+// The data-rate watch has a timer of its own: while the processor sends its
+// 50 lines a second both windows show a live bearing, and "No Signal"
+// follows the last line within a second, long before the next status read.
+TEST_F(CommandPathTest, NoSignalWithinASecondOfTheLastLine)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    TimerDriver timers(clock);
+    timers.add(w.tmrCheckDataRate, [&] { w.tmrCheckDataRate_Timer(); });
+    timers.add(w.tmrCheckStatus, [&] { w.tmrCheckStatus_Timer(); });
+    const QByteArray line = dfsim::DfSimulator::BearingLine(123, 600).toLatin1() + "\r";
+    for (int i = 0; i < 150; ++i) { // 3 s
+        frmDFComm::instance().ReceiveBytes(line);
+        timers.run(20);
+        for (const BearingReadout &r : readouts)
+            ASSERT_NE(r.gauge->caption(), QStringLiteral("No Signal")) << r.window << " after " << i << " lines";
+    }
+    for (const BearingReadout &r : readouts)
+        ASSERT_FALSE(r.bearing->text().isEmpty()) << r.window;
+
+    const qint64 lastLine = clock.monotonicMs();
+    ASSERT_TRUE(timers.runUntil([&] { return w.anggBrgDisplay->caption() == QLatin1String("No Signal"); }, 2000));
+    EXPECT_LE(clock.monotonicMs() - lastLine, 1000);
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.gauge->caption(), QStringLiteral("No Signal")) << r.window;
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QString()) << r.window;
+        EXPECT_EQ(r.gauge->magnitude(), 0.0) << r.window;
+    }
+}
+
+// The processor's cable pulled: both windows say "No Signal" and the status
+// line names the port error as soon as the link closes the dead port.
+TEST_F(CommandPathTest, ALostProcessorPortSaysSoAtOnce)
+{
+    frmZelvane &w = running();
+    const auto readouts = bearingReadouts(w);
+    sim.setBearing(123.0, 600.0);
+    ASSERT_TRUE(pumpUntil([&] {
+        sim.emitBearingLines(1);
+        return !w.lblBearing->text().isEmpty() && w.anggBrgDisplay->caption().isEmpty();
+    }));
+    const qint64 before = clock.monotonicMs();
+    sim.vanish();
+    ASSERT_TRUE(pumpUntil([] { return !frmDFComm::instance().PortOpen(); }));
+    EXPECT_LT(clock.monotonicMs() - before, 250) << "no data-rate check could tell it yet";
+    for (const BearingReadout &r : readouts) {
+        EXPECT_EQ(r.gauge->caption(), QStringLiteral("No Signal")) << r.window;
+        EXPECT_EQ(r.bearing->text(), QString()) << r.window;
+    }
+    for (QLabel *status : {static_cast<QLabel *>(w.StatusDisp), static_cast<QLabel *>(w.atc()->StatusDisp)})
+        EXPECT_TRUE(status->text().endsWith(QLatin1String("> COM port error."))) << status->text().toStdString();
 }
 
 // Averaging: 1..4 tenths change nothing, 0 switches it off; the offset label

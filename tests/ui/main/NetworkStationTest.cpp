@@ -9,22 +9,30 @@
 #include "platform/ClickableLabel.h"
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
+#include "support/FakeAudioSystem.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 #include "ui/main/ApplicationMode.h"
+#include "ui/main/frmLogger.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 #include <QThread>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 namespace {
 
@@ -113,29 +121,17 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
     frmZelvane &w = station();
     IPremoteSlave::Host *host = link().host();
     ASSERT_NE(host, nullptr);
-    const auto ofKind = [](const QWidget *c, int type) {
-        switch (type) {
-        case IPremoteSlave::ComboBox:
-            return qobject_cast<const QComboBox *>(c) != nullptr;
-        case IPremoteSlave::OptionButton:
-            return qobject_cast<const QRadioButton *>(c) != nullptr;
-        case IPremoteSlave::CommandButton:
-            return qobject_cast<const QPushButton *>(c) != nullptr;
-        case IPremoteSlave::CheckBox:
-            return qobject_cast<const QCheckBox *>(c) != nullptr;
-        case IPremoteSlave::Label:
-            return qobject_cast<const QLabel *>(c) != nullptr;
-        case IPremoteSlave::Slider:
-            return qobject_cast<const QSlider *>(c) != nullptr;
-        case IPremoteSlave::ScrollBar:
-            return qobject_cast<const QScrollBar *>(c) != nullptr;
-        case IPremoteSlave::PictureBox:
-            return qobject_cast<const platform::StatusLight *>(c) != nullptr;
-        case IPremoteSlave::Gauge:
-            return qobject_cast<const platform::AngularGauge *>(c) != nullptr;
-        default:
-            return false;
-        }
+    // The kind of control each listed type stands for.
+    const QMap<int, const QMetaObject *> kinds = {
+        {IPremoteSlave::ComboBox, &QComboBox::staticMetaObject},
+        {IPremoteSlave::OptionButton, &QRadioButton::staticMetaObject},
+        {IPremoteSlave::CommandButton, &QPushButton::staticMetaObject},
+        {IPremoteSlave::CheckBox, &QCheckBox::staticMetaObject},
+        {IPremoteSlave::Label, &QLabel::staticMetaObject},
+        {IPremoteSlave::Slider, &QSlider::staticMetaObject},
+        {IPremoteSlave::ScrollBar, &QScrollBar::staticMetaObject},
+        {IPremoteSlave::PictureBox, &platform::StatusLight::staticMetaObject},
+        {IPremoteSlave::Gauge, &platform::AngularGauge::staticMetaObject},
     };
     int rows = 0;
     for (const IPremoteSlave::ControlRow &r : link().ControlsList) {
@@ -150,7 +146,8 @@ TEST_F(NetworkStation, EveryListedControlFindsItsWidget)
         });
         ASSERT_EQ(named.size(), 1);
         QWidget *control = named.first();
-        EXPECT_TRUE(ofKind(control, r.CtrlType)) << control->metaObject()->className();
+        const QMetaObject *kind = kinds.value(r.CtrlType);
+        EXPECT_TRUE(kind && kind->cast(control)) << control->metaObject()->className();
         EXPECT_TRUE(host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType).exists);
         host->setLocked(r.CtrlName, r.CtrlItem, true);
         EXPECT_TRUE(w.remotelyLocked(control));
@@ -222,6 +219,130 @@ TEST_F(NetworkStation, MasterSelectsAReceiverList)
     fromMaster(ctrl("AttCombo", -1, ",\"ListIndex\":" + QByteArray::number(w.AttCombo->count())));
     EXPECT_EQ(w.AttCombo->currentIndex(), target);
     EXPECT_EQ(queued().size(), 2);
+}
+
+// Picks the item of the list's popup as the operator does: by the mouse, or
+// by moving to it and pressing Enter.
+void pickFromList(QComboBox *box, int row, bool byKey)
+{
+    QAbstractItemView *view = box->view();
+    const QModelIndex item = view->model()->index(row, box->modelColumn());
+    view->setCurrentIndex(item);
+    if (byKey)
+        QTest::keyClick(view, Qt::Key_Return);
+    else
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(item).center());
+}
+
+// A master's lock holds against the operator: a list open when the lock
+// comes closes, and a locked list takes no pick from its list (the DF
+// operating mode and the receiver's attenuator alike); a locked control of
+// another kind under the padlock, the video gain scroll bar or the antenna
+// check button, takes no press, key or wheel. Nothing changes, so nothing is
+// reported; the master's own writes still go through.
+TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
+{
+    frmZelvane &w = station();
+    pair();
+    for (QComboBox *box : {w.cboOpMode, w.AttCombo}) {
+        const std::string name = box->objectName().toStdString();
+        ASSERT_GE(box->count(), 2) << name;
+        const int before = box->currentIndex();
+        const int other = before == 1 ? 0 : 1;
+        const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), box->objectName(), -1);
+        const long cached = link().ListIndexCache[size_t(row)];
+        sim.clearCommands();
+        box->showPopup();
+        ASSERT_TRUE(box->view()->isVisible()) << name;
+        fromMaster(ctrl(box->objectName().toLatin1().constData(), -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+        EXPECT_FALSE(box->view()->isVisible()) << name << ": the lock closes the open list";
+        for (const bool byKey : {false, true}) {
+            // (Even a list that showed itself again takes no pick.)
+            box->showPopup();
+            pickFromList(box, other, byKey);
+            EXPECT_EQ(box->currentIndex(), before) << name << (byKey ? " by key" : " by mouse");
+            box->hidePopup();
+        }
+        EXPECT_EQ(link().ListIndexCache[size_t(row)], cached) << name;
+        settle();
+        EXPECT_TRUE(sim.commands().isEmpty()) << name << ": " << sim.commands().join(' ').toStdString();
+        // The master's own pick goes through.
+        fromMaster(ctrl(box->objectName().toLatin1().constData(), -1, ",\"ListIndex\":" + QByteArray::number(other)));
+        EXPECT_EQ(box->currentIndex(), other) << name;
+    }
+
+    // The video gain scroll bar under its padlock.
+    fromMaster(ctrl("hsbVidGain", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    const int gain = w.hsbVidGain->value();
+    const int gainRow = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("hsbVidGain"), -1);
+    link().UpdateControlsDB_SLAVE(0);
+    const QString stored = link().ControlsDB[size_t(gainRow)].Value;
+    sim.clearCommands();
+    QTest::mouseClick(w.hsbVidGain, Qt::LeftButton, {}, QPoint(w.hsbVidGain->width() - 24, w.hsbVidGain->height() / 2));
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "pressed";
+    w.hsbVidGain->setFocus();
+    QTest::keyClick(w.hsbVidGain, Qt::Key_End);
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "key";
+    QWheelEvent wheel(QPointF(5, 5), w.hsbVidGain->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w.hsbVidGain, &wheel);
+    EXPECT_EQ(w.hsbVidGain->value(), gain) << "wheel";
+    link().UpdateControlsDB_SLAVE(1);
+    EXPECT_EQ(link().ControlsDB[size_t(gainRow)].Value, stored);
+    settle();
+    EXPECT_FALSE(sim.commands().join(' ').contains(QStringLiteral("GAIN="))) << sim.commands().join(' ').toStdString();
+
+    // The antenna check button in the antenna frame.
+    fromMaster(ctrl("cmdAntChk", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    int presses = 0;
+    QObject::connect(w.cmdAntChk, &QPushButton::clicked, [&] { ++presses; });
+    QTest::mouseClick(w.cmdAntChk, Qt::LeftButton);
+    w.cmdAntChk->setFocus();
+    QTest::keyClick(w.cmdAntChk, Qt::Key_Space);
+    EXPECT_EQ(presses, 0);
+}
+
+// A plain letter works as an access key anywhere in the window, but not on a
+// locked control: the video gain's "&Lo" (shown by the master) under its
+// padlock, DF on/off and the status request stay as the master holds them,
+// and nothing reaches the processor. Unlocked, the same letter presses the
+// control.
+TEST_F(NetworkStation, LockedControlsTakeNoAccessKey)
+{
+    frmZelvane &w = station();
+    pair();
+    const struct {
+        const char *name;
+        QAbstractButton *control;
+        Qt::Key letter;
+    } locked[] = {{"VideoGain", w.VideoGain, Qt::Key_L}, {"cmdDFMode", w.cmdDFMode, Qt::Key_E}, {"cmdGetStatus", w.cmdGetStatus, Qt::Key_S}};
+    // Typed where the window parks the focus (the letter is taken only where
+    // the focus is, and an option pressed keeps it).
+    const auto type = [&](Qt::Key letter) {
+        w.RXStatusLight->setFocus();
+        QTest::keyClick(w.RXStatusLight, letter);
+    };
+    for (const auto &c : locked) {
+        SCOPED_TRACE(c.name);
+        int presses = 0;
+        const QMetaObject::Connection counted = QObject::connect(c.control, &QAbstractButton::clicked, [&] { ++presses; });
+        fromMaster(ctrl(c.name, -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true,\"Visible\":true"));
+        ASSERT_TRUE(c.control->isVisible());
+        ASSERT_TRUE(w.remotelyLocked(c.control));
+        settle();
+        sim.clearCommands();
+        type(c.letter);
+        settle();
+        EXPECT_EQ(presses, 0);
+        EXPECT_TRUE(sim.commands().isEmpty()) << sim.commands().join(' ').toStdString();
+
+        fromMaster(ctrl(c.name, -1, ",\"LockedByMaster\":false"));
+        ASSERT_FALSE(w.remotelyLocked(c.control));
+        type(c.letter);
+        EXPECT_EQ(presses, 1);
+        ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+        QObject::disconnect(counted);
+    }
 }
 
 TEST_F(NetworkStation, MasterPressesButtonsAndSetsOptions)
@@ -313,6 +434,39 @@ TEST_F(NetworkStation, MasterMessageBoxDoesNotBlock)
     EXPECT_EQ(boxes.calls[0].prompt, QStringLiteral("Stand by"));
     EXPECT_EQ(boxes.calls[0].flags, 64);
     EXPECT_EQ(boxes.calls[0].title, QStringLiteral("Master"));
+}
+
+// Every window the station shows lies wholly in the work area, whatever
+// placed it: the logger shown at start-up below the parked main window, and
+// the Streaming Monitor where a window manager put it partly below the
+// screen's edge. The main window stays parked.
+TEST_F(NetworkStation, WindowsItShowsLieInTheWorkArea)
+{
+    FakeAudioSystem audio;
+    writeFile(QStringLiteral("Logger.ini"), "LoggerFeaturesEnabled=1\r\nLoggerVisibleAtStartup=1\r\n");
+    frmZelvane &w = station();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_GE(w.x(), area.left() + area.width()) << "parked";
+    ASSERT_NE(w.logger(), nullptr);
+    EXPECT_TRUE(w.logger()->isVisible());
+    EXPECT_TRUE(area.contains(w.logger()->frameGeometry())) << text(w.logger()->frameGeometry());
+
+    frmStreamEncoder &monitor = frmStreamEncoder::Instance();
+    const auto shownInTheWorkArea = [&] {
+        w.mnuStreamingMonitor->trigger();
+        ASSERT_TRUE(monitor.isVisible());
+        EXPECT_TRUE(area.contains(monitor.frameGeometry())) << text(monitor.frameGeometry()) << " in " << text(area);
+    };
+    shownInTheWorkArea();
+    // Hidden where a window manager put it, 15 pixels below the edge.
+    monitor.move(area.left() + 40, area.bottom() + 16 - monitor.frameGeometry().height());
+    ASSERT_FALSE(area.contains(monitor.frameGeometry()));
+    monitor.close(); // its close box hides it
+    shownInTheWorkArea();
+    EXPECT_GE(w.x(), area.left() + area.width()) << "still parked";
 }
 
 // On a display where windows can be listed: no master workstation window,

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -140,6 +141,66 @@ TEST(ProgramProcess, TerminationSignalRunsTheShutdownAndSavesThePresets)
     EXPECT_EQ(sim.commands(), QStringList());
     EXPECT_EQ(p.messageBoxes(), QStringList());
 }
+
+// Every settings file of the program's folder, by name.
+QMap<QString, QByteArray> settingsFiles(const ProgramProcess &p)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(p.folder()).entryList({"*.ini", "*.INI", "*.bak", "*.txt"}, QDir::Files))
+        files[name] = p.readFile(name);
+    return files;
+}
+
+// A stop request while the start-up still waits for a DF processor that
+// does not answer (one switched off when the station is shut down): the
+// program ends, and as it loaded no settings yet it saves none. The receiver
+// presets it never read must not overwrite those in the settings files.
+struct CloseDuringStartUpCase {
+    const char *name;
+    int signalNumber;
+    int modelQueries; // sent before the request comes
+};
+
+void PrintTo(const CloseDuringStartUpCase &c, std::ostream *os) { *os << c.name; }
+
+class CloseDuringStartUpTest : public ::testing::TestWithParam<CloseDuringStartUpCase> {};
+
+TEST_P(CloseDuringStartUpTest, LeavesEverySettingsFileAsItWas)
+{
+    const CloseDuringStartUpCase &c = GetParam();
+    dfsim::DfSimulator sim;
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    p.setMainSetting(QStringLiteral("RXFrequency"), QStringLiteral("0433.9200000"));
+    p.setMainSetting(QStringLiteral("VFOMode"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("SQLPreset"), QStringLiteral("040"));
+    const QMap<QString, QByteArray> before = settingsFiles(p);
+    ASSERT_TRUE(before.contains(QStringLiteral("Tarvix2.ini")));
+
+    p.start();
+    ASSERT_TRUE(p.pumpUntil([&] { return sim.commands().count(QStringLiteral("MODEL")) >= c.modelQueries; }, 60000));
+    p.sendSignal(c.signalNumber);
+    ASSERT_TRUE(p.waitForExit(60000)) << "the program did not end";
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    const QMap<QString, QByteArray> after = settingsFiles(p);
+    EXPECT_EQ(after.keys(), before.keys());
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    EXPECT_EQ(QDir(p.folder()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+    EXPECT_EQ(ProgramProcess::serialLockFiles(sim.slavePath()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, CloseDuringStartUpTest,
+    ::testing::Values(CloseDuringStartUpCase{"TerminateWhileTheModelQueryWaits", SIGTERM, 1},
+                      CloseDuringStartUpCase{"HangUpAtTheLastModelQuery", SIGHUP, 3},
+                      CloseDuringStartUpCase{"InterruptAtTheLastModelQuery", SIGINT, 3}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // With receiver control on: the receiver gets its start, and the stop
 // request switches it off and saves the presets.

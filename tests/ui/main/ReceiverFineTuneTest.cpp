@@ -27,10 +27,7 @@ protected:
     // of bank 0 (channel operation) or on the frequency.
     void presets(bool channel, const QByteArray &frequency)
     {
-        QByteArray ini = readFile(QStringLiteral("Receiver.ini"));
-        ini.replace("RX0VYRFTOn=0", "RX0VYRFTOn=1");
-        writeFile(QStringLiteral("Receiver.ini"), ini);
-        writeFile(QStringLiteral("Receiver.bak"), ini);
+        withDfFineTune();
         useReceiver(Ascii);
         setMainSetting("TuneIncPreset", "6");
         setMainSetting("MemBankinUse", "0");
@@ -39,35 +36,12 @@ protected:
         setMainSetting("VFOMode", channel ? "0" : "1");
     }
 
-    // A channel of bank 0 in its file and shadow, before the start.
-    void storeChannel(const char *number, const QByteArray &text)
-    {
-        for (const char *f : {"Mem_Bank0.ini", "Mem_Bank0.bak"}) {
-            QList<QByteArray> lines = readFile(QLatin1String(f)).split('\n');
-            for (QByteArray &line : lines)
-                if (line.startsWith(QByteArray(number) + '='))
-                    line = QByteArray(number) + '=' + text + '\r';
-            writeFile(QLatin1String(f), lines.join('\n'));
-        }
-    }
-
     // Started and settled, the queue timer's follow-up held.
     frmZelvane &tuned()
     {
         frmZelvane &w = running();
         w.tmrCheckQueue->stop();
         return w;
-    }
-
-    // The fine-tune commands the DF processor got since the last call.
-    QStringList fineTunes()
-    {
-        QStringList ft;
-        for (const QString &c : sim.commands())
-            if (c.startsWith(QLatin1String("FT=")))
-                ft << c;
-        sim.clearCommands();
-        return ft;
     }
 
     // After the read-back: nothing is left for the periodic follow-up to
@@ -80,6 +54,16 @@ protected:
         EXPECT_EQ(w.RXFreq->text(), shown);
         EXPECT_EQ(w.atc()->RXFreq->text(), shown);
     }
+
+    // The receiver got `sent` and the DF processor `fineTune`, and then
+    // they settled on the frequency `shown`.
+    void tunedTo(frmZelvane &w, const Frames &sent, const QStringList &fineTune, const QString &shown)
+    {
+        ASSERT_TRUE(idle(w));
+        EXPECT_EQ(frames(), sent);
+        EXPECT_EQ(fineTunes(), fineTune);
+        settledOn(w, shown);
+    }
 };
 
 // 145.5375 goes to the receiver as 145.54 and to the DF processor as -2.5 kHz.
@@ -91,10 +75,7 @@ TEST_F(ReceiverFineTune, ATypedFrequency)
     w.RXFreq_MouseDown();
     w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
     w.vfoFreqSelect().OK->click();
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145540000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
-    settledOn(w, QStringLiteral("145.5375"));
+    tunedTo(w, Frames{"RF0145540000", "RF"}, QStringList{"FT=0075"}, QStringLiteral("145.5375"));
     EXPECT_NEAR(CurF, 145.5375, 1e-9);
 }
 
@@ -130,7 +111,7 @@ TEST_F(ReceiverFineTune, ATypedFrequencyWithTheReceiverBehindTheProcessor)
 TEST_F(ReceiverFineTune, AChannelRecalledAtTheStart)
 {
     presets(true, "0433.9200000");
-    storeChannel("001", "0145.5125000");
+    setKey("Mem_Bank0", "001", "0145.5125000");
     frmZelvane &w = start();
     w.tmrCheckQueue->stop();
     ASSERT_TRUE(idle(w));
@@ -148,16 +129,10 @@ TEST_F(ReceiverFineTune, ChannelUpAndDown)
     frmZelvane &w = tuned();
     MemBank()[0].Channel[2] = QStringLiteral("0145.5125000");
     QTest::mouseClick(w.ChUp, Qt::LeftButton);
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
-    settledOn(w, QStringLiteral("145.5125"));
+    tunedTo(w, Frames{"RF0145510000", "RF"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
 
     QTest::mouseClick(w.ChDown, Qt::LeftButton); // 145.5: no offset
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145500000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0100"});
-    settledOn(w, QStringLiteral("145.5000"));
+    tunedTo(w, Frames{"RF0145500000", "RF"}, QStringList{"FT=0100"}, QStringLiteral("145.5000"));
 }
 
 // To channel operation the channel is recalled; back to the frequency, the
@@ -165,24 +140,20 @@ TEST_F(ReceiverFineTune, ChannelUpAndDown)
 TEST_F(ReceiverFineTune, TheSwitchBetweenFrequencyAndChannel)
 {
     presets(false, "0433.9200000");
-    storeChannel("001", "0145.5125000");
+    setKey("Mem_Bank0", "001", "0145.5125000");
     frmZelvane &w = tuned();
     w.VFOEnabled.value(1)->click();
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
-    settledOn(w, QStringLiteral("145.5125"));
+    tunedTo(w, Frames{"RF0145510000", "RF"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
 
     w.VFOEnabled.value(0)->click();
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
-    settledOn(w, QStringLiteral("145.5125"));
+    tunedTo(w, Frames{"RF0145510000", "RF"}, QStringList(), QStringLiteral("145.5125"));
 }
 
 // Channel 004 of the shipped bank, 446.00625, beyond the 100 Hz that the
 // fine tune reaches: the receiver gets 446.01, the DF processor -3.7 kHz,
 // and the display shows the channel to 100 Hz, as it did before the
-// read-back.
+// read-back. As near as the station comes to the channel: it is not sent
+// again.
 TEST_F(ReceiverFineTune, AChannelChosenByNumber)
 {
     presets(true, "0433.9200000");
@@ -190,10 +161,7 @@ TEST_F(ReceiverFineTune, AChannelChosenByNumber)
     w.MemCh_MouseDown();
     w.memChSelect().NewSelection->setText(QStringLiteral("4"));
     w.memChSelect().OK->click();
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames().mid(0, 2), (Frames{"RF0446010000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0063"});
-    settledOn(w, QStringLiteral("446.0063"));
+    tunedTo(w, Frames{"RF0446010000", "RF"}, QStringList{"FT=0063"}, QStringLiteral("446.0063"));
 }
 
 TEST_F(ReceiverFineTune, TheAtcWindowsChannelButtons)
@@ -203,10 +171,31 @@ TEST_F(ReceiverFineTune, TheAtcWindowsChannelButtons)
     MemBank()[0].Channel[2] = QStringLiteral("0145.5125000");
     w.atc()->ChButton_MouseDown(3);
     w.atc()->ChButton_MouseUp(3);
+    tunedTo(w, Frames{"RF0145510000", "RF"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
+}
+
+// In channel operation a typed frequency is shown but not sent; the next
+// read-back finds the receiver still on the channel and sends the channel
+// again (status 12) with its fine tune, so the station comes back to the
+// channel instead of staying between the two and sending the channel again
+// at every read-back.
+TEST_F(ReceiverFineTune, TheChannelSentAgainAfterAReadBack)
+{
+    presets(true, "0433.9200000");
+    setKey("Mem_Bank0", "001", "0145.5125000");
+    frmZelvane &w = tuned();
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+    w.vfoFreqSelect().OK->click();
     ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145510000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0125"});
-    settledOn(w, QStringLiteral("145.5125"));
+    EXPECT_EQ(frames(), Frames());
+    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
+
+    w.rxControl().FreqCmd(0, false); // a poll's read-back
+    tunedTo(w, Frames{"RF", "RF0145510000"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
+    EXPECT_EQ(w.StatusDisp->text().mid(8), QStringLiteral("> Err setting mem. ch. to radio."));
+    w.rxControl().FreqCmd(0, false); // and the next: where the channel is
+    tunedTo(w, Frames{"RF"}, QStringList(), QStringLiteral("145.5125"));
 }
 
 // A network station whose master is paired: the master writes the Hz
@@ -249,10 +238,7 @@ TEST_F(MastersFrequency, TunesTheDfProcessorToo)
     IPremoteSlave::link().Process_Slave_R_String(
         QStringLiteral("{\"Rev\":2,\"FromID\":1,\"ToID\":[7],\"Cmd\":\"CTRL\",\"Form\":\"frmZelvane\",\"CtrlName\":\"RXf\",\"CtrlItem\":-1,"
                        "\"SyncToMaster\":true,\"Caption\":\"145537500\"}"));
-    ASSERT_TRUE(idle(w));
-    EXPECT_EQ(frames(), (Frames{"RF0145540000", "RF"}));
-    EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
-    settledOn(w, QStringLiteral("145.5375"));
+    tunedTo(w, Frames{"RF0145540000", "RF"}, QStringList{"FT=0075"}, QStringLiteral("145.5375"));
 }
 
 } // namespace

@@ -34,17 +34,24 @@ protected:
         receiver.reset();
     }
 
-    // A key of the main settings file and its shadow.
-    void setMainSetting(const char *key, const QByteArray &value)
+    // A key of a settings file and of its shadow ("Mem_Bank0": Mem_Bank0.ini
+    // and Mem_Bank0.bak), before the start.
+    void setKey(const char *file, const char *key, const QByteArray &value)
     {
-        for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"}) {
-            QList<QByteArray> lines = readFile(QLatin1String(f)).split('\n');
+        for (const char *ending : {".ini", ".bak"}) {
+            const QString name = QLatin1String(file) + QLatin1String(ending);
+            QList<QByteArray> lines = readFile(name).split('\n');
             for (QByteArray &line : lines)
                 if (line.startsWith(QByteArray(key) + '='))
                     line = QByteArray(key) + '=' + value + '\r';
-            writeFile(QLatin1String(f), lines.join('\n'));
+            writeFile(name, lines.join('\n'));
         }
     }
+    // A key of the main settings file and its shadow.
+    void setMainSetting(const char *key, const QByteArray &value) { setKey("Tarvix2", key, value); }
+    // The ASCII receiver tuned on the 10 kHz grid, the DF processor taking
+    // the rest as its fine tune.
+    void withDfFineTune() { setKey("Receiver", "RX0VYRFTOn", "1"); }
 
     // Started, every preset answered, and the mode coupling left to the
     // test (its timer runs in real time).
@@ -71,6 +78,17 @@ protected:
             out << (device().definition().delimiter == "\r\n" ? QString::fromLatin1(got[i].bytes) : QString::fromLatin1(got[i].bytes.toHex().toUpper()));
         m_seen = got.size();
         return out;
+    }
+
+    // The fine-tune commands the DF processor got since the last call.
+    QStringList fineTunes()
+    {
+        QStringList ft;
+        for (const QString &c : sim.commands())
+            if (c.startsWith(QLatin1String("FT=")))
+                ft << c;
+        sim.clearCommands();
+        return ft;
     }
 
     // At least n frames arrive that frames() has not given yet.

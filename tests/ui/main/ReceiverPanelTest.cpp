@@ -374,24 +374,13 @@ TEST_F(Channels, AnotherBankRecallsTheSameNumberThere)
 
 TEST_F(ReceiverPanel, TheDfFineTuneFollowsTheReceiverFrequency)
 {
-    QByteArray ini = readFile(QStringLiteral("Receiver.ini"));
-    ini.replace("RX0VYRFTOn=0", "RX0VYRFTOn=1");
-    writeFile(QStringLiteral("Receiver.ini"), ini);
-    writeFile(QStringLiteral("Receiver.bak"), ini);
+    withDfFineTune();
     presets(Ascii, false);
     setMainSetting("RXFrequency", "0145.5000000");
     setMainSetting("TuneIncPreset", "2"); // 1 kHz
     frmZelvane &w = running();
     w.tmrCheckQueue->stop();
 
-    const auto fineTunes = [&] {
-        QStringList ft;
-        for (const QString &c : sim.commands())
-            if (c.startsWith(QLatin1String("FT=")))
-                ft << c;
-        sim.clearCommands();
-        return ft;
-    };
     // Each step within the receiver's 10 kHz goes to the DF processor at
     // once; the receiver is only asked where it is.
     click(w.VFOUp); // 145.501

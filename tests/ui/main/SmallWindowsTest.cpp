@@ -6,6 +6,7 @@
 #include "platform/KeyState.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/RegistryStore.h"
+#include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
 #include "rxsim/RxSimulator.h"
 #include "settings/modUtility.h"
@@ -414,7 +415,7 @@ TEST_F(TaskbarWindowTest, ActivationBringsTheParkedMainWindowBack)
 {
     frmZelvane &w = makeWindow();
     AppMode = 2;
-    const QRect area = zelvane::workAreaPixels();
+    const QRect area = platform::workArea();
     const int parked = area.left() + area.width();
     w.show();
 
@@ -431,7 +432,13 @@ TEST_F(TaskbarWindowTest, ActivationBringsTheParkedMainWindowBack)
     w.move(parked, 50);
     t.activateWindow();
     ASSERT_TRUE(pumpUntil([&] { return t.isActiveWindow(); }));
-    EXPECT_NEAR(w.x() + w.frameGeometry().width() / 2, area.left() + area.width() / 2, 2); // centred again
+    // Centred again; a window wider than the work area keeps its left edge
+    // (and its menus) in it.
+    if (w.frameGeometry().width() <= area.width()) {
+        EXPECT_NEAR(w.x() + w.frameGeometry().width() / 2, area.left() + area.width() / 2, 2);
+    } else {
+        EXPECT_EQ(w.x(), area.left());
+    }
 
     frmShowTaskbarBut::HideWindow();
     EXPECT_FALSE(t.isVisible());

@@ -63,6 +63,7 @@ TEST_F(StartupTest, DeviceReceivesTheStartUpSequenceInOrder)
     EXPECT_TRUE(w.m_blnRunning);
     EXPECT_FALSE(w.m_blnCommandInProgress);
     EXPECT_TRUE(w.tmrCheckStatus->isActive());
+    EXPECT_TRUE(w.tmrCheckDataRate->isActive());
     EXPECT_TRUE(w.tmrCheckQueue->isActive());
     EXPECT_EQ(w.m_lngVYR_Revision, 0x420308);
     EXPECT_EQ(MainState().m_lngVYR_Revision, 0x420308); // one shared value
@@ -235,6 +236,7 @@ TEST_F(StartupTest, UnreadableFirmwareEndsInThePromptNotALoop)
     EXPECT_TRUE(DemoMode);
     EXPECT_EQ(w.m_lngVYR_Revision, 0x5A0000);
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckDataRate->isActive());
     EXPECT_TRUE(w.tmrCheckQueue->isActive());
 }
 
@@ -260,6 +262,7 @@ TEST_F(StartupTest, SilentDeviceRetryThenDemo)
     EXPECT_EQ(count(QStringLiteral("MODE=00")), 0);
     EXPECT_EQ(count(QStringLiteral("BAND=00")), 0);
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckDataRate->isActive());
 }
 
 // The stored averaging time reaches the processor as when the operator
@@ -414,11 +417,19 @@ TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
         keys << p.first;
     EXPECT_EQ(keys, order);
 
+    // No data-rate watch while the program closes: the bearings stop then.
+    bool watchWhileClosing = true;
+    w.UnloadProbe = [&](int step) {
+        if (step == 2)
+            watchWhileClosing = w.tmrCheckDataRate->isActive();
+    };
     w.Form_Unload();
+    EXPECT_FALSE(watchWhileClosing);
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(IsClosing);
     EXPECT_FALSE(w.m_blnRunning);
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckDataRate->isActive());
     EXPECT_FALSE(w.tmrCheckQueue->isActive());
     EXPECT_EQ(w.m_clsVYRState, nullptr);
     EXPECT_EQ(w.m_clsBrgDisplay, nullptr);
@@ -522,6 +533,21 @@ TEST_F(StartupTest, ReceiverTimeOutOfNoTimeKeepsTheDesignInterval)
     }
 }
 
+// A close before the main settings are loaded (the start-up still waiting
+// for the DF processor) saves no presets: the window shows none of the
+// operator's yet, and both settings files stay as they were.
+TEST_F(StartupTest, ShutdownBeforeTheSettingsAreLoadedWritesNoSettingsFile)
+{
+    const QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+    const QByteArray bak = readFile(QStringLiteral("Tarvix2.bak"));
+    frmZelvane &w = makeWindow();
+    EXPECT_TRUE(w.ReceiverPresets().isEmpty());
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.ini")), ini);
+    EXPECT_EQ(readFile(QStringLiteral("Tarvix2.bak")), bak);
+}
+
 // Whatever fails on the way out, the presets are saved and the receiver is
 // switched off.
 TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
@@ -538,6 +564,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     };
     const auto written = [&receiver] { return receiver.takeAllWritten(); };
     frmZelvane &w = makeWindow();
+    w.mainSettingsLoaded();
     receiverOpen(w);
     w.UnloadProbe = [](int step) {
         if (step != 5 && step != 6)
@@ -553,6 +580,7 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     RadioOn = true;
     CurRX = 12;
     frmZelvane &other = makeWindow();
+    other.mainSettingsLoaded();
     receiverOpen(other);
     other.Form_Unload();
     EXPECT_TRUE(written().isEmpty());

@@ -84,7 +84,7 @@ TEST_F(WindowsTest, MainWindowHoldsEveryNamedControl)
                                 {w.SerialTimeOut, 5000},  {w.StatusTimer, 60000},    {w.SlidersDraged, 250},
                                 {w.ArrowsClicked, 200},   {w.ButtonPresedTimer, 200}, {w.tmrOpModeChg, 1000},
                                 {w.tmrFFTupdate, 200},    {w.tmrDemoUDP, 50},        {w.UDP_StayAlive, 1000},
-                                {w.StatusTimeout, 30000}, {w.IPremoteTmr, 100}};
+                                {w.StatusTimeout, 30000}, {w.IPremoteTmr, 100},       {w.tmrCheckDataRate, 500}};
     for (const TimerCase &t : timers) {
         EXPECT_EQ(t.timer->interval(), t.ms) << t.timer->objectName().toStdString();
         EXPECT_FALSE(t.timer->isActive()) << t.timer->objectName().toStdString();

@@ -75,23 +75,11 @@ const DialogCase kDialogs[] = {
 
 class SetupDialogKeys : public SetupFixture, public ::testing::WithParamInterface<DialogCase> {
 protected:
-    // Runs the action in the dialog the menu entry opens; returns when the
-    // dialog has closed (one the action leaves open is closed without a
-    // change).
+    // Runs the action in the dialog of this case's menu entry; returns when
+    // the dialog has closed.
     void inDialog(frmZelvane &w, const std::function<void(QDialog &)> &action)
     {
-        bool ran = false;
-        whenModal([&](QWidget &shown) {
-            auto *d = qobject_cast<QDialog *>(&shown);
-            ASSERT_NE(d, nullptr);
-            ran = true;
-            action(*d);
-            if (d->isVisible())
-                d->reject();
-        });
-        activate(&w);
-        (w.*GetParam().entry)->trigger();
-        EXPECT_TRUE(ran);
+        withDialog<QDialog>(w, w.*GetParam().entry, action);
     }
 
     // The controls that take the keyboard and keep no box rules of their

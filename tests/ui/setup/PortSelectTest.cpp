@@ -322,6 +322,7 @@ TEST_F(PortSelect, AnUnreadableFirmwareEndsAtThePromptAndDemoModeRuns)
     EXPECT_TRUE(w.tmrDemoUDP->isActive());
     EXPECT_TRUE(w.tmrFFTupdate->isActive());
     EXPECT_FALSE(w.tmrCheckStatus->isActive());
+    EXPECT_FALSE(w.tmrCheckDataRate->isActive());
     EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("13.8"));
     EXPECT_EQ(regLong(QStringLiteral("COM Port")), 3);
 }
@@ -350,6 +351,7 @@ TEST_F(PortSelect, RetryLeavesDemoModeWithTheStatusTimerRunning)
     EXPECT_EQ(w.m_lngVYR_Revision, 0x420308);
     EXPECT_EQ(sim.commands().mid(0, 3), (QStringList{"STOP", "MODEL", "START"}));
     EXPECT_TRUE(w.tmrCheckStatus->isActive());
+    EXPECT_TRUE(w.tmrCheckDataRate->isActive());
 }
 
 // Without any serial port the menu entry shows no dialog, only the search's

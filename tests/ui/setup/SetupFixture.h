@@ -77,7 +77,8 @@ protected:
 
     // Opens a modal dialog from a menu entry of the active main window and
     // runs the action in it; returns when the dialog has closed (an action
-    // that leaves it open has it cancelled).
+    // that leaves it open has it cancelled, or closed without a change where
+    // it has no Cancel button).
     template <class Dialog>
     void withDialog(frmZelvane &w, QAction *entry, const std::function<void(Dialog &)> &action)
     {
@@ -87,8 +88,12 @@ protected:
             ASSERT_NE(dialog, nullptr);
             ran = true;
             action(*dialog);
-            if (dialog->isVisible())
+            if (!dialog->isVisible())
+                return;
+            if constexpr (requires { dialog->cmdCancel; })
                 dialog->cmdCancel->click();
+            else
+                dialog->reject();
         });
         activate(&w); // the menu is the active window's
         entry->trigger();

@@ -1,11 +1,8 @@
-#pragma once
-// A bulk JSON text for the reader's measurements: one list of many strings
-// full of escapes, as captions and values with quotes, line ends and accents
-// arrive. Strict JSON in ASCII, so that QJsonDocument reads the same bytes.
-// Shared by the JSON benchmark and tools/measure/jsonbulk.
-#include <QByteArray>
+#include "simcommon/JsonBulkText.h"
 
-inline QByteArray escapedStringList(qsizetype bytes)
+namespace simcommon {
+
+QByteArray escapedStringList(qsizetype bytes)
 {
     QByteArray out = "[";
     for (int i = 0; out.size() < bytes; ++i) {
@@ -17,3 +14,5 @@ inline QByteArray escapedStringList(qsizetype bytes)
     out += ']';
     return out;
 }
+
+} // namespace simcommon
