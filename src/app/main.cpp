@@ -1,6 +1,7 @@
 // Tarvix2: the DF station program. The main window is the start-up object:
 // its load brings up the devices and the settings, and its shutdown ends the
 // program.
+#include "platform/FileIdentity.h"
 #include "platform/KeyState.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramExit.h"
@@ -24,6 +25,10 @@ int main(int argc, char *argv[])
     // The program ends through the main window's shutdown, not when its last
     // window is hidden (a network station parks its window off-screen).
     QApplication::setQuitOnLastWindowClosed(false);
+    // A run as root does its file work as the owners of the program folder
+    // and of the user's settings folder; who they are is taken now, before
+    // any file is touched, and kept.
+    platform::rememberFileOwners();
     platform::KeyState::instance().install();
     // Temporary files of settings writes that a crash or a kill cut short.
     Store::RemoveStaleTemporaries();

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileIdentity.h"
 #include "platform/FileOwner.h"
 
 #include <QFile>
@@ -107,9 +108,10 @@ pid_t pidOfTemporary(const char *name, size_t &nameLength)
     return pid > 0 && pid <= INT_MAX ? pid_t(pid) : 0;
 }
 
+// Whether the identity the file work runs under is in the group.
 bool inGroup(gid_t gid)
 {
-    if (gid == ::getegid())
+    if (gid == fileGid())
         return true;
     const int n = ::getgroups(0, nullptr);
     if (n <= 0)
@@ -119,13 +121,14 @@ bool inGroup(gid_t gid)
     return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
 }
 
-// Whether the file's mode bits let this user write it: the class the user
-// falls in decides, as for an open. Root, whom an open never refuses, goes
-// by the owner's bits: they say whether the file was made read-only, and
-// another user's file that its owner may write is no locked file.
+// Whether the file's mode bits let the user the file work runs under (see
+// FileIdentityScope) write it: the class the user falls in decides, as for
+// an open. Root, whom an open never refuses, goes by the owner's bits: they
+// say whether the file was made read-only, and another user's file that its
+// owner may write is no locked file.
 bool modeAllowsWrite(const struct stat &st)
 {
-    const uid_t me = ::geteuid();
+    const uid_t me = fileUid();
     if (st.st_uid == me || me == 0)
         return (st.st_mode & S_IWUSR) != 0;
     if (inGroup(st.st_gid))
@@ -144,6 +147,20 @@ int openUnnamed(const QByteArray &folder)
 #endif
     Q_UNUSED(folder);
     errno = EOPNOTSUPP;
+    return -1;
+}
+
+// A named temporary made anew by this writer. Its name is known beforehand
+// (the process number is public), so nothing that stands there is opened or
+// followed: a file or link in the way (left by an earlier run under the same
+// number, or planted) is removed and the name made once more.
+int openNewNamed(const QByteArray &name)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST || attempt > 0 || ::unlink(name.constData()) != 0)
+            return fd;
+    }
     return -1;
 }
 
@@ -171,6 +188,9 @@ void AtomicFileSet::setUnnamedTemporaries(bool on) { g_unnamed = on; }
 
 int removeStaleTemporaries(const QString &folder, const std::function<bool(const QString &name)> &ofFile)
 {
+    const FileIdentityScope identity;
+    if (!identity)
+        return 0;
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
     const int dirFd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0)
@@ -180,7 +200,7 @@ int removeStaleTemporaries(const QString &folder, const std::function<bool(const
         ::close(dirFd);
         return 0;
     }
-    const uid_t me = ::geteuid();
+    const uid_t me = fileUid();
     const time_t now = ::time(nullptr);
     int removed = 0;
     while (const dirent *e = ::readdir(dir)) {
@@ -204,7 +224,8 @@ AtomicFileSet::~AtomicFileSet() { abort(); }
 
 void AtomicFileSet::drop(Pending &p)
 {
-    if (!p.temp.isEmpty())
+    const FileIdentityScope identity;
+    if (!p.temp.isEmpty() && identity)
         ::unlink(p.temp.constData());
     if (p.fd >= 0)
         ::close(p.fd);
@@ -214,6 +235,11 @@ void AtomicFileSet::drop(Pending &p)
 
 AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArray &bytes, Fault fault, const QString &ownerOf)
 {
+    // Every step as the owner of the program folder would take it, so that
+    // a run as root writes nowhere that owner could not.
+    const FileIdentityScope identity;
+    if (!identity)
+        return Result::CannotCreate;
     Pending p;
     p.target = followLinks(QFile::encodeName(path));
     if (p.target.isEmpty())
@@ -229,7 +255,7 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
     int fd = openUnnamed(folder);
     if (fd < 0) {
         p.temp = tempNameOf(p.target);
-        fd = ::open(p.temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = openNewNamed(p.temp);
         if (fd < 0)
             return Result::CannotCreate;
     }
@@ -239,7 +265,7 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
         // operator would find their own settings refused after a run as
         // root), same mode. The owner goes first: a change of owner clears
         // set-id bits.
-        if (::geteuid() == 0)
+        if (fileUid() == 0)
             (void)::fchown(fd, st.st_uid, st.st_gid);
         ::fchmod(fd, st.st_mode & 07777);
     } else {
@@ -263,6 +289,11 @@ AtomicFileSet::Result AtomicFileSet::prepare(const QString &path, const QByteArr
 
 AtomicFileSet::Result AtomicFileSet::commit()
 {
+    const FileIdentityScope identity;
+    if (!identity) {
+        abort();
+        return Result::RenameFailed;
+    }
     std::vector<QByteArray> renamed;
     Result result = Result::Ok;
     for (Pending &p : m_pending) {

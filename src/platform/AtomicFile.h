@@ -16,15 +16,21 @@ namespace platform {
 // given the name "<target>.<process id>.tmp" and at once renamed over the
 // target, and the folder is flushed so that the rename itself is kept. On a
 // file system without unnamed files the temporary carries that name from the
-// start. The new file takes the owner and the permission bits of the file
-// it replaces; a file made anew by root takes the owner of its folder (see
+// start, made anew (nothing standing at that name is opened or followed).
+// The new file takes the owner and the permission bits of the file it
+// replaces; a file made anew by root takes the owner of its folder (see
 // takeFolderOwner). A target that is a symbolic link is followed: the file
 // it points to is replaced, its temporary beside it, and the link stays.
+//
+// In a run as root every step is taken as the owner of the program folder
+// (see FileIdentityScope): a link, a hard link or a swapped folder that
+// leads where that owner may not write fails as it would for the owner.
 //
 // A rename takes no notice of the permissions of the file it replaces, so
 // the set checks them itself: a file whose mode bits give this user no
 // write permission (the owner's, the group's or the others' bits, whichever
-// class the user falls in) is refused, as opening it for writing would be.
+// class the user the work runs under falls in) is refused, as opening it for
+// writing would be.
 // Root is refused too, by the owner's bits: a file made read-only is meant
 // to stay as it is.
 //

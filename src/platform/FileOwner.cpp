@@ -1,5 +1,7 @@
 #include "platform/FileOwner.h"
 
+#include "platform/FileIdentity.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -15,7 +17,9 @@ QByteArray folderOf(const QByteArray &native)
 
 void takeFolderOwner(int fd, const QString &path, const QString &ownerOf)
 {
-    if (fd < 0 || ::geteuid() != 0)
+    // Working as the folder's owner (see FileIdentityScope), the file is the
+    // owner's already, and handing it on is the owner's right no more.
+    if (fd < 0 || fileUid() != 0)
         return;
     struct stat st {};
     bool known = !ownerOf.isEmpty() && ::stat(QFile::encodeName(ownerOf).constData(), &st) == 0;

@@ -1,5 +1,7 @@
 #include "platform/PlainFile.h"
 
+#include "platform/FileIdentity.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -12,6 +14,11 @@ PlainFileRead readPlainFile(const QString &path, qint64 maxBytes)
 {
     using Status = PlainFileRead::Status;
     PlainFileRead r;
+    // As the owner of the program folder in a run as root: a link the owner
+    // planted reads nothing the owner could not read.
+    const FileIdentityScope identity;
+    if (!identity)
+        return r;
     // Non-blocking, so that a pipe in the file's place cannot hold the
     // program up before the check below turns it away.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

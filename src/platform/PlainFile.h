@@ -9,7 +9,8 @@ namespace platform {
 // Reads a whole file that the program keeps its settings or data in. Only a
 // plain file is read: a folder, a pipe, a device or a socket in its place is
 // refused without ever waiting for it, and so is a file larger than the
-// caller allows (it would be no file of ours).
+// caller allows (it would be no file of ours). A run as root reads as the
+// owner of the program folder (see FileIdentityScope).
 struct PlainFileRead {
     enum class Status {
         Ok,

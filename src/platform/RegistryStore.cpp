@@ -1,12 +1,20 @@
 #include "platform/RegistryStore.h"
 
+#include "platform/FileIdentity.h"
+
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <memory>
 
 namespace platform {
 
 namespace {
 QString g_path;
+
+// The file of the open batch; none while no batch is open.
+int g_batchDepth = 0;
+std::unique_ptr<QSettings> g_batch;
 
 QString groupOf(const QString &keyPath)
 {
@@ -23,6 +31,9 @@ QString nameOf(const QString &name)
     n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
     return n;
 }
+
+std::unique_ptr<QSettings> openFile() { return std::make_unique<QSettings>(RegistryStore::filePath(), QSettings::IniFormat); }
+
 } // namespace
 
 QString RegistryStore::filePath()
@@ -36,23 +47,54 @@ void RegistryStore::setFilePath(const QString &path) { g_path = path; }
 
 bool RegistryStore::read(const QString &keyPath, const QString &name, QVariant &out)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.beginGroup(groupOf(keyPath));
-    const QString n = nameOf(name);
-    if (!s.contains(n))
+    const FileIdentityScope identity(FileRealm::UserSettings);
+    if (!identity)
         return false;
-    out = s.value(n);
+    const std::unique_ptr<QSettings> own = g_batch ? nullptr : openFile();
+    QSettings &s = g_batch ? *g_batch : *own;
+    const QString key = groupOf(keyPath) + QLatin1Char('/') + nameOf(name);
+    if (!s.contains(key))
+        return false;
+    out = s.value(key);
     return true;
 }
 
 bool RegistryStore::write(const QString &keyPath, const QString &name, const QVariant &value)
 {
-    QSettings s(filePath(), QSettings::IniFormat);
-    s.beginGroup(groupOf(keyPath));
-    s.setValue(nameOf(name), value);
-    s.endGroup();
-    s.sync();
-    return s.status() == QSettings::NoError;
+    const FileIdentityScope identity(FileRealm::UserSettings);
+    if (!identity)
+        return false;
+    const QString key = groupOf(keyPath) + QLatin1Char('/') + nameOf(name);
+    if (g_batch) {
+        g_batch->setValue(key, value);
+        return true;
+    }
+    const std::unique_ptr<QSettings> s = openFile();
+    s->setValue(key, value);
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
+RegistryStore::Batch::Batch()
+{
+    if (g_batchDepth++ > 0)
+        return;
+    const FileIdentityScope identity(FileRealm::UserSettings);
+    g_batch = openFile();
+}
+
+RegistryStore::Batch::~Batch()
+{
+    if (--g_batchDepth > 0)
+        return;
+    const FileIdentityScope identity(FileRealm::UserSettings);
+    if (!identity) {
+        // Its end would write the file as root: the gathered values are
+        // dropped unwritten instead.
+        (void)g_batch.release();
+        return;
+    }
+    g_batch.reset(); // writes the file
 }
 
 } // namespace platform

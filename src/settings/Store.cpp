@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileIdentity.h"
 #include "platform/MessageBox.h"
 #include "platform/PlainFile.h"
 #include "platform/ProgramExit.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -104,6 +106,11 @@ QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 // or unreadable) or 7 (larger than any settings file).
 std::shared_ptr<const ParsedFile> loadFile(const QString &path)
 {
+    // Even the look at the file as the owner of the program folder would
+    // take it (a run as root).
+    const platform::FileIdentityScope identity;
+    if (!identity)
+        throw vb::VbError(75, "Path/File access error");
     const QByteArray native = nativePath(path);
     struct stat st {};
     if (::stat(native.constData(), &st) != 0)
@@ -161,6 +168,11 @@ void forget(const QString &path)
     std::lock_guard<std::mutex> lock(g_cacheMutex);
     g_cache.remove(path);
 }
+
+// The files whose restore from their shadow was refused in this run (one
+// made read-only, a link to where the program may not write). Every read
+// of such a file goes to the shadow again; the refusal is told once.
+QSet<QString> g_refusedRestores;
 
 // ---------------------------------------------------------------------------
 // Key matching.
@@ -329,10 +341,20 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError)
                 const QString value = ExpandHexEscapes(eq < 0 ? line : line.mid(eq + 1));
                 if (readingShadow) {
                     // The file is damaged or lost its key: bring it back from
-                    // the copy. Failing that, the value is still good.
-                    if (!platform::replaceFileAtomically(platform::programFile(fileName), data->bytes))
+                    // the copy. Failing that, the value is still good, and the
+                    // operator is told once that the file could not be saved.
+                    const QString file = platform::programFile(fileName);
+                    const bool restored = platform::replaceFileAtomically(file, data->bytes);
+                    forget(file);
+                    if (restored) {
+                        g_refusedRestores.remove(file);
+                    } else if (g_refusedRestores.contains(file)) {
+                        return value;
+                    } else {
+                        g_refusedRestores.insert(file);
                         LogError(75, QStringLiteral("Path/File access error"), QStringLiteral("Store.ReadINI"));
-                    forget(platform::programFile(fileName));
+                        ReportSaveError(fileName);
+                    }
                     platform::MsgBox(QStringLiteral("An error occured while trying to open '") + name
                             + QStringLiteral("' file. Tarvix2 had to use the backup copy of the INI file. Please check "
                                              "that the software is correctly installed in the computer and that the "

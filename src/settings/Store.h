@@ -16,7 +16,10 @@ namespace Store {
 // key must stand first), untrimmed, escapes expanded; "" when absent.
 // With showError set, an absent key shows status code 2 and the ".bak"
 // shadow is tried. When the value comes from the shadow, the shadow is copied
-// back over the file and a "Fatal Error" box says so. A file that cannot be
+// back over the file and a "Fatal Error" box says so. Where the file may not
+// be written (made read-only, or a link to where the program may not write)
+// it stays as it was, and the box and "Err saving " with the file's name
+// on the status line say so once in the run, not at every read. A file that cannot be
 // read (or holds a malformed escape) falls back to the shadow whatever
 // showError says; a name without ".ini" then ends the program after its
 // "Fatal Error" box, and so does a failure to read the shadow after an absent

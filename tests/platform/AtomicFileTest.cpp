@@ -250,6 +250,38 @@ TEST_P(AtomicFileTest, ALinkStaysALinkAndItsTargetIsReplaced)
     EXPECT_EQ(temporaries(), QStringList());
 }
 
+// The named temporary's name is known beforehand (the process number is
+// public). Whatever stands at that name (a link to a file elsewhere, a
+// file) is taken out of the way and never written through; the target gets
+// the new bytes.
+TEST_P(AtomicFileTest, WhatStandsAtTheTemporarysNameIsNeverWrittenThrough)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString other = elsewhere.filePath(QStringLiteral("other"));
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("someone else's");
+    }
+    const QString temp = path(QStringLiteral("a.")) + QString::number(::getpid()) + QStringLiteral(".tmp");
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "link" : "file");
+        put("a", "old");
+        if (link)
+            ASSERT_TRUE(QFile::link(other, temp));
+        else
+            put(QFileInfo(temp).fileName(), "left");
+        ASSERT_TRUE(platform::replaceFileAtomically(path("a"), "new"));
+        EXPECT_EQ(get("a"), QByteArray("new"));
+        EXPECT_FALSE(QFileInfo(path("a")).isSymLink());
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("someone else's"));
+        EXPECT_EQ(temporaries(), QStringList());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Temporaries, AtomicFileTest, ::testing::Values(true, false),
     [](const auto &info) { return std::string(info.param ? "Unnamed" : "Named"); });
 

@@ -2,6 +2,7 @@
 
 #include "net/IPremoteSlave.h"
 #include "net/Net.h"
+#include "platform/FileIdentity.h"
 #include "platform/ProgramFolder.h"
 #include "platform/RegistryStore.h"
 #include "platform/SerialPortMap.h"
@@ -33,6 +34,8 @@ void TestEnv::SetUp()
 
 void TestEnv::TearDown()
 {
+    // A test of a run as root may have remembered the owner of its folder.
+    platform::forgetFileOwners();
     asAnyUser.reset();
     endTrap.reset();
     platform::setMessageBoxService(nullptr);

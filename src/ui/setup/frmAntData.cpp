@@ -4,6 +4,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Store.h"
 #include "settings/Utilities.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -210,11 +210,10 @@ void frmAntData::UpdateStatusBar()
 bool frmAntData::LoadFile()
 {
     m_lines.clear();
-    QFile f(m_folder + m_fileName);
-    const QFileInfo info(f.fileName());
-    if (!info.isFile() || info.size() > MaxFileBytes || !f.open(QIODevice::ReadOnly))
+    const platform::PlainFileRead file = platform::readPlainFile(m_folder + m_fileName, MaxFileBytes);
+    if (!file.ok())
         return false;
-    for (const QString &line : Store::SplitLines(vb::fromBytes(f.read(MaxFileBytes)))) {
+    for (const QString &line : Store::SplitLines(vb::fromBytes(file.bytes))) {
         QString normal;
         try {
             normal = NormalizeLine(line);
@@ -313,11 +312,8 @@ void frmAntData::QuerySave(const QString &prompt, const QString &title, bool &Ca
 
 bool frmAntData::copyInProgramFolder(const QString &from, const QString &to)
 {
-    QFile f(platform::programFile(from));
-    const QFileInfo info(f.fileName());
-    if (!info.isFile() || info.size() > MaxFileBytes || !f.open(QIODevice::ReadOnly))
-        return false;
-    return platform::replaceFileAtomically(platform::programFile(to), f.read(MaxFileBytes));
+    const platform::PlainFileRead file = platform::readPlainFile(platform::programFile(from), MaxFileBytes);
+    return file.ok() && platform::replaceFileAtomically(platform::programFile(to), file.bytes);
 }
 
 // ---------------------------------------------------------------- load and unload
