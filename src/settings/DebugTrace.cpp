@@ -1,5 +1,6 @@
 #include "settings/DebugTrace.h"
 
+#include "platform/AppendFile.h"
 #include "platform/Clock.h"
 #include "platform/FileOwner.h"
 #include "platform/MessageBox.h"
@@ -14,6 +15,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace DebugTrace {
 
 namespace {
@@ -21,7 +24,8 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 
 struct TraceFile {
-    QFile file;
+    QString path;
+    QFile file; // opened on its descriptor, so without a name of its own
     std::function<void(const QString &)> writeFailed;
     bool failed = false;
 };
@@ -52,7 +56,7 @@ void write(std::shared_ptr<TraceFile> trace, const QString &record)
     // its own work (a receive handler, a status message), so the trace is
     // switched off and reported from the event loop.
     trace->failed = true;
-    const QString reason = trace->file.fileName() + QStringLiteral(": ") + trace->file.errorString();
+    const QString reason = trace->path + QStringLiteral(": ") + trace->file.errorString();
     trace->file.close();
     const auto stop = [trace, reason] {
         if (g_open.lock() != trace)
@@ -79,14 +83,22 @@ bool SwitchOn(QString &error, std::function<void(const QString &)> writeFailed)
     SwitchOff();
     auto trace = std::make_shared<TraceFile>();
     trace->writeFailed = std::move(writeFailed);
-    trace->file.setFileName(platform::programFile(FileName(platform::clock().now())));
-    const bool existed = trace->file.exists();
-    if (!trace->file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
-        error = trace->file.fileName() + QStringLiteral(": ") + trace->file.errorString();
+    const QString path = platform::programFile(FileName(platform::clock().now()));
+    trace->path = path;
+    // The name is known to the second: only a plain file of its own is
+    // taken, never a link or a pipe someone put there.
+    const platform::AppendFile opened = platform::openForAppending(path);
+    if (!opened.ok()) {
+        error = path + QStringLiteral(": ") + opened.error;
         return false;
     }
-    if (!existed)
-        platform::takeFolderOwner(trace->file.handle(), trace->file.fileName());
+    if (!trace->file.open(opened.fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        error = path + QStringLiteral(": ") + trace->file.errorString();
+        return false;
+    }
+    if (opened.created)
+        platform::takeFolderOwner(opened.fd, path);
     error.clear();
     g_open = trace;
     SetTraceSink([trace](const QString &record) { write(trace, record); });
@@ -106,7 +118,7 @@ bool IsOn() { return !g_open.expired(); }
 QString FilePath()
 {
     const auto trace = g_open.lock();
-    return trace ? trace->file.fileName() : QString();
+    return trace ? trace->path : QString();
 }
 
 // ---------------------------------------------------------------- records

@@ -26,6 +26,8 @@ QString FileName(const QDateTime &started);
 // and sends every record to it. The file is appended to, so a second start
 // within the same second keeps the records of the first. Every record
 // reaches the file before its writer goes on.
+// Only a plain file of one name is taken (see platform::openForAppending):
+// a link, a hard link or a pipe at the trace's name is refused, at once.
 // When the file cannot be opened the trace stays off and `error` names the
 // file and the reason. When a later write fails the file is closed, the
 // trace goes off and `writeFailed` is called with the file and the reason

@@ -1,8 +1,12 @@
 // The debug trace: every record format, and the trace file (name, bytes,
 // appending, and what happens when the file cannot be made or written).
+#include "platform/FileIdentity.h"
 #include "platform/ProgramFolder.h"
 #include "settings/DebugTrace.h"
 #include "settings/Globals.h"
+#include "support/FifoOpenWatch.h"
+#include "support/FileSizeLimit.h"
+#include "support/RootRun.h"
 #include "support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -139,6 +143,65 @@ TEST_F(DebugTraceTest, ATraceRootBeginsBelongsToTheFoldersOwner)
     EXPECT_EQ(readFile(traceName()), QByteArray("VYR_RX-14:32:09:OK\r\n"));
 }
 
+// A pipe at the trace file's name (no one reading it) is no trace file: the
+// switch is refused at once instead of waiting for a reader for ever.
+TEST_F(DebugTraceTest, APipeAtTheTraceFilesNameIsRefusedWithoutWaiting)
+{
+    const QString fifo = path(traceName());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QString error;
+    {
+        const FifoOpenWatch watch(fifo);
+        EXPECT_FALSE(DebugTrace::SwitchOn(error));
+        EXPECT_FALSE(watch.blocked()) << "the switch waited for a reader of the pipe";
+    }
+    EXPECT_FALSE(DebugTrace::IsOn());
+    EXPECT_TRUE(error.startsWith(fifo + QStringLiteral(": "))) << error.toStdString();
+}
+
+// The trace's name is known to the second. In a run as root in a program
+// folder an ordinary user owns, a trace file the owner planted as a link
+// (to a name not there yet in a folder of root's, or to a file of root's)
+// or as a hard link of root's file is refused, and root's folders come out
+// as they went in.
+TEST_F(DebugTraceTest, ATraceFilePlantedByTheFoldersOwnerIsRefusedToRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a run as root";
+    RootFolder rootOnly(0700);
+    RootFolder readable(0755);
+    const QString rootFile = readable.addFile(QStringLiteral("root-file"), "root's own line\n");
+    ASSERT_TRUE(rootOnly.isValid() && readable.isValid());
+    const QByteArray trace = QFile::encodeName(path(traceName()));
+    const struct {
+        const char *name;
+        std::function<int()> plant;
+    } cases[] = {
+        {"dangling link into a folder only root may enter",
+         [&] { return ::symlink(QFile::encodeName(rootOnly.path("new.txt")).constData(), trace.constData()); }},
+        {"dangling link into a folder of root's others may read",
+         [&] { return ::symlink(QFile::encodeName(readable.path("new.txt")).constData(), trace.constData()); }},
+        {"link to a file of root's", [&] { return ::symlink(QFile::encodeName(rootFile).constData(), trace.constData()); }},
+        {"hard link of a file of root's", [&] { return ::link(QFile::encodeName(rootFile).constData(), trace.constData()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::forgetFileOwners();
+        ::unlink(trace.constData());
+        ASSERT_EQ(c.plant(), 0);
+        ASSERT_TRUE(giveTree(dir.path(), kFolderOwner));
+        ASSERT_EQ(::chown(QFile::encodeName(rootFile).constData(), 0, 0), 0); // a hard link's file stays root's
+        platform::rememberFileOwners();
+        const QStringList before[] = {rootOnly.state(), readable.state()};
+
+        EXPECT_FALSE(switchOn());
+        DebugTrace::VyrRx(QStringLiteral("OK"));
+        DebugTrace::SwitchOff();
+        EXPECT_EQ(rootOnly.state(), before[0]);
+        EXPECT_EQ(readable.state(), before[1]);
+    }
+}
+
 TEST_F(DebugTraceTest, AFileThatCannotBeMadeLeavesTheTraceOff)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(traceName())); // the name is taken by a folder
@@ -153,10 +216,13 @@ TEST_F(DebugTraceTest, AFileThatCannotBeMadeLeavesTheTraceOff)
 // event loop and the failure is reported once.
 TEST_F(DebugTraceTest, AFailingWriteSwitchesTheTraceOffAndReportsOnce)
 {
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path(traceName())));
     ASSERT_TRUE(switchOn());
-    DebugTrace::VyrRx(QStringLiteral("OK"));
-    DebugTrace::VyrRx(QStringLiteral("OK"));
+    {
+        const FileSizeLimit noRoomLeft(0);
+        ASSERT_TRUE(noRoomLeft.isSet());
+        DebugTrace::VyrRx(QStringLiteral("OK"));
+        DebugTrace::VyrRx(QStringLiteral("OK"));
+    }
     EXPECT_TRUE(failures.isEmpty()); // not inside the writer
     QCoreApplication::processEvents();
     EXPECT_FALSE(DebugTrace::IsOn());

@@ -1,5 +1,6 @@
 #include "ui/main/frmLogger.h"
 
+#include "platform/AppendFile.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
 #include "platform/FileOwner.h"
@@ -14,7 +15,6 @@
 #include "ui/main/Logger.h"
 #include "ui/main/frmZelvane.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -48,15 +48,14 @@ QDateTime nowWholeSeconds()
 
 QString readSetting(const QString &key) { return Store::ReadINI(frmLogger::SettingsFile, key, false); }
 
-// The line end a plain file of `size` bytes needs before rows are added to
-// it: none when it ends with a line end, LF when it ends between CR and LF,
-// CR LF when it ends inside a line (an earlier run cut off by a crash or a
-// full disk). Only its last byte is read.
-QByteArray lineEndDue(const QString &path, qint64 size)
+// The line end a plain file of `size` bytes, open as `fd`, needs before rows
+// are added to it: none when it ends with a line end, LF when it ends
+// between CR and LF, CR LF when it ends inside a line (an earlier run cut
+// off by a crash or a full disk). Only its last byte is read.
+QByteArray lineEndDue(int fd, qint64 size)
 {
-    QFile f(path);
     char last = '\n';
-    if (size <= 0 || !f.open(QIODevice::ReadOnly) || !f.seek(size - 1) || !f.getChar(&last))
+    if (size <= 0 || ::pread(fd, &last, 1, off_t(size - 1)) != 1)
         return {};
     if (last == '\n')
         return {};
@@ -150,6 +149,7 @@ void frmLogger::InitializeLogger()
 
 void frmLogger::readSettings()
 {
+    m_subFolderRefused = false;
     // Keys in file order; an absent or empty key keeps its value, and a key
     // that cannot be converted ends the reading (what came before stays).
     const auto each = [](const char *key, auto &&use) {
@@ -164,7 +164,15 @@ void frmLogger::readSettings()
             throw vb::VbError(380, "Invalid property value");
         NewDataPool->setInterval(ms);
     });
-    each("LogFileSubFolder", [this](const QString &t) { m_subFolder = NormaliseSubFolder(t); });
+    each("LogFileSubFolder", [this](const QString &t) {
+        // A folder outside the program folder is no log folder of this
+        // program's: the logger is not set up to write there, nor started.
+        if (!StaysBelowProgramFolder(t)) {
+            m_subFolderRefused = true;
+            throw vb::VbError(76, "Path not found");
+        }
+        m_subFolder = NormaliseSubFolder(t);
+    });
     each("CloseAndReopenLogFileAtMidnight", [this](const QString &t) { m_closeAtMidnight = vb::CBool(t); });
     each("LoggerWindowCaption", [this](const QString &t) { setWindowTitle(t); });
     each("LogFileDefaultName", [this](const QString &t) { m_defaultName = t; });
@@ -194,6 +202,20 @@ QString frmLogger::NormaliseSubFolder(const QString &subFolder)
     if (!s.startsWith(QLatin1Char('/')))
         s.prepend(QLatin1Char('/'));
     return s;
+}
+
+bool frmLogger::StaysBelowProgramFolder(const QString &subFolder)
+{
+    QString s = subFolder;
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Another machine's share ("\\server\share").
+    if (s.startsWith(QLatin1String("//")))
+        return false;
+    const QStringList parts = s.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A drive ("C:\Log").
+    if (!parts.isEmpty() && parts.first().size() == 2 && parts.first().at(1) == QLatin1Char(':'))
+        return false;
+    return !parts.contains(QStringLiteral(".."));
 }
 
 QString frmLogger::logFolder() const { return platform::programFolder() + m_subFolder; }
@@ -262,25 +284,30 @@ void frmLogger::StartLogging()
         return;
     const QString name = MakeLogFileName();
     const QString path = logFolder() + QLatin1Char('/') + name;
-    const bool existed = QFileInfo::exists(path);
 
-    // Unbuffered: every line reaches the file as it is written, so a crash
-    // or a power cut loses no sample already reported as logged. The folder
-    // is not created here: a missing one is a set-up fault to be seen.
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+    // Only a plain file of its own is a log file: a link, a hard link or a
+    // pipe at the name is refused, at once. Unbuffered: every line reaches
+    // the file as it is written, so a crash or a power cut loses no sample
+    // already reported as logged. The folder is not created here: a missing
+    // one is a set-up fault to be seen.
+    const platform::AppendFile opened = m_subFolderRefused ? platform::AppendFile() : platform::openForAppending(path);
+    if (!opened.ok()
+        || !m_file.open(opened.fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (opened.ok())
+            ::close(opened.fd);
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
     }
+    const bool existed = !opened.created;
     if (!existed)
-        platform::takeFolderOwner(m_file.handle(), path);
+        platform::takeFolderOwner(opened.fd, path);
     // A file left empty (a start that failed on a full disk) gets the header
     // as a new one does; one that ends inside a line gets its rows on a line
-    // of their own. Only a plain file is looked into.
-    struct stat opened {};
-    const bool plain = ::fstat(m_file.handle(), &opened) == 0 && S_ISREG(opened.st_mode);
-    const bool empty = plain && opened.st_size == 0;
-    m_lineEndDue = plain ? lineEndDue(path, opened.st_size) : QByteArray();
+    // of their own.
+    struct stat st {};
+    const bool sized = ::fstat(opened.fd, &st) == 0;
+    const bool empty = sized && st.st_size == 0;
+    m_lineEndDue = sized && opened.readable ? lineEndDue(opened.fd, st.st_size) : QByteArray();
     m_Logging = true;
     m_openName = name;
     cmdStart->setEnabled(false);

@@ -61,6 +61,9 @@ public:
     // The log folder key's text as a path below the program folder:
     // separators as "/", one leading, no trailing one.
     static QString NormaliseSubFolder(const QString &subFolder);
+    // Whether the log folder key's text names a folder below the program
+    // folder: no ".." in it, no drive and no other machine's share.
+    static bool StaysBelowProgramFolder(const QString &subFolder);
 
     bool autoNaming() const { return m_autoNaming; }
     // The log folder's path.
@@ -95,6 +98,7 @@ private:
 
     // Settings, with the values they keep when "Logger.ini" lacks the key.
     QString m_subFolder = QStringLiteral("/Log");
+    bool m_subFolderRefused = false; // the settings named one outside
     bool m_closeAtMidnight = false;
     QString m_defaultName = QStringLiteral("None");
     bool m_appendDate = false;

@@ -4,6 +4,7 @@
 
 #include "settings/DebugTrace.h"
 #include "settings/Utilities.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,11 +81,14 @@ TEST_F(DebugSwitchTest, AFileThatCannotBeMadeIsReportedAndTheSwitchStaysOff)
 TEST_F(DebugSwitchTest, AFailedWriteTurnsTheSwitchOffWithOneReport)
 {
     frmZelvane &w = makeWindow();
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path(traceName())));
     w.Command2->click();
     ASSERT_EQ(w.Command2->text(), QStringLiteral("Debuging..."));
-    Utilities::ShowStatusMsg(16);
-    Utilities::ShowStatusMsg(11);
+    {
+        const FileSizeLimit noRoomLeft(0);
+        ASSERT_TRUE(noRoomLeft.isSet());
+        Utilities::ShowStatusMsg(16);
+        Utilities::ShowStatusMsg(11);
+    }
     ASSERT_TRUE(pumpUntil([&] { return w.Command2->text() == QLatin1String("Debug Off"); }));
     EXPECT_FALSE(TraceOn());
     ASSERT_EQ(boxes.calls.size(), 1);

@@ -6,7 +6,11 @@
 #include "dflink/BearingDisplay.h"
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
+#include "platform/FileIdentity.h"
 #include "settings/Globals.h"
+#include "support/FifoOpenWatch.h"
+#include "support/FileSizeLimit.h"
+#include "support/RootRun.h"
 #include "support/TestEnv.h"
 #include "ui/main/Logger.h"
 #include "ui/main/frmLogger.h"
@@ -15,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -384,18 +389,105 @@ TEST_F(FrmLoggerTest, ALogFileRootBeginsBelongsToTheLogFoldersOwner)
     EXPECT_EQ(log(QStringLiteral("Plain.csv")), "H\r\n");
 }
 
+// The log folder stays below the program folder: a sub-folder that climbs
+// out of it, or names a drive or another machine, ends the set-up with its
+// error, and the logger does not start, neither at start-up nor from its
+// button; nothing is made outside.
+TEST_F(FrmLoggerTest, ASubFolderOutsideTheProgramFolderIsRefused)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString climb = QDir(dir.path()).relativeFilePath(outside.path()).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    ASSERT_TRUE(climb.startsWith(QLatin1String("..\\")));
+    for (const QString &folder : {climb, QStringLiteral("\\Log\\..\\") + climb, QStringLiteral("Log\\..\\x"),
+                                  QStringLiteral(".."), QStringLiteral("C:\\Log"), QStringLiteral("\\\\server\\share")}) {
+        SCOPED_TRACE(folder.toStdString());
+        initialized({"LogFileSubFolder=" + folder, "LogFileHeaderLine00=Owner's header", "AutoRunLoggerAtStartup=1"});
+        EXPECT_EQ(status(), "18:00:00-Error trying to Initialize Logger Module from Logger.ini!");
+        EXPECT_FALSE(logger->m_Logging);
+        logger->StartLogging();
+        EXPECT_FALSE(logger->m_Logging);
+        EXPECT_EQ(status(), "18:00:00-Error trying to initiate logging!");
+        EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+    // Below the program folder it logs.
+    initialized({"LogFileSubFolder=.\\Log\\", "AutoRunLoggerAtStartup=1"});
+    EXPECT_TRUE(logger->m_Logging);
+    EXPECT_EQ(logFiles(), QStringList{"None.csv"});
+}
+
+// A pipe at the log file's name (no one reading it) is no log file: the
+// start is refused at once instead of waiting for a reader for ever.
+TEST_F(FrmLoggerTest, APipeAtTheLogFilesNameIsRefusedWithoutWaiting)
+{
+    const QString fifo = path(QStringLiteral("Log/None.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    initialized({"LogFileHeaderLine00=H"});
+    {
+        const FifoOpenWatch watch(fifo);
+        logger->StartLogging();
+        EXPECT_FALSE(watch.blocked()) << "the start waited for a reader of the pipe";
+    }
+    EXPECT_FALSE(logger->m_Logging);
+    EXPECT_EQ(status(), "18:00:00-Error trying to initiate logging!");
+}
+
+// A run as root in a program folder an ordinary user owns: a log file that
+// the owner planted as a link (to a name not there yet in a folder of
+// root's, or to a file of root's) or as a hard link of root's file is no
+// log file of the owner's. The start is refused, and root's folders come
+// out as they went in.
+TEST_F(FrmLoggerTest, ALogFilePlantedByTheFoldersOwnerIsRefusedToRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a run as root";
+    RootFolder rootOnly(0700);
+    RootFolder readable(0755);
+    const QString rootFile = readable.addFile(QStringLiteral("root-log"), "root's own line\n");
+    ASSERT_TRUE(rootOnly.isValid() && readable.isValid());
+    const QByteArray logFile = QFile::encodeName(path(QStringLiteral("Log/None.csv")));
+    const struct {
+        const char *name;
+        std::function<int()> plant;
+    } cases[] = {
+        {"dangling link into a folder only root may enter",
+         [&] { return ::symlink(QFile::encodeName(rootOnly.path("new.csv")).constData(), logFile.constData()); }},
+        {"dangling link into a folder of root's others may read",
+         [&] { return ::symlink(QFile::encodeName(readable.path("new.csv")).constData(), logFile.constData()); }},
+        {"link to a file of root's", [&] { return ::symlink(QFile::encodeName(rootFile).constData(), logFile.constData()); }},
+        {"hard link of a file of root's", [&] { return ::link(QFile::encodeName(rootFile).constData(), logFile.constData()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::forgetFileOwners();
+        ::unlink(logFile.constData());
+        ASSERT_EQ(c.plant(), 0);
+        ASSERT_TRUE(giveTree(dir.path(), kFolderOwner));
+        ASSERT_EQ(::chown(QFile::encodeName(rootFile).constData(), 0, 0), 0); // a hard link's file stays root's
+        platform::rememberFileOwners();
+        const QStringList before[] = {rootOnly.state(), readable.state()};
+
+        initialized({"LogFileHeaderLine00=Owner's header"});
+        logger->StartLogging();
+        EXPECT_FALSE(logger->m_Logging);
+        EXPECT_EQ(status(), "18:00:00-Error trying to initiate logging!");
+        EXPECT_EQ(rootOnly.state(), before[0]);
+        EXPECT_EQ(readable.state(), before[1]);
+    }
+}
+
 // A line that cannot be written is reported, and logging goes on.
 TEST_F(FrmLoggerTest, WriteFailureKeepsLogging)
 {
-    if (!QFile::exists(QStringLiteral("/dev/full")))
-        GTEST_SKIP() << "no /dev/full";
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path(QStringLiteral("Log/full.csv"))));
     initialized();
     logger->cmdManualFileName_Click();
     logger->frmLogFileName->setText(QStringLiteral("full"));
     logger->StartLogging();
     ASSERT_TRUE(logger->m_Logging);
     show();
+    // A disk with no room left.
+    const FileSizeLimit limit(0);
+    ASSERT_TRUE(limit.isSet());
     for (int tick = 0; tick < 2; ++tick) {
         logger->frmDispStatus->clear();
         logger->NewDataPool_Timer();
@@ -404,34 +496,6 @@ TEST_F(FrmLoggerTest, WriteFailureKeepsLogging)
         EXPECT_TRUE(logger->NewDataPool->isActive());
     }
 }
-
-// The files this process writes may grow to `bytes` and no further while
-// it lives: a write beyond fails part-way, as on a disk that fills up (the
-// signal that would end the process is ignored meanwhile).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = m_old;
-        lowered.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit &) = delete;
-    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
-    bool isSet() const { return m_set; }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-    bool m_set = false;
-};
 
 // A line is written whole or not at all: after a write that failed
 // part-way the file ends at its last whole line, and the next good tick
