@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/HeldWindows.h"
 #include "platform/ProgramExit.h"
+#include "platform/RegistryStore.h"
 #include "platform/StatusLight.h"
 #include "platform/WorkArea.h"
 #include "receiver/RXControl.h"
@@ -165,6 +166,9 @@ void frmZelvane::Form_Unload(int Cancel)
     });
 
     step(4, [&] {
+        // The objects save their settings to the registry as they go: one
+        // write of the registry file for all of them.
+        const platform::RegistryStore::Batch registry;
         m_clsCmdQueue.reset();
         m_clsAntennaData.reset();
         m_clsOpModeData.reset();

@@ -7,6 +7,7 @@
 #include "dflink/OpModeData.h"
 #include "dflink/VYR7070State.h"
 #include "net/IPremoteSlave.h"
+#include "platform/RegistryStore.h"
 #include "platform/StatusLight.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
@@ -26,14 +27,19 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSlider>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -446,6 +452,77 @@ TEST_F(StartupTest, ShutdownSavesTheTenPresetsOnceAndSendsNothing)
     w.Form_Unload();
     EXPECT_EQ(programEnds, 1);
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXFrequency=0145.1250000"));
+}
+
+// The times a file is replaced by a new one written whole (renamed to its
+// name), as the kernel reports them. The renames from the new files' names
+// are watched too: the kernel folds events that follow each other alike into
+// one.
+class FileReplacements {
+public:
+    explicit FileReplacements(const QString &file) : m_name(QFile::encodeName(QFileInfo(file).fileName()))
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        m_valid = m_fd >= 0
+            && ::inotify_add_watch(m_fd, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), IN_MOVED_FROM | IN_MOVED_TO) >= 0;
+    }
+    ~FileReplacements()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileReplacements(const FileReplacements &) = delete;
+    FileReplacements &operator=(const FileReplacements &) = delete;
+    bool isValid() const { return m_valid; }
+
+    // The replacements since the last call.
+    int count()
+    {
+        int n = 0;
+        alignas(inotify_event) char buf[65536];
+        ssize_t got;
+        while ((got = ::read(m_fd, buf, sizeof buf)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto *e = reinterpret_cast<const inotify_event *>(buf + at);
+                if ((e->mask & IN_MOVED_TO) && e->len > 0 && QByteArray(e->name) == m_name)
+                    ++n;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+        return n;
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    bool m_valid = false;
+};
+
+// The close saves the shared objects' settings to the registry file in one
+// write, whatever else the file holds: a large value of another program
+// part is read and written once, not once for each value saved.
+TEST_F(StartupTest, TheCloseWritesTheRegistryFileOnce)
+{
+    frmZelvane &w = start();
+    // The file holds nothing of the objects' yet, so each of their values
+    // changes it.
+    const QString large(1024 * 1024, QLatin1Char('x'));
+    {
+        QSettings file(platform::RegistryStore::filePath(), QSettings::IniFormat);
+        file.clear();
+        file.setValue(QStringLiteral("HKEY_CURRENT_USER/Software/Other/Large"), large);
+    }
+    w.m_clsBrgDisplay->setCompass(5);
+    FileReplacements writes(platform::RegistryStore::filePath());
+    ASSERT_TRUE(writes.isValid());
+
+    w.Form_Unload();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_EQ(writes.count(), 1);
+    EXPECT_EQ(regLong(QStringLiteral("Compass")), 5);
+    QVariant kept;
+    ASSERT_TRUE(platform::RegistryStore::read(QStringLiteral("HKEY_CURRENT_USER\\Software\\Other"), QStringLiteral("Large"), kept));
+    EXPECT_EQ(kept.toString(), large);
 }
 
 // From the first moment of the close to the program's end, its windows take
