@@ -48,22 +48,17 @@ int digitsValue(QStringView s)
     return v;
 }
 
-// Fix() of a field's number; false when the field is not a number. A plain
-// run of digits is the common case and is read directly.
-bool wholeNumber(QStringView field, double &out)
+// A field of the bearing line: exactly `width` decimal digits. A blank, a
+// sign, a decimal point, an exponent or a radix prefix is a character
+// damaged on the line, not another way of writing the number, and reading it
+// as a number would show and relay some other bearing as a good one.
+bool digitsField(QStringView line, qsizetype from, qsizetype width, int &out)
 {
-    if (allDigits(field)) {
-        out = digitsValue(field);
-        return true;
-    }
-    try {
-        out = vb::Fix(vb::CDbl(field.toString()));
-    } catch (const vb::VbError &) {
+    const QStringView field = line.mid(from, width);
+    if (field.size() != width || !allDigits(field))
         return false;
-    }
-    // No field of four characters or fewer holds a number this large but
-    // an exponent form, which no device sends.
-    return std::isfinite(out) && std::fabs(out) < 1e9;
+    out = digitsValue(field);
+    return true;
 }
 
 // An averaged bearing, kept in whole turns, as a place on the dial:
@@ -347,8 +342,8 @@ float BearingDisplay::ApplyBearingVectorLogScale(float value, qint32 revision)
 
 bool BearingDisplay::DecodeBearingLine(QStringView line, qint32 revision, DecodedBearing &out)
 {
-    double f1 = 0, f2 = 0, heading = 0;
-    if (!wholeNumber(line.mid(1, 4), f1) || !wholeNumber(line.mid(5, 4), f2))
+    int f1 = 0, f2 = 0, heading = 0;
+    if (!digitsField(line, 1, 4, f1) || !digitsField(line, 5, 4, f2) || !digitsField(line, 12, 3, heading))
         return false;
     out.c1 = float((f1 - 2048.0) / 2.05);
     out.c2 = float((f2 - 2048.0) / 2.05);
@@ -358,12 +353,10 @@ bool BearingDisplay::DecodeBearingLine(QStringView line, qint32 revision, Decode
     out.bearing = AtnFourCuad(out.c1, out.c2);
     const float length = std::sqrt(out.c1 * out.c1 + out.c2 * out.c2);
     out.magnitude = std::min(ApplyBearingVectorLogScale(length, revision), 999.0f);
-    if (!wholeNumber(line.mid(12, 3), heading))
-        return false;
     // Only a heading on the compass rose is one; anything else (999 from a
-    // station without a compass, a damaged field or a failing compass)
-    // counts as no compass, so it is never added to a bearing.
-    out.heading = heading >= 0 && heading <= 359 ? int(heading) : 999;
+    // station without a compass, or a failing compass) counts as no compass,
+    // so it is never added to a bearing.
+    out.heading = heading <= 359 ? heading : 999;
     return true;
 }
 

@@ -129,7 +129,7 @@ public:
     static float AtnFourCuad(float y, float x);
     static float ApplyBearingVectorLogScale(float value, qint32 revision);
     // Decodes a 16-character bearing line (no corrections); false when a
-    // numeric field is not a number.
+    // component field is not four decimal digits or the heading not three.
     static bool DecodeBearingLine(QStringView line, qint32 revision, DecodedBearing &out);
     // The network form of a corrected bearing: the line's own format with the
     // components re-encoded, the received line kept from position 9 (its

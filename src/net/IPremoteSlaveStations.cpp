@@ -101,26 +101,47 @@ void Link::LoadIniVoskNET_SLAVE()
     if (!platform::messageBoxService())
         scoped.emplace(&unattended);
 
-    const bool loaded = trapped("LoadIniVoskNET_SLAVE", [&] {
+    // Each entry is read on its own: a value that cannot be used costs that
+    // entry only, never the masters listed after it, and code 23 says that
+    // the file holds one.
+    bool usable = true;
+    const auto entry = [&usable](auto &&body) { usable = trapped("LoadIniVoskNET_SLAVE", body) && usable; };
+    entry([&] {
         for (int nn = 0; nn < StationCount; ++nn) {
             const QString prefix = QStringLiteral("IPQJ") + vb::Format(nn, QStringLiteral("00"));
             if (readStation(prefix + QStringLiteral("ID"), false).isEmpty())
                 continue;
-            StationRec st;
-            st.ID = vb::CByte(vb::Val(readStation(prefix + QStringLiteral("ID"), true)));
-            st.Name = readStation(prefix + QStringLiteral("Name"), true);
-            st.StationIP = nn == 0 ? QStringLiteral("127.0.0.1") : readStation(prefix + QStringLiteral("StationIP"), true);
-            const QString port = readStation(prefix + QStringLiteral("StationPort"), false);
-            st.StationPort = port.isEmpty() ? 9100 : vb::CLng(vb::Val(port));
-            const double ttl = vb::Val(readStation(prefix + QStringLiteral("Time_to_Live"), false));
-            st.Time_to_Live = ttl >= 1 ? vb::CInt(ttl * 10) : 90;
-            IPQJStations[size_t(nn)] = st;
+            // A master whose ID does not fit a byte is left out: nothing
+            // else tells its packets apart.
+            entry([&] {
+                StationRec st;
+                st.ID = vb::CByte(vb::Val(readStation(prefix + QStringLiteral("ID"), true)));
+                st.Name = readStation(prefix + QStringLiteral("Name"), true);
+                st.StationIP = nn == 0 ? QStringLiteral("127.0.0.1") : readStation(prefix + QStringLiteral("StationIP"), true);
+                // A port beyond any number is no port: the master is listed
+                // and stays closed, as with any port outside 1..65535.
+                const QString port = readStation(prefix + QStringLiteral("StationPort"), false);
+                st.StationPort = 9100;
+                if (!port.isEmpty()) {
+                    st.StationPort = 0;
+                    entry([&] { st.StationPort = vb::CLng(vb::Val(port)); });
+                }
+                // A time to live beyond what the tick count holds takes the
+                // default, as one under a second does: it only says when a
+                // silent master's pairing ends, and the longest that fits
+                // would keep a gone master's lock for most of an hour.
+                const double ttl = vb::Val(readStation(prefix + QStringLiteral("Time_to_Live"), false));
+                st.Time_to_Live = 90;
+                if (ttl >= 1)
+                    entry([&] { st.Time_to_Live = vb::CInt(ttl * 10); });
+                IPQJStations[size_t(nn)] = st;
+            });
         }
-        const QString own = QStringLiteral("IPDF") + vb::Format(InstanceNumber, QStringLiteral("000"));
-        MyStationID = vb::CByte(vb::Val(readStation(own + QStringLiteral("ID"), true)));
-        MyStationName = readStation(own + QStringLiteral("Name"), false);
     });
-    if (!loaded)
+    const QString own = QStringLiteral("IPDF") + vb::Format(InstanceNumber, QStringLiteral("000"));
+    entry([&] { MyStationID = vb::CByte(vb::Val(readStation(own + QStringLiteral("ID"), true))); });
+    entry([&] { MyStationName = readStation(own + QStringLiteral("Name"), false); });
+    if (!usable)
         Utilities::ShowStatusMsg(23);
 }
 

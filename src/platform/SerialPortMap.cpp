@@ -2,9 +2,9 @@
 
 #include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextLines.h"
 
 #include <QList>
-
 
 #include <termios.h>
 #include <unistd.h>
@@ -26,8 +26,9 @@ QString SerialPortMap::devicePath(int portNumber)
     const PlainFileRead map = readPlainFile(programFile(mapFileName()), kMaxMapBytes);
     if (map.ok()) {
         const QByteArray want = "COM" + QByteArray::number(portNumber) + "=";
-        for (const QByteArray &raw : map.bytes.split('\n')) {
-            const QByteArray line = raw.trimmed();
+        // Byte for byte through Latin-1: the device path keeps its bytes.
+        for (const QString &text : splitLines(QString::fromLatin1(map.bytes))) {
+            const QByteArray line = text.toLatin1().trimmed();
             if (line.toUpper().startsWith(want)) {
                 const QByteArray path = line.mid(want.size()).trimmed();
                 if (!path.isEmpty())

@@ -111,10 +111,11 @@ int addChannelLines(ChannelLines &channels, const QStringList &lines)
 // The line of each channel (null where there is none): each line by its
 // number, wherever it stands, so that a line lost to a hand edit costs only
 // its own channel. A bank file that lacks channels (cut short by a crash or
-// a full disk) gets them from its shadow, which is kept for exactly this;
-// the half line where it was cut counts only where the shadow has no line.
-// `fileLacks` tells whether the file itself lacks a channel. A shadow that
-// cannot be read adds nothing.
+// a full disk) gets them from its shadow, which is kept for exactly this.
+// The file's own last line, even without its line end, is the newest of its
+// channel: it gives way only to a shadow line that strictly extends it, the
+// whole of a line the file was cut inside. `fileLacks` tells whether the file
+// itself lacks a channel. A shadow that cannot be read adds nothing.
 ChannelLines bankChannelLines(const QString &fileName, const BankFileLines &file, bool &fileLacks)
 {
     ChannelLines channels;
@@ -132,10 +133,16 @@ ChannelLines bankChannelLines(const QString &fileName, const BankFileLines &file
     } catch (const vb::VbError &) {
         return channels;
     }
-    channels = {};
-    addChannelLines(channels, file.whole);
+    ChannelLines shadowLines;
+    addChannelLines(shadowLines, copy.whole);
+    addChannelLines(shadowLines, {copy.cut});
+    if (const int cutChannel = channelOfLine(file.cut); cutChannel >= 0) {
+        QString &mine = channels[std::size_t(cutChannel)];
+        const QString &theirs = shadowLines[std::size_t(cutChannel)];
+        if (mine == file.cut && theirs.size() > mine.size() && theirs.startsWith(mine))
+            mine = theirs;
+    }
     addChannelLines(channels, copy.whole);
-    addChannelLines(channels, {file.cut});
     addChannelLines(channels, {copy.cut});
     return channels;
 }

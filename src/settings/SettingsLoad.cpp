@@ -11,7 +11,9 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 int RXCommPort = 0;
 int SerialRetries = 0;
@@ -71,6 +73,39 @@ int presetFor(const char *key, int entries)
 }
 
 double frameTwips(const SettingsLoadTarget &t, Window w) { return platform::pixelsToTwips(t.nonClientHeightPixels(w)); }
+
+// A key of the file as a number; nothing when the key is empty.
+std::optional<double> readNumber(const char *key)
+{
+    const QString v = readMain(key);
+    if (v.isEmpty())
+        return std::nullopt;
+    return vb::Val(v);
+}
+
+// A window's place and outer size from the file, twips; each only when the
+// file gives it.
+struct Placement {
+    std::optional<double> top, left, width, height;
+};
+
+// Brings a place and size from the file within the work area before use: a
+// value typed wrong (3000000 twips, or 2147483647) would ask the window
+// system for a window image of gigabytes, and a place beyond the screen
+// would show the window where nobody sees it. A size is at most the area's;
+// a place keeps a window of the size it gets from the file inside the area.
+void bringWithin(Placement &p, const QRect &area)
+{
+    const auto bound = [](double v, double low, double high) { return std::clamp(v, low, std::max(low, high)); };
+    if (p.width)
+        p.width = bound(*p.width, 0, area.width());
+    if (p.height)
+        p.height = bound(*p.height, 0, area.height());
+    if (p.left)
+        p.left = bound(*p.left, area.left(), double(area.left()) + area.width() - p.width.value_or(0));
+    if (p.top)
+        p.top = bound(*p.top, area.top(), double(area.top()) + area.height() - p.height.value_or(0));
+}
 
 } // namespace
 
@@ -339,44 +374,56 @@ void PositionForm()
     SettingsLoadTarget &t = LoadTarget();
     try {
         t.setWindowNormal(Window::Main);
-        if (readMain("CenterOnScreen") == QLatin1String("0")) {
-            QString v = readMain("MainTop");
-            if (!v.isEmpty())
-                t.setWindowTop(Window::Main, vb::Val(vb::Format(vb::Val(v), QStringLiteral("#####0"))));
+        const QRect area = t.workAreaTwips();
+        const bool fromFile = readMain("CenterOnScreen") == QLatin1String("0");
+        Placement main;
+        if (fromFile) {
+            main.top = readNumber("MainTop");
+            if (AppMode != 2)
+                main.left = readNumber("MainLeft");
+        }
+        // The file holds the client height; the frame comes on top.
+        main.height = readNumber("MainHeight");
+        if (main.height)
+            *main.height += (AppMode == 2 ? 2000.0 : 0.0) + frameTwips(t, Window::Main);
+        main.width = readNumber(RadioOn ? "MainWidthRadio" : "MainWidthVYR");
+        bringWithin(main, area);
+
+        if (fromFile) {
+            if (main.top)
+                t.setWindowTop(Window::Main, vb::Val(vb::Format(*main.top, QStringLiteral("#####0"))));
             if (AppMode == 2) {
                 // A network station's window waits beyond the right edge.
                 t.setWindowNormal(Window::Main);
-                const QRect area = t.workAreaTwips();
                 t.setWindowLeft(Window::Main, double(area.left()) + area.width());
                 t.setWindowTopmost(Window::Main, false);
-            } else {
-                v = readMain("MainLeft");
-                if (!v.isEmpty())
-                    t.setWindowLeft(Window::Main, vb::Val(v));
+            } else if (main.left) {
+                t.setWindowLeft(Window::Main, *main.left);
             }
         }
-        // The file holds the client height; the frame comes on top.
-        QString v = readMain("MainHeight");
-        if (!v.isEmpty())
-            t.setWindowHeight(Window::Main, vb::Val(v) + (AppMode == 2 ? 2000.0 : 0.0) + frameTwips(t, Window::Main));
-        v = readMain(RadioOn ? "MainWidthRadio" : "MainWidthVYR");
-        if (!v.isEmpty())
-            t.setWindowWidth(Window::Main, vb::Val(v));
+        if (main.height)
+            t.setWindowHeight(Window::Main, *main.height);
+        if (main.width)
+            t.setWindowWidth(Window::Main, *main.width);
 
         if (AppMode == 2)
             t.hideWindow(Window::ATC);
-        v = readMain("ATCMODE_WindowTop");
-        if (!v.isEmpty())
-            t.setWindowTop(Window::ATC, vb::Val(v));
-        v = readMain("ATCMODE_WindowLeft");
-        if (!v.isEmpty())
-            t.setWindowLeft(Window::ATC, vb::Val(v));
-        v = readMain("ATCMODE_WindowWidth");
-        if (!v.isEmpty())
-            t.setWindowWidth(Window::ATC, vb::Val(v));
-        v = readMain("ATCMODE_WindowHeight");
-        if (!v.isEmpty())
-            t.setWindowHeight(Window::ATC, vb::Val(v) + frameTwips(t, Window::ATC));
+        Placement atc;
+        atc.top = readNumber("ATCMODE_WindowTop");
+        atc.left = readNumber("ATCMODE_WindowLeft");
+        atc.width = readNumber("ATCMODE_WindowWidth");
+        atc.height = readNumber("ATCMODE_WindowHeight");
+        if (atc.height)
+            *atc.height += frameTwips(t, Window::ATC);
+        bringWithin(atc, area);
+        if (atc.top)
+            t.setWindowTop(Window::ATC, *atc.top);
+        if (atc.left)
+            t.setWindowLeft(Window::ATC, *atc.left);
+        if (atc.width)
+            t.setWindowWidth(Window::ATC, *atc.width);
+        if (atc.height)
+            t.setWindowHeight(Window::ATC, *atc.height);
     } catch (const platform::ProgramEnded &) {
         throw;
     } catch (const vb::VbError &e) {

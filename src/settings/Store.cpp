@@ -7,6 +7,7 @@
 #include "platform/PlainFile.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextLines.h"
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 
@@ -288,24 +289,7 @@ QString ShadowName(const QString &fileName)
     return s.replace(kIni, kBak);
 }
 
-QStringList SplitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << text.mid(start, i - start);
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
+QStringList SplitLines(const QString &text) { return platform::splitLines(text); }
 
 QString ExpandHexEscapes(const QString &text)
 {

@@ -143,12 +143,16 @@ TEST(BearingDecodingTest, FieldsOfTheLine)
     EXPECT_EQ(d.heading, 999);
     // A heading off the compass rose is no heading: the line counts as one
     // without a compass.
-    for (const auto &[field, heading] : {std::pair{"000", 0}, {"359", 359}, {"360", 999}, {"700", 999}, {"998", 999}, {"-01", 999}}) {
+    for (const auto &[field, heading] : {std::pair{"000", 0}, {"359", 359}, {"360", 999}, {"700", 999}, {"998", 999}}) {
         SCOPED_TRACE(field);
         ASSERT_TRUE(BearingDisplay::DecodeBearingLine(QStringLiteral("B20482048S50%1Z").arg(QLatin1String(field)), 0x420308, d));
         EXPECT_EQ(d.heading, heading);
     }
-    for (const char *bad : {"B12a42048S50999Z", "B2048 x  S50999Z", "B20482048S504x5Z", "B9e99204800S5099"}) {
+    // A field that is not all decimal digits is no field, whatever a general
+    // number conversion would make of it.
+    for (const char *bad : {"B12a42048S50999Z", "B2048 x  S50999Z", "B20482048S504x5Z", "B9e99204800S5099", "B20482048S50-01Z",
+                            "B2458204.S55999n", "B+0482048S50999Z", "B2048&HFFS50999Z", "B1e032048S50999Z", "B20482048S50 45Z",
+                            "B2048204", "B20482048S5099"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(BearingDisplay::DecodeBearingLine(QString::fromLatin1(bad), 0x420308, d));
     }
@@ -451,6 +455,64 @@ TEST_F(BearingDisplayTest, ALineThatIsNotNumbersOnlyCounts)
     EXPECT_EQ(packets.size(), 1);
     ASSERT_EQ(w.atcGauge.size(), 1);
     EXPECT_NEAR(w.atcGauge[0], 90, 1e-3);
+}
+
+// Each component field is four decimal digits and the heading three: a line
+// damaged on the way is not read as some other bearing. A target steady at 90
+// with no compass; every damaged line arrives ten times, so that one of them
+// falls on the readout pace, between good lines.
+TEST_F(BearingDisplayTest, ADamagedFieldChangesNothingButTheCount)
+{
+    display->setUpdateRate(5); // every tenth line due
+    display->setThreshold(0);
+    const QString good = bearingLine(2458, 2048);
+    const QString relayed = good + QStringLiteral("\r\n");
+    for (int i = 0; i < 10; ++i)
+        feed(good);
+    ASSERT_EQ(w.bearing.text(), QStringLiteral("+90.0"));
+    const QString magnitude = w.magnitude.text();
+
+    const char *damaged[] = {
+        "B2458204.S55999n", // one character damaged
+        "B 4582048S50999Z", "B2458204 S50999Z", "B    2048S50999Z",                     // blanks
+        "B+4582048S50999Z", "B2458-048S50999Z", "B-2452048S50999Z",                   // signs
+        "B24.82048S50999Z", "B2458.048S50999Z",                                       // decimal points
+        "B24582e03S50999Z", "B1E032048S50999Z", "B2458204eS50999Z",                   // exponents
+        "B&HFF2048S50999Z", "B2458&O77S50999Z", "B2458&H80S50999Z",                   // hexadecimal, octal
+        "B24582048S50 45Z", "B24582048S5045 Z", "B24582048S50+45Z", "B24582048S50-01Z", // heading
+        "B24582048S504.5Z", "B24582048S501e2Z", "B24582048S50&H2Z",
+    };
+    for (const char *line : damaged) {
+        SCOPED_TRACE(line);
+        packets.clear();
+        w.atcGauge.clear();
+        w.atcText.clear();
+        const int count = display->MsgCount();
+        feed(QString::fromLatin1(line));
+        EXPECT_EQ(display->MsgCount(), count + 1);
+        for (int i = 1; i < 10; ++i)
+            feed(QString::fromLatin1(line));
+        EXPECT_TRUE(packets.isEmpty()) << packets.value(0).toStdString();
+        EXPECT_TRUE(w.atcGauge.isEmpty());
+        EXPECT_TRUE(w.atcText.isEmpty());
+        EXPECT_EQ(w.polar.value(), 90);
+        EXPECT_EQ(w.bearing.text(), QStringLiteral("+90.0"));
+        EXPECT_EQ(w.magnitude.text(), magnitude);
+        EXPECT_EQ(w.compassHead.text(), QStringLiteral("999"));
+        EXPECT_FALSE(w.compassOn.isHidden());
+
+        packets.clear();
+        for (int i = 0; i < 20; ++i)
+            feed(good);
+        EXPECT_EQ(packets.size(), 20);
+        for (const QString &p : std::as_const(packets))
+            EXPECT_EQ(p, relayed);
+        ASSERT_FALSE(w.atcGauge.isEmpty());
+        EXPECT_EQ(w.atcGauge.last(), 90.f);
+        EXPECT_EQ(w.polar.value(), 90);
+        EXPECT_EQ(w.bearing.text(), QStringLiteral("+90.0"));
+    }
+    EXPECT_EQ(MainState().s_intProcesses, 0);
 }
 
 TEST_F(BearingDisplayTest, ALineArrivingWhileOneIsHandledIsDropped)

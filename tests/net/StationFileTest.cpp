@@ -6,8 +6,11 @@
 #include "settings/StatusLine.h"
 
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 namespace {
 
@@ -59,18 +62,94 @@ TEST_F(StationFile, MastersAndTheStationsOwnEntries)
     EXPECT_EQ(station().MasterWindowTitle(), QStringLiteral("VoskMASTER - Workstation: Local Master (001)"));
 }
 
-// An ID beyond a byte ends the load: the stations read so far stay, the
-// later ones and the station's own entries are not read.
-TEST_F(StationFile, IdBeyondAByteEndsTheLoad)
+// One value that cannot be used costs only its own entry, wherever it
+// stands: the other masters are read and connected. A time to live beyond
+// what a tick count holds takes the default, as one under a second does; a
+// port beyond any number leaves that master listed but never connected, as
+// any port outside 1..65535 does; an ID beyond a byte leaves its master out
+// (nothing else could tell its packets apart).
+struct BadEntry {
+    const char *key;
+    const char *value;
+    int station; // 0 is the first entry, 1 one in the middle
+};
+
+class StationFileEntry : public StationFile, public ::testing::WithParamInterface<BadEntry> {};
+
+TEST_P(StationFileEntry, AnUnusableValueCostsOnlyItsOwnEntry)
 {
-    load("IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ02ID=300\r\nIPQJ02Name=Bad\r\nIPQJ04ID=4\r\nIPQJ04Name=Later\r\n"
-         "IPDF007ID=7\r\n");
+    const BadEntry &bad = GetParam();
+    QByteArray file;
+    for (int n = 0; n < 3; ++n) {
+        auto m = std::make_unique<testmaster::TestMaster>(n + 1, QStringLiteral("Master %1").arg(n));
+        ASSERT_TRUE(m->listen());
+        const QByteArray prefix = "IPQJ0" + QByteArray::number(n);
+        QMap<QByteArray, QByteArray> entry{{"ID", QByteArray::number(n + 1)},
+                                           {"Name", "Master " + QByteArray::number(n)},
+                                           {"StationIP", "127.0.0.1"},
+                                           {"StationPort", QByteArray::number(m->port())},
+                                           {"Time_to_Live", "12"}};
+        if (n == bad.station)
+            entry[bad.key] = bad.value;
+        for (auto it = entry.cbegin(); it != entry.cend(); ++it)
+            file += prefix + it.key() + "=" + it.value() + "\r\n";
+        masters.push_back(std::move(m));
+    }
+    load(file + "IPDF007ID=7\r\nIPDF007Name=Site Seven\r\n");
+
+    const QByteArray key(bad.key);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        if (n == bad.station && key == "ID") {
+            EXPECT_TRUE(at(n).Name.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(at(n).ID, n + 1);
+        EXPECT_EQ(at(n).Name, QStringLiteral("Master %1").arg(n));
+        EXPECT_EQ(at(n).StationPort, n == bad.station && key == "StationPort" ? 0 : masters[size_t(n)]->port());
+        EXPECT_EQ(at(n).Time_to_Live, n == bad.station && key == "Time_to_Live" ? 90 : 120);
+    }
+    EXPECT_EQ(MyStationID, 7);
+    EXPECT_EQ(MyStationName, QStringLiteral("Site Seven"));
+
+    host->openTitles << station().MasterWindowTitle();
+    station().InitializeIP_Remote();
+    const auto shouldConnect = [&](int n) { return n != bad.station || key == "Time_to_Live"; };
+    EXPECT_TRUE(tickUntil(
+        [&] {
+            for (int n = 0; n < 3; ++n)
+                if (shouldConnect(n) && !masters[size_t(n)]->connected())
+                    return false;
+            return true;
+        },
+        200));
+    settle(50);
+    for (int n = 0; n < 3; ++n)
+        EXPECT_EQ(masters[size_t(n)]->connected(), shouldConnect(n)) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(StationFile, StationFileEntry,
+    ::testing::Values(BadEntry{"Time_to_Live", "1e30", 0}, BadEntry{"Time_to_Live", "1e30", 1},
+        BadEntry{"Time_to_Live", "99999999999", 0}, BadEntry{"Time_to_Live", "99999999999", 1},
+        BadEntry{"Time_to_Live", "3276.8", 1}, BadEntry{"Time_to_Live", "1e400", 1},
+        BadEntry{"StationPort", "1e30", 0}, BadEntry{"StationPort", "99999999999", 1},
+        BadEntry{"ID", "300", 0}, BadEntry{"ID", "1e30", 1}, BadEntry{"ID", "-1", 1}),
+    [](const ::testing::TestParamInfo<BadEntry> &info) {
+        QByteArray name = QByteArray(info.param.key) + (info.param.station == 0 ? "_first_" : "_middle_") + info.param.value;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name.toStdString();
+    });
+
+// The station's own ID beyond a byte costs only that ID: the masters and the
+// station's name are read.
+TEST_F(StationFile, AnOwnIdBeyondAByteCostsOnlyTheId)
+{
+    load("IPDF007ID=300\r\nIPDF007Name=Site Seven\r\nIPQJ00ID=1\r\nIPQJ00Name=Local Master\r\n");
     EXPECT_EQ(at(0).Name, QStringLiteral("Local Master"));
-    EXPECT_TRUE(at(2).Name.isEmpty());
-    EXPECT_TRUE(at(4).Name.isEmpty());
     EXPECT_EQ(MyStationID, 0);
-    // (A network station shows no code 23: nobody reads its status line.)
-    EXPECT_NE(StatusLine::Text(), QStringLiteral("VoskNet Configuration Error."));
+    EXPECT_EQ(MyStationName, QStringLiteral("Site Seven"));
 }
 
 TEST_F(StationFile, ReadOnlyByANetworkStation)

@@ -30,6 +30,29 @@ TEST_F(SerialPortMapTest, MappedNumbersAndTheFallback)
     EXPECT_EQ(SerialPortMap::devicePath(3), pty.slavePath());
 }
 
+// Lines end in CR LF, LF or CR, as in every other settings file: a map saved
+// by an editor that ends lines with CR alone maps every port it names.
+TEST_F(SerialPortMapTest, EveryLineEndSeparatesTheLines)
+{
+    using platform::SerialPortMap;
+    for (const char *end : {"\r\n", "\n", "\r", "\n\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const QByteArray e(end);
+        writeFile(QStringLiteral("SerialPorts.ini"),
+            "REM ports of this station" + e + "COM3=/dev/ttyUSB0" + e + "COM4=" + e + "COM5=/dev/ttyUSB1" + e + "COM6=/dev/ttyACM0");
+        EXPECT_EQ(SerialPortMap::devicePath(3), QStringLiteral("/dev/ttyUSB0"));
+        EXPECT_EQ(SerialPortMap::devicePath(4), QString());
+        EXPECT_EQ(SerialPortMap::devicePath(5), QStringLiteral("/dev/ttyUSB1"));
+        EXPECT_EQ(SerialPortMap::devicePath(6), QStringLiteral("/dev/ttyACM0"));
+        EXPECT_EQ(SerialPortMap::devicePath(1), QString());
+    }
+    // Lines of either kind in one file.
+    writeFile(QStringLiteral("SerialPorts.ini"), "COM3=/dev/ttyUSB0\rCOM5=/dev/ttyUSB1\r\nCOM6=/dev/ttyACM0\n");
+    EXPECT_EQ(SerialPortMap::devicePath(3), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(SerialPortMap::devicePath(5), QStringLiteral("/dev/ttyUSB1"));
+    EXPECT_EQ(SerialPortMap::devicePath(6), QStringLiteral("/dev/ttyACM0"));
+}
+
 TEST_F(SerialPortMapTest, AMapThatIsNoPlainFileMapsNothing)
 {
     // A pipe in the map's place is not waited for.

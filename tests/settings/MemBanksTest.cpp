@@ -171,6 +171,43 @@ TEST_F(MemBanks, AHalfLastLineGivesWayToTheShadow)
     EXPECT_FALSE(programEnded());
 }
 
+// A last line that lacks only its line end is whole: it is the newest value
+// of its channel and wins over an older shadow. Only a shadow line that
+// carries the same text further (the file was cut inside the value) is more
+// of it.
+TEST_F(MemBanks, AWholeLastLineWithoutItsLineEndWinsOverTheShadow)
+{
+    const QByteArray file = crlf(bankLines(kHeader, {{0, "0145.5000000"}, {999, "0446.0062500"}})).chopped(2);
+    const struct {
+        const char *shadow; // the shadow's value of channel 999
+        const char *loaded;
+    } cases[] = {
+        {"0145.5000000", "0446.0062500"}, // older and other
+        {"0446.0062500", "0446.0062500"}, // the same
+        {"0446.006", "0446.0062500"},     // a cut shadow
+        {"            ", "0446.0062500"}, // an erased channel
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shadow);
+        ResetMemBanks();
+        StatusLine::Reset();
+        writeFile(QStringLiteral("Mem_Bank0.ini"), file);
+        writeFile(QStringLiteral("Mem_Bank0.bak"),
+            crlf(bankLines(kHeader, {{0, "0145.5000000"}, {999, QString::fromLatin1(c.shadow)}})));
+        Store::LoadMemBanks();
+        EXPECT_EQ(MemBank()[0].Channel[999], QString::fromLatin1(c.loaded));
+        EXPECT_FALSE(StatusLine::Text().contains(QStringLiteral("Err reading memory bank file.")));
+
+        MemBank()[0].Channel[5] = QStringLiteral("0433.5000000");
+        Store::SaveMemBank(QStringLiteral("Mem_Bank0.ini"));
+        QByteArray expected = file + "\r\n";
+        expected.replace("005=            ", "005=0433.5000000");
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.ini")), expected);
+        EXPECT_EQ(readFile(QStringLiteral("Mem_Bank0.bak")), expected);
+    }
+    EXPECT_FALSE(programEnded());
+}
+
 // A bank whose channels were never read (it had no name) is saved with the
 // channels of either file: those its cut file lacks come from the shadow.
 TEST_F(MemBanks, SaveNeverBlanksAChannelTheShadowHolds)

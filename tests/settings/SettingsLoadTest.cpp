@@ -404,6 +404,58 @@ INSTANTIATE_TEST_SUITE_P(Windows, Placement,
                 "setWindowHeight ATC 6900"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// Sizes and places from the file are brought within the work area before
+// use: a window is never larger than the area, and its place keeps the size
+// it gets inside it. The work area here is 1200..30000 by 600..16800 twips,
+// the frames 30 and 20 pixels (450 and 300 twips).
+struct OutOfAreaCase {
+    const char *name;
+    const char *value; // of every size and place key
+    int appMode;
+    QStringList expected;
+    friend std::ostream &operator<<(std::ostream &o, const OutOfAreaCase &c) { return o << c.name; }
+};
+
+class OutOfArea : public StartupLoad, public ::testing::WithParamInterface<OutOfAreaCase> {};
+
+TEST_P(OutOfArea, SizesAndPlacesStayWithinTheWorkArea)
+{
+    const auto &c = GetParam();
+    target.workArea = QRect(1200, 600, 28800, 16200);
+    editKey(kMain, QStringLiteral("CenterOnScreen"), QStringLiteral("0"));
+    for (const char *key : {"MainTop", "MainLeft", "MainHeight", "MainWidthVYR", "MainWidthRadio", "ATCMODE_WindowTop",
+             "ATCMODE_WindowLeft", "ATCMODE_WindowWidth", "ATCMODE_WindowHeight"})
+        editKey(kMain, QLatin1String(key), QLatin1String(c.value));
+    AppMode = c.appMode;
+    Store::PositionForm();
+    EXPECT_EQ(target.callsStarting({"setWindowTop ", "setWindowLeft", "setWindowWidth", "setWindowHeight"}), c.expected);
+    EXPECT_TRUE(storeCodes.isEmpty());
+}
+
+const QStringList kWholeArea = {"setWindowTop Main 600", "setWindowLeft Main 1200", "setWindowHeight Main 16200",
+    "setWindowWidth Main 28800", "setWindowTop ATC 600", "setWindowLeft ATC 1200", "setWindowWidth ATC 28800",
+    "setWindowHeight ATC 16200"};
+
+INSTANTIATE_TEST_SUITE_P(Windows, OutOfArea,
+    ::testing::Values(OutOfAreaCase{"Huge", "3000000", 0, kWholeArea},
+        OutOfAreaCase{"LargestLong", "2147483647", 0, kWholeArea},
+        OutOfAreaCase{"BeyondAnyWholeNumber", "1e30", 0, kWholeArea},
+        OutOfAreaCase{"Negative", "-3000000", 0,
+            {"setWindowTop Main 600", "setWindowLeft Main 1200", "setWindowHeight Main 0", "setWindowWidth Main 0",
+                "setWindowTop ATC 600", "setWindowLeft ATC 1200", "setWindowWidth ATC 0", "setWindowHeight ATC 0"}},
+        // Windows that fit, placed where they would stick out below: moved up.
+        OutOfAreaCase{"OverTheBottomEdge", "12000", 0,
+            {"setWindowTop Main 4350", "setWindowLeft Main 12000", "setWindowHeight Main 12450", "setWindowWidth Main 12000",
+                "setWindowTop ATC 4500", "setWindowLeft ATC 12000", "setWindowWidth ATC 12000", "setWindowHeight ATC 12300"}},
+        // A network station's window is parked beyond the right edge as ever.
+        OutOfAreaCase{"HugeAtANetworkStation", "3000000", 2,
+            {"setWindowTop Main 600", "setWindowLeft Main 30000", "setWindowHeight Main 16200", "setWindowWidth Main 28800",
+                "setWindowTop ATC 600", "setWindowLeft ATC 1200", "setWindowWidth ATC 28800", "setWindowHeight ATC 16200"}},
+        OutOfAreaCase{"OverTheBottomEdgeAtANetworkStation", "12000", 2,
+            {"setWindowTop Main 2350", "setWindowLeft Main 30000", "setWindowHeight Main 14450", "setWindowWidth Main 12000",
+                "setWindowTop ATC 4500", "setWindowLeft ATC 12000", "setWindowWidth ATC 12000", "setWindowHeight ATC 12300"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(StartupLoad, IFOptions)
 {
     editKey(kMain, QStringLiteral("VYRIF2Enabled"), QStringLiteral("0"));

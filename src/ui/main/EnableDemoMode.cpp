@@ -2,6 +2,7 @@
 
 #include "platform/ProgramExit.h"
 #include "platform/WindowFunctions.h"
+#include "platform/WorkArea.h"
 #include "settings/AlwaysOnTopModule.h"
 #include "settings/Globals.h"
 #include "settings/SettingsLoad.h"
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 EnableDemoMode::EnableDemoMode(QWidget *mainWindow, QWidget *parent) : QDialog(parent), m_main(mainWindow)
 {
@@ -114,7 +117,11 @@ void EnableDemoMode::OkDemo_Click()
     DemoMode = true;
     const QString w = Store::ReadINI(Store::MainSettingsFile, QStringLiteral("MainWidthRadio"), true);
     if (!w.isEmpty() && m_main) {
-        const double width = vb::Val(vb::Format(vb::Val(w), QStringLiteral("#####0")));
+        // Never wider than the work area, as every size from the settings
+        // file: a width typed wrong would ask for a window image of
+        // gigabytes.
+        const double most = platform::pixelsToTwips(platform::workArea().width());
+        const double width = vb::Val(vb::Format(std::clamp(vb::Val(w), 0.0, most), QStringLiteral("#####0")));
         m_main->resize(platform::twipsToPixels(width), m_main->height());
     }
     accept();

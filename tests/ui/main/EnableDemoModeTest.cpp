@@ -1,5 +1,6 @@
 #include "ui/main/EnableDemoMode.h"
 
+#include "platform/WorkArea.h"
 #include "settings/Globals.h"
 #include "support/EventPump.h"
 #include "support/TestEnv.h"
@@ -59,15 +60,19 @@ TEST_F(DemoPrompt, NormalModeShowsExitAndNoCountdown)
 }
 
 // DEMO MODE turns demo on and gives the main window the stored width
-// (twips), when there is one.
+// (twips), when there is one, never wider than the work area.
 TEST_F(DemoPrompt, DemoModeTakesTheStoredWidth)
 {
+    const int area = platform::workArea().width();
     const struct {
         QByteArray settings;
         int width;
     } cases[] = {
         {"MainWidthRadio=9000\r\n", 600},
         {"MainWidthVYR=9000\r\n", 400}, // no "MainWidthRadio": unchanged
+        {"MainWidthRadio=3000000\r\n", area},
+        {"MainWidthRadio=2147483647\r\n", area},
+        {"MainWidthRadio=1e30\r\n", area},
     };
     for (const auto &c : cases) {
         writeFile(QStringLiteral("Tarvix2.ini"), c.settings);

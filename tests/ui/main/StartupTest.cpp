@@ -9,6 +9,7 @@
 #include "net/IPremoteSlave.h"
 #include "platform/RegistryStore.h"
 #include "platform/StatusLight.h"
+#include "platform/WorkArea.h"
 #include "settings/SettingsLoad.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
@@ -662,6 +663,47 @@ TEST_F(StartupTest, FailingShutdownStepsDoNotSkipPresetsOrReceiverOff)
     other.Form_Unload();
     EXPECT_TRUE(written().isEmpty());
     EXPECT_TRUE(QString::fromLatin1(readFile(QStringLiteral("Tarvix2.ini"))).contains("RXinUse=12\r\n"));
+}
+
+// Sizes and places in the settings file far beyond any screen: both windows
+// come up within the work area instead of asking for a window image of
+// gigabytes.
+TEST_F(StartupTest, WindowSizesFromTheSettingsStayWithinTheWorkArea)
+{
+    for (const char *value : {"3000000", "2147483647"}) {
+        SCOPED_TRACE(value);
+        for (const char *file : {"Tarvix2.ini", "Tarvix2.bak"}) {
+            QByteArray text = readFile(QLatin1String(file));
+            for (const char *key : {"CenterOnScreen", "MainTop", "MainLeft", "MainHeight", "MainWidthVYR", "MainWidthRadio",
+                     "ATCMODE_WindowTop", "ATCMODE_WindowLeft", "ATCMODE_WindowWidth", "ATCMODE_WindowHeight"}) {
+                const QByteArray k = QByteArray(key) + "=";
+                const qsizetype at = text.indexOf("\n" + k) + 1;
+                ASSERT_GT(at, 0) << key;
+                text.replace(at, text.indexOf('\r', at) - at, k + (qstrcmp(key, "CenterOnScreen") == 0 ? "0" : value));
+            }
+            writeFile(QLatin1String(file), text);
+        }
+        frmZelvane &w = start();
+        frmATC_Zelvane &atc = *w.atc();
+        atc.show();
+        int ticks = 0;
+        pumpUntil([&] { return ++ticks > 20; });
+        const QRect area = platform::workArea();
+        for (QWidget *win : {static_cast<QWidget *>(&w), static_cast<QWidget *>(&atc)}) {
+            SCOPED_TRACE(win->objectName().toStdString());
+            // No larger than the area, or than what the window's own design
+            // asks as its least size.
+            const QSize least = win->minimumSizeHint().expandedTo(win->minimumSize()) + QSize(0, 100);
+            EXPECT_LE(win->width(), std::max(area.width(), least.width()));
+            EXPECT_LE(win->height(), std::max(area.height(), least.height()));
+            EXPECT_GE(win->frameGeometry().left(), area.left());
+            EXPECT_GE(win->frameGeometry().top(), area.top());
+            EXPECT_LT(win->frameGeometry().left(), area.right());
+            EXPECT_LT(win->frameGeometry().top(), area.bottom());
+        }
+        atc.hide();
+        closeWindow();
+    }
 }
 
 TEST_F(StartupTest, NetworkStationParksInsteadOfClosing)
