@@ -62,10 +62,18 @@ std::optional<bool> KeyState::keyboardSaysDown(int vbKeyCode) const
     return native == m_nativeCodes.cend() ? std::nullopt : x11KeyDown(*native);
 }
 
+bool KeyState::isDown(int vbKeyCode) const
+{
+    if (m_keyboardHeld.contains(vbKeyCode))
+        if (const std::optional<bool> down = keyboardSaysDown(vbKeyCode))
+            return *down;
+    return m_down.contains(vbKeyCode);
+}
+
 short KeyState::query(int vbKeyCode)
 {
     const bool pressed = m_pressed.remove(vbKeyCode);
-    if (keyboardSaysDown(vbKeyCode).value_or(m_down.contains(vbKeyCode)))
+    if (isDown(vbKeyCode))
         return pressed ? DownAndPressed : Down;
     return pressed ? PressedButUp : Up;
 }
@@ -80,7 +88,11 @@ void KeyState::noteReleased(int vbKeyCode) { m_down.remove(vbKeyCode); }
 
 void KeyState::setKeyboardQuery(KeyboardQuery q) { m_keyboard = std::move(q); }
 
-void KeyState::releaseAll() { m_down.clear(); }
+void KeyState::releaseAll()
+{
+    m_down.clear();
+    m_keyboardHeld.clear();
+}
 
 bool KeyState::noteKeyEvent(const QKeyEvent *k)
 {
@@ -95,18 +107,24 @@ bool KeyState::noteKeyEvent(const QKeyEvent *k)
         m_nativeCodes.insert(code, k->nativeScanCode());
     if (k->type() == QEvent::KeyPress) {
         // The press of a repeat whose release came on its own: the key is
-        // still held, or it was let go before the press came; where the
-        // keyboard can tell, the release was judged by it already.
+        // still held, or it was let go before the press came (the keyboard
+        // has judged the release).
         const auto released = m_releasedAt.constFind(code);
-        if (k->timestamp() != 0 && released != m_releasedAt.cend() && *released == k->timestamp()
-            && keyboardSaysDown(code).has_value())
+        if (k->timestamp() != 0 && released != m_releasedAt.cend() && *released == k->timestamp() && m_keyboardHeld.contains(code))
             return false;
         notePressed(code);
+        // The keyboard speaks for a key it holds down at its press; a key
+        // event sent by another program (which moves no key) has only the
+        // events to go by.
+        if (keyboardSaysDown(code).value_or(false))
+            m_keyboardHeld.insert(code);
+        else
+            m_keyboardHeld.remove(code);
         return true;
     }
     m_releasedAt.insert(code, k->timestamp());
     // The release of a repeat that came without its press.
-    if (keyboardSaysDown(code).value_or(false))
+    if (m_keyboardHeld.contains(code) && keyboardSaysDown(code).value_or(false))
         return false;
     noteReleased(code);
     return true;

@@ -30,8 +30,8 @@ public:
     // Installs the application-wide watch; harmless to call twice.
     void install();
     // The key's state as above; forgets that it went down. Down now is what
-    // the keyboard says where the window system can tell, else what the key
-    // events said.
+    // the keyboard says where the window system can tell (for a key it held
+    // down at its press), else what the key events said.
     short query(int vbKeyCode);
     // For tests and for the program's own key handlers.
     void notePressed(int vbKeyCode);
@@ -46,8 +46,9 @@ public:
     // with the time of that key's last release (the window system repeats
     // a held key as a release and a press with one time stamp, which Qt
     // pairs only when both have arrived; on a busy machine they come apart,
-    // and the press may come after the key was let go). Noting the same
-    // event again gives the same answer.
+    // and the press may come after the key was let go). The keyboard is
+    // asked about keys it held down at their press. Noting the same event
+    // again gives the same answer.
     bool noteKeyEvent(const QKeyEvent *k);
 
     // What the keyboard itself says of a key now: down (true), up (false),
@@ -64,6 +65,7 @@ protected:
 private:
     KeyState() = default;
     std::optional<bool> keyboardSaysDown(int vbKeyCode) const;
+    bool isDown(int vbKeyCode) const;
 
     QSet<int> m_down;
     QSet<int> m_pressed;
@@ -73,6 +75,9 @@ private:
     QHash<int, quint32> m_nativeCodes;
     // The time stamp of each key's last release.
     QHash<int, quint64> m_releasedAt;
+    // Keys the keyboard held down at their last press: it has the last word
+    // on them.
+    QSet<int> m_keyboardHeld;
 };
 
 } // namespace platform

@@ -114,10 +114,11 @@ TEST_F(KeyStateTest, EachKeyKeepsItsOwnState)
     EXPECT_EQ(keys().query(27), KeyState::DownAndPressed);
 }
 
-// Where the window system can tell, the keyboard has the last word: a
-// release of a key it still reports down is a repeat's, whose press comes
-// apart from it; a press stamped with the time of the key's last release is
-// that repeat's press, also when the key was let go before it came.
+// Where the window system can tell, the keyboard has the last word on a key
+// it held down at its press: a release of a key it still reports down is a
+// repeat's, whose press comes apart from it; a press stamped with the time
+// of the key's last release is that repeat's press, also when the key was
+// let go before it came.
 TEST_F(KeyStateTest, TheKeyboardHasTheLastWord)
 {
     struct Event {
@@ -142,8 +143,12 @@ TEST_F(KeyStateTest, TheKeyboardHasTheLastWord)
         {"let go and pressed again", {{P, 100, true, true}, {R, 760, false, true}, {P, 820, true, true}}, true, KeyState::DownAndPressed},
         {"events without time stamps pair nothing", {{P, 0, true, true}, {R, 0, false, true}, {P, 0, true, true}}, true,
          KeyState::DownAndPressed},
-        {"down by the keyboard, though no event came", {}, true, KeyState::Down},
         {"up by the keyboard, though no release came", {{P, 100, true, true}}, false, KeyState::PressedButUp},
+        // Sent by another program: no key moved, the events are all there is.
+        {"a press the keyboard did not see", {{P, 100, false, true}}, false, KeyState::DownAndPressed},
+        {"a press and release the keyboard did not see", {{P, 100, false, true}, {R, 100, false, true}, {P, 100, false, true}}, false,
+         KeyState::DownAndPressed},
+        {"a key held before the window saw it", {}, true, KeyState::Up},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
