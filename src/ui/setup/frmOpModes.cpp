@@ -211,6 +211,10 @@ void frmOpModes::ShowRecord()
         return;
     const OpModeRecord r = m_records[size_t(m_current)];
     txtModeName->setText(r.Name);
+    // The name box shows another mode's name now: Esc there brings back this
+    // one, never the name of the mode shown before.
+    if (m_nameKeys)
+        m_nameKeys->settle();
     const auto select = [](QMap<int, QRadioButton *> &options, int value) {
         if (QRadioButton *b = options.value(value))
             b->setChecked(true);
@@ -248,7 +252,7 @@ bool frmOpModes::txtModeName_Validate()
     txtModeName->setText(name);
     if (name.isEmpty()) {
         platform::MsgBox(QStringLiteral("An operating mode name must be supplied"), platform::vbOKOnly);
-        txtModeName->setFocus();
+        m_nameKeys->holdFocus();
         return false;
     }
     if (m_current >= 0 && m_current < int(m_records.size()))
