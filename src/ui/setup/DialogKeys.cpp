@@ -155,16 +155,19 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut: {
         // Leaving for another control of the dialog, not a switch of windows
         // or a drop-down list; a dialog being hidden or destroyed validates
-        // nothing, nor does its Cancel button, which writes nothing.
+        // nothing. A validation that can refuse the text would keep the
+        // operator from Cancel, which writes nothing: it waits for another
+        // control.
         const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
             m_away = true;
             break;
         }
         bool toCancel = false;
-        for (const QObject *o : m_box->window()->children())
-            if (const auto *plain = dynamic_cast<const PlainDialogKeys *>(o); plain && plain->cancel())
-                toCancel = QApplication::focusWidget() == plain->cancel();
+        if (m_rules.canRefuse)
+            for (const QObject *o : m_box->window()->children())
+                if (const auto *plain = dynamic_cast<const PlainDialogKeys *>(o); plain && plain->cancel())
+                    toCancel = QApplication::focusWidget() == plain->cancel();
         if (m_box->window()->isVisible() && m_rules.validate && !toCancel)
             m_rules.validate();
         break;

@@ -16,9 +16,10 @@ class QWidget;
 // press OK); of the printable characters only the allowed ones, "." (and the
 // locale's decimal separator) and Backspace can be typed (editing keys,
 // shortcuts and pasting pass); Up and Down step the value; leaving the box
-// for another control of its dialog validates it, except for its Cancel
-// button, which writes nothing and so needs no valid value. Each of these
-// keys is swallowed, so the dialog never sees Enter from a box.
+// for another control of its dialog validates it (a validation that can
+// refuse the text is skipped on the way to the Cancel button, which writes
+// nothing). Each of these keys is swallowed, so the dialog never sees Enter
+// from a box.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:
@@ -28,6 +29,10 @@ public:
         std::function<void(int)> step;   // Up +1, Down -1; empty: the keys keep their own meaning
         std::function<void()> validate;  // leaving the box
         bool anyCharacter = false;       // every typed character passes (a name)
+        // The validation can refuse the text and keep the focus in the box:
+        // the way to the dialog's Cancel button skips it (Cancel writes
+        // nothing, and must not be kept from doing so).
+        bool canRefuse = false;
     };
 
     // Puts the rules on a box: `box` takes the focus and the keys (a line

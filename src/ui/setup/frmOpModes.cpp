@@ -140,7 +140,7 @@ frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
     // Enter and leaving validate either box; the number box takes digits
     // and steps by Up and Down, the name box takes any character.
     m_nameKeys = DialogKeys::attach(txtModeName, txtModeName,
-                                    {QString(), [this] { txtModeName_Validate(); }, {}, [this] { txtModeName_Validate(); }, true});
+                                    {QString(), [this] { txtModeName_Validate(); }, {}, [this] { txtModeName_Validate(); }, true, true});
     m_numberKeys = DialogKeys::attach(txtModeNumber, txtModeNumber,
                                       {QStringLiteral("0123456789"), [this] { txtModeNumber_Validate(); },
                                        [this](int step) { txtModeNumber_Step(step); }, [this] { txtModeNumber_Validate(); }});
