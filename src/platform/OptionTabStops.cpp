@@ -1,6 +1,6 @@
 #include "platform/OptionTabStops.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QButtonGroup>
 #include <QHash>
 #include <QKeyEvent>
@@ -21,11 +21,9 @@ protected:
     {
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            auto *w = static_cast<QWidget *>(watched);
-            // Where the key starts (it travels up to the window from there).
             if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && w == QApplication::focusWidget())
-                setOptionTabStops(w->window());
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                setOptionTabStops(static_cast<QWidget *>(watched)->window());
         }
         return QObject::eventFilter(watched, event);
     }
