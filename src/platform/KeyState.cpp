@@ -1,5 +1,7 @@
 #include "platform/KeyState.h"
 
+#include "platform/X11Keyboard.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -52,10 +54,26 @@ void KeyState::install()
     m_installed = true;
 }
 
+std::optional<bool> KeyState::keyboardSaysDown(int vbKeyCode) const
+{
+    if (m_keyboard)
+        return m_keyboard(vbKeyCode);
+    const auto native = m_nativeCodes.constFind(vbKeyCode);
+    return native == m_nativeCodes.cend() ? std::nullopt : x11KeyDown(*native);
+}
+
+bool KeyState::isDown(int vbKeyCode) const
+{
+    if (m_keyboardHeld.contains(vbKeyCode))
+        if (const std::optional<bool> down = keyboardSaysDown(vbKeyCode))
+            return *down;
+    return m_down.contains(vbKeyCode);
+}
+
 short KeyState::query(int vbKeyCode)
 {
     const bool pressed = m_pressed.remove(vbKeyCode);
-    if (m_down.contains(vbKeyCode))
+    if (isDown(vbKeyCode))
         return pressed ? DownAndPressed : Down;
     return pressed ? PressedButUp : Up;
 }
@@ -68,19 +86,48 @@ void KeyState::notePressed(int vbKeyCode)
 
 void KeyState::noteReleased(int vbKeyCode) { m_down.remove(vbKeyCode); }
 
-void KeyState::releaseAll() { m_down.clear(); }
+void KeyState::setKeyboardQuery(KeyboardQuery q) { m_keyboard = std::move(q); }
 
-void KeyState::noteKeyEvent(const QKeyEvent *k)
+void KeyState::releaseAll()
+{
+    m_down.clear();
+    m_keyboardHeld.clear();
+}
+
+bool KeyState::noteKeyEvent(const QKeyEvent *k)
 {
     // A held key repeats as release and press pairs; it stays down all the
     // while and was pressed once.
-    const int code = k->isAutoRepeat() ? 0 : VbKeyCode(k);
+    if (k->isAutoRepeat())
+        return false;
+    const int code = VbKeyCode(k);
     if (code == 0)
-        return;
-    if (k->type() == QEvent::KeyPress)
+        return true;
+    if (k->nativeScanCode() != 0)
+        m_nativeCodes.insert(code, k->nativeScanCode());
+    if (k->type() == QEvent::KeyPress) {
+        // The press of a repeat whose release came on its own: the key is
+        // still held, or it was let go before the press came (the keyboard
+        // has judged the release).
+        const auto released = m_releasedAt.constFind(code);
+        if (k->timestamp() != 0 && released != m_releasedAt.cend() && *released == k->timestamp() && m_keyboardHeld.contains(code))
+            return false;
         notePressed(code);
-    else
-        noteReleased(code);
+        // The keyboard speaks for a key it holds down at its press; a key
+        // event sent by another program (which moves no key) has only the
+        // events to go by.
+        if (keyboardSaysDown(code).value_or(false))
+            m_keyboardHeld.insert(code);
+        else
+            m_keyboardHeld.remove(code);
+        return true;
+    }
+    m_releasedAt.insert(code, k->timestamp());
+    // The release of a repeat that came without its press.
+    if (m_keyboardHeld.contains(code) && keyboardSaysDown(code).value_or(false))
+        return false;
+    noteReleased(code);
+    return true;
 }
 
 bool KeyState::eventFilter(QObject *watched, QEvent *event)

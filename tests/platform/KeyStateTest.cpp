@@ -6,6 +6,7 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -24,7 +25,11 @@ protected:
         for (int code : {1, 27, int('S')})
             keys().query(code);
     }
-    void TearDown() override { SetUp(); }
+    void TearDown() override
+    {
+        keys().setKeyboardQuery({});
+        SetUp();
+    }
     static KeyState &keys() { return KeyState::instance(); }
 
     // Delivers the steps for a key (Qt key) or, with Qt::Key_unknown, for
@@ -107,6 +112,59 @@ TEST_F(KeyStateTest, EachKeyKeepsItsOwnState)
     EXPECT_EQ(keys().query(1), KeyState::Up);
     EXPECT_EQ(keys().query('S'), KeyState::PressedButUp);
     EXPECT_EQ(keys().query(27), KeyState::DownAndPressed);
+}
+
+// Where the window system can tell, the keyboard has the last word on a key
+// it held down at its press: a release of a key it still reports down is a
+// repeat's, whose press comes apart from it; a press stamped with the time
+// of the key's last release is that repeat's press, also when the key was
+// let go before it came.
+TEST_F(KeyStateTest, TheKeyboardHasTheLastWord)
+{
+    struct Event {
+        QEvent::Type type;
+        ulong stamp;
+        bool keyboardDown; // what the keyboard says when the event is taken
+        bool change;       // what noting it says
+    };
+    struct Case {
+        const char *what;
+        std::vector<Event> events;
+        bool downAtQuery;
+        short query;
+    };
+    constexpr QEvent::Type P = QEvent::KeyPress, R = QEvent::KeyRelease;
+    const Case cases[] = {
+        {"a repeat's release and press apart, the key held", {{P, 100, true, true}, {R, 760, true, false}, {P, 760, true, false}}, true,
+         KeyState::DownAndPressed},
+        {"held, then let go", {{P, 100, true, true}, {R, 900, false, true}}, false, KeyState::PressedButUp},
+        {"a repeat's press after the key was let go", {{P, 100, true, true}, {R, 760, false, true}, {P, 760, false, false}}, false,
+         KeyState::PressedButUp},
+        {"let go and pressed again", {{P, 100, true, true}, {R, 760, false, true}, {P, 820, true, true}}, true, KeyState::DownAndPressed},
+        {"events without time stamps pair nothing", {{P, 0, true, true}, {R, 0, false, true}, {P, 0, true, true}}, true,
+         KeyState::DownAndPressed},
+        {"up by the keyboard, though no release came", {{P, 100, true, true}}, false, KeyState::PressedButUp},
+        // Sent by another program: no key moved, the events are all there is.
+        {"a press the keyboard did not see", {{P, 100, false, true}}, false, KeyState::DownAndPressed},
+        {"a press and release the keyboard did not see", {{P, 100, false, true}, {R, 100, false, true}, {P, 100, false, true}}, false,
+         KeyState::DownAndPressed},
+        {"a key held before the window saw it", {}, true, KeyState::Up},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        bool down = false;
+        keys().setKeyboardQuery([&](int code) -> std::optional<bool> { return code == 38 && down; });
+        for (const Event &e : c.events) {
+            down = e.keyboardDown;
+            QKeyEvent k(e.type, Qt::Key_Up, Qt::NoModifier);
+            k.setTimestamp(e.stamp);
+            EXPECT_EQ(keys().noteKeyEvent(&k), e.change) << (e.type == P ? "press " : "release ") << e.stamp;
+            EXPECT_EQ(keys().noteKeyEvent(&k), e.change) << "noted again";
+        }
+        down = c.downAtQuery;
+        EXPECT_EQ(keys().query(38), c.query);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/main/ControlFactory.h"
 
+#include "platform/OptionTabStops.h"
 #include "platform/StatusLight.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ QRadioButton *option(QWidget *parent, QMap<int, QRadioButton *> &array, const QS
     b->setObjectName(name);
     b->setProperty("Index", index);
     array.insert(index, b);
+    platform::keepTabOnSelectedOptions();
     return b;
 }
 

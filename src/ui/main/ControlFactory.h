@@ -22,7 +22,8 @@ class StatusLight;
 }
 
 // Small builders for the windows' controls: each control gets its program
-// name as object name; option buttons go into their index -> button array.
+// name as object name; option buttons go into their index -> button array
+// (and Tab into their group lands on the selected one).
 namespace ControlFactory {
 
 template <class W>

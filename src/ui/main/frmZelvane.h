@@ -511,6 +511,10 @@ private:
     class KeyboardWatch;
     QObject *m_keyboardWatch = nullptr;
     void releaseHeldKey();
+    // Keys let go (by their release, the repeat timer or the loss of the
+    // activation) and not pressed again: a late release of one is no second
+    // release.
+    QList<int> m_keysLetGo;
     // The frequency and channel displays, with their twins.
     void showFrequencyText(const QString &text);
     void showChannelText(const QString &text);

@@ -132,6 +132,8 @@ void frmZelvane::HandleArrowKeys(int &KeyCode, bool KeyDown, bool UserEvent, int
             KeyCode = 0;
         }
     } else {
+        if (!m_keysLetGo.contains(KeyCode))
+            m_keysLetGo << KeyCode;
         HeldArrowKey = 0;
         ButtonPresedTimer->stop();
         if (KeyCode == VkUp || KeyCode == VkDown) {
@@ -219,12 +221,18 @@ bool frmZelvane::keyboardEvent(QObject *watched, QKeyEvent *event)
     int code = platform::KeyState::VbKeyCode(event);
     if (code == 0)
         return false;
-    // The key state must know the keys this window takes.
-    platform::KeyState::instance().noteKeyEvent(event);
+    // The key state must know the keys this window takes. A held key's
+    // repeats change nothing: the program repeats the arrows itself, at its
+    // own pace, for as long as the keyboard reports the key down.
+    if (!platform::KeyState::instance().noteKeyEvent(event))
+        return code == VkUp || code == VkDown;
     const bool press = event->type() == QEvent::KeyPress;
-    // The window system repeats a held key as release and press pairs: the
-    // key stays held (the presses are filtered below as repeats).
-    if (!press && event->isAutoRepeat())
+    // A key let go already (by the repeat timer, the loss of the activation
+    // or a repeat's release that came after the hand had let go): a release
+    // of it, late behind the work of a busy machine, is no second release.
+    if (press)
+        m_keysLetGo.removeOne(code);
+    else if (m_keysLetGo.contains(code))
         return code == VkUp || code == VkDown;
     const int shift = press ? shiftState(event->modifiers()) : NoAccessShift;
     skipOnError(press ? "Form_KeyDown" : "Form_KeyUp", [&] {

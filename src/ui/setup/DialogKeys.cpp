@@ -23,6 +23,8 @@ class PlainDialogKeys : public QObject {
 public:
     PlainDialogKeys(QDialog *dialog, QAbstractButton *cancel) : QObject(dialog), m_dialog(dialog), m_cancel(cancel) {}
 
+    QAbstractButton *cancel() const { return m_cancel; }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -78,6 +80,16 @@ void DialogKeys::settle()
 
 void DialogKeys::restore() { m_edit->setText(m_tag); }
 
+void DialogKeys::holdFocus()
+{
+    m_holding = true;
+    m_box->setFocus(Qt::OtherFocusReason);
+    // With its window active the focus is back now (or never left, after
+    // Enter); otherwise it comes back with the window.
+    if (m_box->hasFocus())
+        m_holding = false;
+}
+
 void DialogKeys::plainDialog(QDialog *dialog, QAbstractButton *cancel)
 {
     dialog->installEventFilter(new PlainDialogKeys(dialog, cancel));
@@ -87,7 +99,14 @@ bool DialogKeys::typedKey(QKeyEvent *key)
 {
     const int k = key->key();
     if (k == Qt::Key_Escape) {
-        restore();
+        if (m_edit->text() != m_tag) {
+            restore();
+            return true;
+        }
+        // Nothing to bring back: Esc is the dialog's, as from any other of
+        // its controls.
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, key->modifiers());
+        QCoreApplication::sendEvent(m_box->window(), &esc);
         return true;
     }
     if (isEnter(k)) {
@@ -123,17 +142,33 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
         return typedKey(static_cast<QKeyEvent *>(event));
-    case QEvent::FocusIn:
-        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+    case QEvent::FocusIn: {
+        // The focus taken from another control; coming back with the window
+        // (the box had it when another window became active, a message box
+        // among them) or after a failed validation, the box keeps its Tag.
+        const bool back = m_holding || m_away;
+        m_holding = m_away = false;
+        if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && !back)
             keepAndSelect();
         break;
+    }
     case QEvent::FocusOut: {
         // Leaving for another control of the dialog, not a switch of windows
         // or a drop-down list; a dialog being hidden or destroyed validates
-        // nothing.
+        // nothing. A validation that can refuse the text would keep the
+        // operator from Cancel, which writes nothing: it waits for another
+        // control.
         const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && m_box->window()->isVisible()
-            && m_rules.validate)
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
+            m_away = true;
+            break;
+        }
+        bool toCancel = false;
+        if (m_rules.canRefuse)
+            for (const QObject *o : m_box->window()->children())
+                if (const auto *plain = dynamic_cast<const PlainDialogKeys *>(o); plain && plain->cancel())
+                    toCancel = QApplication::focusWidget() == plain->cancel();
+        if (m_box->window()->isVisible() && m_rules.validate && !toCancel)
             m_rules.validate();
         break;
     }

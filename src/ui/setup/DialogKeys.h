@@ -11,12 +11,15 @@ class QWidget;
 
 // The keyboard of the setup dialogs' one-value text boxes. Taking the focus
 // keeps the text (the box's Tag) and selects it; Esc brings the Tag text
-// back; Enter runs the box's Enter action (validate, or press OK); of the
-// printable characters only the allowed ones, "." (and the locale's decimal
-// separator) and Backspace can be typed (editing keys, shortcuts and pasting
-// pass); Up and Down step the value; leaving the box for another control of
-// its dialog validates it. Each of these keys is swallowed, so the dialog
-// never sees Esc or Enter from a box.
+// back, and where the box holds it already Esc is the dialog's (its Cancel),
+// as from any other control; Enter runs the box's Enter action (validate, or
+// press OK); of the printable characters only the allowed ones, "." (and the
+// locale's decimal separator) and Backspace can be typed (editing keys,
+// shortcuts and pasting pass); Up and Down step the value; leaving the box
+// for another control of its dialog validates it (a validation that can
+// refuse the text is skipped on the way to the Cancel button, which writes
+// nothing). Each of these keys is swallowed, so the dialog never sees Enter
+// from a box.
 class DialogKeys : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +29,10 @@ public:
         std::function<void(int)> step;   // Up +1, Down -1; empty: the keys keep their own meaning
         std::function<void()> validate;  // leaving the box
         bool anyCharacter = false;       // every typed character passes (a name)
+        // The validation can refuse the text and keep the focus in the box:
+        // the way to the dialog's Cancel button skips it (Cancel writes
+        // nothing, and must not be kept from doing so).
+        bool canRefuse = false;
     };
 
     // Puts the rules on a box: `box` takes the focus and the keys (a line
@@ -41,6 +48,10 @@ public:
     void settle();
     // Esc: the Tag text comes back.
     void restore();
+    // A validation that fails keeps the focus in the box: the box takes it
+    // back and keeps its Tag, the text of the last valid value, for Esc to
+    // bring back.
+    void holdFocus();
 
     // Esc and Enter outside the boxes: Esc does what `cancel` does (with no
     // Cancel button, what the close box does); Enter presses the push button
@@ -58,4 +69,8 @@ private:
     QLineEdit *m_edit;
     Rules m_rules;
     QString m_tag;
+    // The focus comes back to the box (after a failed validation, or with
+    // its window after another was active): no new Tag.
+    bool m_holding = false;
+    bool m_away = false;
 };

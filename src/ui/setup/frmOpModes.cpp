@@ -140,7 +140,7 @@ frmOpModes::frmOpModes(QWidget *parent) : QDialog(parent)
     // Enter and leaving validate either box; the number box takes digits
     // and steps by Up and Down, the name box takes any character.
     m_nameKeys = DialogKeys::attach(txtModeName, txtModeName,
-                                    {QString(), [this] { txtModeName_Validate(); }, {}, [this] { txtModeName_Validate(); }, true});
+                                    {QString(), [this] { txtModeName_Validate(); }, {}, [this] { txtModeName_Validate(); }, true, true});
     m_numberKeys = DialogKeys::attach(txtModeNumber, txtModeNumber,
                                       {QStringLiteral("0123456789"), [this] { txtModeNumber_Validate(); },
                                        [this](int step) { txtModeNumber_Step(step); }, [this] { txtModeNumber_Validate(); }});
@@ -211,6 +211,10 @@ void frmOpModes::ShowRecord()
         return;
     const OpModeRecord r = m_records[size_t(m_current)];
     txtModeName->setText(r.Name);
+    // The name box shows another mode's name now: Esc there brings back this
+    // one, never the name of the mode shown before.
+    if (m_nameKeys)
+        m_nameKeys->settle();
     const auto select = [](QMap<int, QRadioButton *> &options, int value) {
         if (QRadioButton *b = options.value(value))
             b->setChecked(true);
@@ -248,7 +252,7 @@ bool frmOpModes::txtModeName_Validate()
     txtModeName->setText(name);
     if (name.isEmpty()) {
         platform::MsgBox(QStringLiteral("An operating mode name must be supplied"), platform::vbOKOnly);
-        txtModeName->setFocus();
+        m_nameKeys->holdFocus();
         return false;
     }
     if (m_current >= 0 && m_current < int(m_records.size()))

@@ -17,6 +17,12 @@
 #include <QSlider>
 #include <QTest>
 
+#include <algorithm>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Frames = QStringList;
@@ -34,6 +40,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::KeyState::instance().setKeyboardQuery({});
         platform::KeyState::instance().releaseAll();
         ReceiverPanelFixture::TearDown();
     }
@@ -48,10 +55,12 @@ protected:
     }
 
     // A key as the window system delivers it (a repeat of a held key comes
-    // as a release and a press, both marked as repeats).
-    static void key(QWidget *to, QEvent::Type type, Qt::Key k, bool repeat = false)
+    // as a release and a press, both marked as repeats), with the window
+    // system's time stamp.
+    static void key(QWidget *to, QEvent::Type type, Qt::Key k, bool repeat = false, ulong stamp = 0)
     {
         QKeyEvent e(type, k, Qt::NoModifier, QString(), repeat);
+        e.setTimestamp(stamp);
         QApplication::sendEvent(to, &e);
     }
 
@@ -97,6 +106,105 @@ TEST_F(KeyboardTuning, HeldUpStepsOnItsTimelineAndAsksOnceAtTheRelease)
     EXPECT_FALSE(w.ButtonPresedTimer->isActive());
     EXPECT_EQ(w.RXFreq->text(), QStringLiteral("145.5375"));
 }
+
+// How the events of Up held for 1.95 s reach the window. The hand presses
+// at 0 and lets go at 1950 ms; from 660 ms on the window system repeats the
+// key every 40 ms as a release and a press with one time stamp. On a busy
+// machine they come late, and a repeat's press apart from its release, so
+// that neither is marked as a repeat; the order stays the window system's.
+struct Delivery {
+    const char *name;
+    int pressLateMs;   // the press comes this late
+    int repeatLateMs;  // each repeat's release comes this late
+    int pairGapMs;     // and its press this long after it; -1: together, both marked
+    int releaseLateMs; // the release comes this late
+    int burstMs = 0;   // after the press, the events come in bursts this far apart
+};
+
+void PrintTo(const Delivery &d, std::ostream *os) { *os << d.name; }
+
+const Delivery kDeliveries[] = {
+    {"Idle", 0, 0, -1, 0},
+    {"RepeatsTakenApart", 0, 0, 20, 0},
+    {"AllLate", 100, 100, 20, 100},
+    // Held up behind other work while the timer runs on: the timer finds the
+    // key up before the last repeats and the release arrive.
+    {"InBurstsBehindTheTimer", 0, 0, 20, 0, 250},
+};
+
+class HeldKeyUnderLoad : public KeyboardTuning, public ::testing::WithParamInterface<Delivery> {};
+
+// The same steps at the same pace and one read-back whatever the load: the
+// keyboard, not the order of the events, says whether the key is still down.
+TEST_P(HeldKeyUnderLoad, StepsAsOnAnIdleMachine)
+{
+    const Delivery &d = GetParam();
+    frmZelvane &w = running();
+    constexpr qint64 HandReleaseMs = 1950;
+    constexpr ulong ServerTime = 500000; // the window system's clock at the press
+    const qint64 start = clock.monotonicMs();
+    const auto now = [&] { return clock.monotonicMs() - start; };
+    platform::KeyState::instance().setKeyboardQuery([&](int code) -> std::optional<bool> {
+        return code == 38 && now() < HandReleaseMs;
+    });
+
+    struct Event {
+        qint64 at;
+        QEvent::Type type;
+        bool repeat;
+        ulong stamp;
+    };
+    std::vector<Event> events;
+    const auto deliver = [&](qint64 at, QEvent::Type type, bool repeat, qint64 handMs) {
+        if (d.burstMs > 0 && !events.empty())
+            at = (at / d.burstMs + 1) * d.burstMs + 30;
+        at = events.empty() ? at : std::max(at, events.back().at);
+        events.push_back({at, type, repeat, ServerTime + ulong(handMs)});
+    };
+    deliver(d.pressLateMs, QEvent::KeyPress, false, 0);
+    for (qint64 t = 660; t < HandReleaseMs; t += 40) {
+        deliver(t + d.repeatLateMs, QEvent::KeyRelease, d.pairGapMs < 0, t);
+        deliver(t + d.repeatLateMs + std::max(d.pairGapMs, 0), QEvent::KeyPress, d.pairGapMs < 0, t);
+    }
+    deliver(HandReleaseMs + d.releaseLateMs, QEvent::KeyRelease, false, HandReleaseMs);
+
+    // The repeat timer ticks every 200 ms from the press the window saw.
+    std::vector<qint64> ticks;
+    for (qint64 t = d.pressLateMs + 200; t <= events.back().at + 400; t += 200)
+        ticks.push_back(t);
+    const auto moveTo = [&](qint64 at) {
+        if (at > now())
+            clock.advanceMs(at - now());
+    };
+    size_t e = 0, k = 0;
+    while (e < events.size() || k < ticks.size()) {
+        if (e < events.size() && (k == ticks.size() || events[e].at <= ticks[k])) {
+            moveTo(events[e].at);
+            key(w.RXStatusLight, events[e].type, Qt::Key_Up, events[e].repeat, events[e].stamp);
+            ++e;
+        } else {
+            moveTo(ticks[k]);
+            if (w.ButtonPresedTimer->isActive())
+                w.ButtonPresedTimer_Timer();
+            ++k;
+        }
+        ASSERT_TRUE(idle(w));
+    }
+
+    // At once, then at 0.6, 0.8 ... 1.8 s: eight steps of 12.5 kHz, and
+    // one read-back.
+    Frames expected;
+    for (int step = 1; step <= 8; ++step)
+        expected << QStringLiteral("RF%1").arg(145500000 + step * 12500, 10, 10, QLatin1Char('0'));
+    expected << QStringLiteral("RF");
+    EXPECT_EQ(frames(), expected);
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("145.6000"));
+    EXPECT_EQ(w.HeldArrowKey, 0);
+    EXPECT_FALSE(w.ButtonPresedTimer->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyboardTuning, HeldKeyUnderLoad, ::testing::ValuesIn(kDeliveries),
+                         [](const ::testing::TestParamInfo<Delivery> &info) { return std::string(info.param.name); });
 
 // A key let go while the window is not looking (the timer finds it up):
 // the release and its read-back all the same.

@@ -235,6 +235,26 @@ TEST_F(OpModesEditor, NameBoxNeedsAName)
     d.hide();
 }
 
+// The name box follows the mode shown: after the arrows switch modes, Esc
+// there never brings back the name of the mode shown before (which leaving
+// the box would then give to this mode); with nothing to bring back it
+// cancels.
+TEST_F(OpModesEditor, EscInTheNameBoxKeepsToTheModeShown)
+{
+    OpModeData modes;
+    frmOpModes d;
+    open(d, modes, 2);
+    focus(d.txtModeName);
+    d.txtModeName->setText(QStringLiteral("Faster"));
+    d.updnModeNumber->upButton()->click();
+    ASSERT_EQ(d.CurrentMode(), 3);
+    const QString shown = d.txtModeName->text();
+    QTest::keyClick(d.txtModeName, Qt::Key_Escape);
+    EXPECT_EQ(d.txtModeName->text(), shown);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_FALSE(d.OkPressed());
+}
+
 // Reset brings back the mode's defaults in the dialog only.
 TEST_F(OpModesEditor, ResetChangesOnlyTheCopy)
 {
