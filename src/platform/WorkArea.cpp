@@ -6,26 +6,140 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
 namespace {
 
 const char *const ParkedProperty = "parkedBeyondWorkArea";
+// Shown once already: its place is its own from then on.
+const char *const OpenedProperty = "openedInWorkArea";
+// Fitted before the window manager had framed it: fitted again once it has.
+const char *const UnframedProperty = "fittedUnframed";
+
+QList<ScreenArea> g_screens; // a test's screens, when it gives them
+
+// The windows the keeper keeps: the program's own windows and dialogs.
+bool kept(const QWidget *window)
+{
+    const Qt::WindowType type = window->windowType();
+    return window->isWindow() && (type == Qt::Window || type == Qt::Dialog);
+}
+
+bool frameless(const QWidget *window) { return window->windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+QMargins knownFrame(const QWidget *window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+bool framed(const QWidget *window) { return !knownFrame(window).isNull(); }
+
+// The frame the window will have: its own once the window manager framed it,
+// else the one another framed window of the program has (they all have the
+// same manager's frame), else none.
+QMargins expectedFrame(const QWidget *window)
+{
+    if (framed(window) || frameless(window))
+        return knownFrame(window);
+    QMargins fallback;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other == window || !other->isVisible() || !kept(other) || frameless(other) || !framed(other))
+            continue;
+        if (other->windowType() == window->windowType())
+            return knownFrame(other);
+        fallback = knownFrame(other);
+    }
+    return fallback;
+}
+
+// Where the window lies, frame included, as it will once framed.
+QRect expectedOuter(const QWidget *window)
+{
+    const QMargins frame = expectedFrame(window);
+    return QRect(window->pos(), window->size().grownBy(frame));
+}
+
+// Puts the window's frame's top left corner at the point. A window that
+// exists in the window system but has no frame yet is placed by its inside,
+// which the manager then frames where it is: the inside goes the expected
+// frame's width and title bar further in.
+void placeOuterAt(QWidget *window, const QPoint &outer)
+{
+    if (window->testAttribute(Qt::WA_WState_Created) && !framed(window) && !frameless(window)) {
+        const QMargins frame = expectedFrame(window);
+        window->move(outer + QPoint(frame.left(), frame.top()));
+    } else {
+        window->move(outer);
+    }
+}
+
+// What shows of the parked windows (a window manager may keep a strip of a
+// window on screen), other than the window's own.
+QList<QRect> parkedParts(const QWidget *except)
+{
+    QList<QRect> parts;
+    const QList<ScreenArea> screens = screenAreas();
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || !isParked(w))
+            continue;
+        for (const ScreenArea &s : screens) {
+            const QRect part = w->frameGeometry() & s.geometry;
+            if (!part.isEmpty())
+                parts << part;
+        }
+    }
+    return parts;
+}
+
+QWidget *widgetOf(const QWindow *window)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
 
 } // namespace
 
+QList<ScreenArea> screenAreas()
+{
+    if (!g_screens.isEmpty())
+        return g_screens;
+    QList<ScreenArea> areas;
+    for (const QScreen *s : QGuiApplication::screens())
+        areas.append({s->geometry(), s->availableGeometry()});
+    return areas;
+}
+
+void setScreenAreas(const QList<ScreenArea> &screens) { g_screens = screens; }
+
 QRect workArea()
 {
+    if (!g_screens.isEmpty())
+        return g_screens.first().workArea;
     const QScreen *s = QGuiApplication::primaryScreen();
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
+QRect workAreaOf(const QWidget *window)
+{
+    const QList<ScreenArea> screens = screenAreas();
+    const int s = screenHolding(screens, expectedOuter(window));
+    return s < 0 ? workArea() : screens[s].workArea;
+}
+
 void parkBeyondWorkArea(QWidget *window)
 {
-    const QRect area = workArea();
+    int right = workArea().left() + workArea().width();
+    for (const ScreenArea &s : screenAreas())
+        right = qMax(right, s.workArea.left() + s.workArea.width());
     window->setProperty(ParkedProperty, true);
-    window->move(area.left() + area.width(), window->y());
+    window->move(right, window->y());
 }
 
 bool isParked(const QWidget *window) { return window->property(ParkedProperty).toBool(); }
@@ -33,33 +147,100 @@ bool isParked(const QWidget *window) { return window->property(ParkedProperty).t
 void fitIntoWorkArea(QWidget *window)
 {
     window->setProperty(ParkedProperty, false);
-    const QRect area = workArea();
-    const QRect frame = window->frameGeometry();
-    const int x = qMax(area.left(), qMin(frame.x(), area.left() + area.width() - frame.width()));
-    const int y = qMax(area.top(), qMin(frame.y(), area.top() + area.height() - frame.height()));
-    if (x != frame.x() || y != frame.y())
-        window->move(x, y);
+    const QRect outer = expectedOuter(window);
+    const QRect area = clearArea(workAreaOf(window), parkedParts(window), outer.size());
+    const QRect fitted = fittedInto(outer, area);
+    if (fitted.topLeft() != outer.topLeft())
+        placeOuterAt(window, fitted.topLeft());
+    window->setProperty(UnframedProperty, !framed(window) && !frameless(window));
 }
 
 WorkAreaKeeper::WorkAreaKeeper(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 // The show event comes before the window system maps the window: a position
-// given now is the window's own, which a window manager keeps.
+// given now is the window's own, which a window manager keeps. The manager
+// frames it after that, and may move a parked window to keep a strip of it
+// on screen: both show in the window's later events.
 bool WorkAreaKeeper::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Show || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Expose) {
+        // The first sign of the frame when the manager framed a window
+        // around its inside where it was (no move follows).
+        if (QWidget *window = qobject_cast<QWindow *>(watched) ? widgetOf(static_cast<QWindow *>(watched)) : nullptr)
+            if (window->property(UnframedProperty).toBool() && framed(window))
+                fitIntoWorkArea(window);
+        return false;
+    }
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize && type != QEvent::WindowActivate)
+        return false;
+    if (!watched->isWidgetType())
         return false;
     auto *window = static_cast<QWidget *>(watched);
-    const Qt::WindowType type = window->windowType();
-    if (!window->isWindow() || (type != Qt::Window && type != Qt::Dialog) || isParked(window))
+    if (!kept(window))
         return false;
+    switch (type) {
+    case QEvent::WindowActivate:
+        if (window->windowType() == Qt::Window && !isParked(window))
+            m_lastActive = window;
+        break;
+    case QEvent::Show:
+        if (!isParked(window))
+            opened(window);
+        else
+            parkedWindowMoved(window);
+        break;
+    default: // moved or resized
+        if (isParked(window))
+            parkedWindowMoved(window);
+        else if (window->isVisible() && window->property(UnframedProperty).toBool() && framed(window))
+            fitIntoWorkArea(window);
+        break;
+    }
+    return false;
+}
+
+void WorkAreaKeeper::opened(QWidget *window)
+{
+    const bool first = !window->property(OpenedProperty).toBool();
+    window->setProperty(OpenedProperty, true);
+    const QWidget *opener = window->parentWidget() ? window->parentWidget()->window() : m_lastActive.data();
+    if (opener == window)
+        opener = nullptr;
+    const QList<ScreenArea> screens = screenAreas();
+    const int openerScreen = opener ? screenHolding(screens, opener->frameGeometry()) : -1;
     if (!window->testAttribute(Qt::WA_Moved) && !qobject_cast<QDialog *>(window)) {
-        const QRect area = workArea();
-        const QSize size = window->frameGeometry().size();
-        window->move(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2);
+        // Placed by nobody: in the middle of its opener's screen.
+        const QRect area = openerScreen >= 0 ? screens[openerScreen].workArea : workArea();
+        const QSize size = expectedOuter(window).size();
+        placeOuterAt(window, QPoint(area.left() + (area.width() - size.width()) / 2,
+                                    area.top() + (area.height() - size.height()) / 2));
+    } else if (first && openerScreen >= 0) {
+        const QRect outer = expectedOuter(window);
+        const int own = screenHolding(screens, outer);
+        if (own >= 0 && own != openerScreen)
+            placeOuterAt(window, carriedTo(outer, screens[own], screens[openerScreen]).topLeft());
     }
     fitIntoWorkArea(window);
-    return false;
+}
+
+// A parked window whose strip the manager keeps on screen: windows shown
+// under that strip move clear of it.
+void WorkAreaKeeper::parkedWindowMoved(const QWidget *parked)
+{
+    const QList<QRect> parts = parkedParts(nullptr);
+    if (parts.isEmpty())
+        return;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == parked || !w->isVisible() || !kept(w) || isParked(w))
+            continue;
+        const QRect outer = expectedOuter(w);
+        for (const QRect &part : parts)
+            if (outer.intersects(part)) {
+                fitIntoWorkArea(w);
+                break;
+            }
+    }
 }
 
 } // namespace platform

@@ -1,36 +1,69 @@
 #pragma once
+#include "platform/ScreenPlacement.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
 
 namespace platform {
 
-// The desktop's work area: the screen less its panels, pixels.
+// The screens of the desktop as the window system gives them, pixels; the
+// primary one first.
+QList<ScreenArea> screenAreas();
+// For tests: these screens in place of the window system's (the first one
+// the primary); none gives the window system's back.
+void setScreenAreas(const QList<ScreenArea> &screens);
+
+// The primary screen's work area: the screen less its panels, pixels.
 QRect workArea();
 
-// Places a window, frame included, just beyond the right edge of the work
-// area, its top as it was: out of sight, yet shown (a network station's
-// parked window). It stays parked until fitted into the work area.
+// The work area of the screen that holds the most of the window's frame (the
+// nearest screen when none does).
+QRect workAreaOf(const QWidget *window);
+
+// Places a window, frame included, just beyond the right edge of the
+// desktop's work area (the rightmost screen's), its top as it was: out of
+// sight, yet shown (a network station's parked window); on one screen that is
+// the right edge of the work area. It stays parked until fitted into the
+// work area. A window manager may keep a strip of it on screen: the parked
+// window's visible part, which other windows are kept clear of.
 void parkBeyondWorkArea(QWidget *window);
 bool isParked(const QWidget *window);
 
 // Moves a window the least way that puts it, frame included, wholly into the
-// work area; one larger than the area goes to the area's top left corner.
-// A parked window is parked no longer.
+// work area of the screen it is mostly on, clear of the visible parts of
+// parked windows; one larger than the area goes to the area's top left
+// corner. A window not yet framed by the window manager is taken with the
+// frame the program's framed windows have. A parked window is parked no
+// longer.
 void fitIntoWorkArea(QWidget *window);
 
 // While it lives, every window the program shows, save a parked one, comes
-// up wholly in the work area, however it was placed: where the program put
-// it, where it was when last hidden, or (a window placed by nobody) in the
-// middle of the work area rather than where a window manager might put it.
-// Dialogs placed over their owner, menus and tips are the toolkit's.
+// up wholly in the work area of the screen it is on, however it was placed:
+// where the program put it, where it was when last hidden or minimised, or
+// (a window placed by nobody) in the middle of the work area rather than
+// where a window manager might put it. A window opened from another (its
+// owner, or else the main window last active) opens on that window's screen,
+// at the same place on it; once opened, it comes back where it was. What the
+// window manager adds (the frame, a parked window's strip kept on screen) is
+// counted once it is known. Dialogs are placed over their owner by the
+// toolkit, menus and tips are the toolkit's.
 class WorkAreaKeeper : public QObject {
 public:
     explicit WorkAreaKeeper(QObject *parent = nullptr);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void opened(QWidget *window);
+    void parkedWindowMoved(const QWidget *parked);
+
+    // The last main window (not a dialog) that was active: the window the
+    // next one is opened from.
+    QPointer<QWidget> m_lastActive;
 };
 
 } // namespace platform
