@@ -65,17 +65,17 @@ QRect expectedOuter(const QWidget *window)
 }
 
 // Puts the window's frame's top left corner at the point. A window that
-// exists in the window system but has no frame yet is placed by its inside,
-// which the manager then frames where it is: the inside goes the expected
-// frame's width and title bar further in.
+// exists in the window system is placed by its frame (the manager puts the
+// frame there once it has made one), not by its inside, which the manager
+// would frame where it is, the title bar above the point.
 void placeOuterAt(QWidget *window, const QPoint &outer)
 {
-    if (window->testAttribute(Qt::WA_WState_Created) && !framed(window) && !frameless(window)) {
-        const QMargins frame = expectedFrame(window);
-        window->move(outer + QPoint(frame.left(), frame.top()));
-    } else {
-        window->move(outer);
-    }
+    window->move(outer);
+    // The widget moves its inside there; its window then takes the point for
+    // its frame's.
+    QWindow *handle = window->windowHandle();
+    if (handle && window->testAttribute(Qt::WA_WState_Created) && !framed(window))
+        handle->setFramePosition(outer);
 }
 
 // What shows of the parked windows (a window manager may keep a strip of a
@@ -135,40 +135,80 @@ QRect workAreaOf(const QWidget *window)
 
 void parkBeyondWorkArea(QWidget *window)
 {
-    int right = workArea().left() + workArea().width();
-    for (const ScreenArea &s : screenAreas())
-        right = qMax(right, s.workArea.left() + s.workArea.width());
+    const QList<ScreenArea> screens = screenAreas();
+    int left = workArea().left() + workArea().width();
+    if (screens.size() > 1) {
+        // Beyond the rightmost screen, save its last column: a window
+        // manager that keeps part of every window on screen (openbox keeps a
+        // tenth) takes a window that lies on no screen onto the first one,
+        // which may be one in the middle of the desktop, where the window
+        // would show almost whole; one that touches the rightmost screen it
+        // keeps at that screen's edge.
+        for (const ScreenArea &s : screens)
+            left = qMax(left, s.workArea.left() + s.workArea.width() - 1);
+    }
     window->setProperty(ParkedProperty, true);
-    window->move(right, window->y());
+    placeOuterAt(window, QPoint(left, window->y()));
 }
 
 bool isParked(const QWidget *window) { return window->property(ParkedProperty).toBool(); }
+
+namespace {
+
+// Where the window lies once fitted: the least way into the work area of the
+// screen that holds most of it, clear of the parked windows' visible parts.
+QRect fitted(const QWidget *window, const QRect &outer)
+{
+    const QList<ScreenArea> screens = screenAreas();
+    const int s = screenHolding(screens, outer);
+    const QRect area = s < 0 ? workArea() : screens[s].workArea;
+    return fittedInto(outer, clearArea(area, parkedParts(window), outer.size()));
+}
+
+// Puts the window where it belongs, once: a window is moved by the window
+// system after the call returns, so the rest must not look at where it is.
+void placeOuter(QWidget *window, const QRect &outer, const QRect &target)
+{
+    if (target.topLeft() != outer.topLeft())
+        placeOuterAt(window, target.topLeft());
+    // Fitted with a frame that it may not get: fitted again once it has one.
+    window->setProperty(UnframedProperty, !framed(window) && !frameless(window));
+}
+
+// A window whose frame the manager has made since it was fitted, as the
+// window system reports it: a size of its own with a frame of a few pixels
+// (while the manager takes the window into its frame, the toolkit may pass
+// on a passing size or place first; the exposure comes after them).
+bool newlyFramed(const QWidget *window)
+{
+    if (!window->property(UnframedProperty).toBool() || !framed(window) || !window->isVisible())
+        return false;
+    const QMargins frame = knownFrame(window);
+    return frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 && frame.bottom() >= 0 && frame.left() < 64
+        && frame.top() < 128 && frame.right() < 64 && frame.bottom() < 64;
+}
+
+} // namespace
 
 void fitIntoWorkArea(QWidget *window)
 {
     window->setProperty(ParkedProperty, false);
     const QRect outer = expectedOuter(window);
-    const QRect area = clearArea(workAreaOf(window), parkedParts(window), outer.size());
-    const QRect fitted = fittedInto(outer, area);
-    if (fitted.topLeft() != outer.topLeft())
-        placeOuterAt(window, fitted.topLeft());
-    window->setProperty(UnframedProperty, !framed(window) && !frameless(window));
+    placeOuter(window, outer, fitted(window, outer));
 }
 
 WorkAreaKeeper::WorkAreaKeeper(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 // The show event comes before the window system maps the window: a position
 // given now is the window's own, which a window manager keeps. The manager
-// frames it after that, and may move a parked window to keep a strip of it
-// on screen: both show in the window's later events.
+// frames it after that (the window is exposed then), and may move a parked
+// window to keep a strip of it on screen.
 bool WorkAreaKeeper::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (type == QEvent::Expose) {
-        // The first sign of the frame when the manager framed a window
-        // around its inside where it was (no move follows).
         if (QWidget *window = qobject_cast<QWindow *>(watched) ? widgetOf(static_cast<QWindow *>(watched)) : nullptr)
-            if (window->property(UnframedProperty).toBool() && framed(window))
+            if (!isParked(window) && newlyFramed(window))
                 fitIntoWorkArea(window);
         return false;
     }
@@ -191,10 +231,8 @@ bool WorkAreaKeeper::eventFilter(QObject *watched, QEvent *event)
             parkedWindowMoved(window);
         break;
     default: // moved or resized
-        if (isParked(window))
+        if (isParked(window) && window->isVisible())
             parkedWindowMoved(window);
-        else if (window->isVisible() && window->property(UnframedProperty).toBool() && framed(window))
-            fitIntoWorkArea(window);
         break;
     }
     return false;
@@ -209,19 +247,19 @@ void WorkAreaKeeper::opened(QWidget *window)
         opener = nullptr;
     const QList<ScreenArea> screens = screenAreas();
     const int openerScreen = opener ? screenHolding(screens, opener->frameGeometry()) : -1;
+    const QRect outer = expectedOuter(window);
+    QRect target = outer;
     if (!window->testAttribute(Qt::WA_Moved) && !qobject_cast<QDialog *>(window)) {
         // Placed by nobody: in the middle of its opener's screen.
         const QRect area = openerScreen >= 0 ? screens[openerScreen].workArea : workArea();
-        const QSize size = expectedOuter(window).size();
-        placeOuterAt(window, QPoint(area.left() + (area.width() - size.width()) / 2,
-                                    area.top() + (area.height() - size.height()) / 2));
+        target.moveTopLeft(QPoint(area.left() + (area.width() - outer.width()) / 2,
+                                  area.top() + (area.height() - outer.height()) / 2));
     } else if (first && openerScreen >= 0) {
-        const QRect outer = expectedOuter(window);
         const int own = screenHolding(screens, outer);
         if (own >= 0 && own != openerScreen)
-            placeOuterAt(window, carriedTo(outer, screens[own], screens[openerScreen]).topLeft());
+            target = carriedTo(outer, screens[own], screens[openerScreen]);
     }
-    fitIntoWorkArea(window);
+    placeOuter(window, outer, fitted(window, target));
 }
 
 // A parked window whose strip the manager keeps on screen: windows shown

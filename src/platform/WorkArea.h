@@ -23,12 +23,14 @@ QRect workArea();
 // nearest screen when none does).
 QRect workAreaOf(const QWidget *window);
 
-// Places a window, frame included, just beyond the right edge of the
-// desktop's work area (the rightmost screen's), its top as it was: out of
-// sight, yet shown (a network station's parked window); on one screen that is
-// the right edge of the work area. It stays parked until fitted into the
-// work area. A window manager may keep a strip of it on screen: the parked
-// window's visible part, which other windows are kept clear of.
+// Places a window, frame included, just beyond the right edge of the work
+// area, its top as it was: out of sight, yet shown (a network station's
+// parked window). On a desktop of several screens that is the rightmost
+// screen's edge (where nothing shows of it but one column), not the primary
+// screen's, beyond which another screen may lie. It stays parked until
+// fitted into the work area. A window manager may keep a strip of it on
+// screen: the parked window's visible part, which other windows keep clear
+// of.
 void parkBeyondWorkArea(QWidget *window);
 bool isParked(const QWidget *window);
 

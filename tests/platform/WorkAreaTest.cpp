@@ -222,15 +222,16 @@ TEST_F(WorkAreaKeeperTest, DialogsAndBoxesOpenOnTheScreenOfTheirWindow)
     EXPECT_TRUE(QRect(1280, 0, 1280, 1024).contains(box.frameGeometry())) << text(box.frameGeometry());
 }
 
-// A parked window lies beyond every screen; what a window manager keeps of
-// it on screen, windows shown there move clear of, frames counted.
+// A parked window lies beyond the rightmost screen, but for the one column
+// that tells a window manager which screen to keep it at; what the manager
+// keeps of it on screen, windows shown there move clear of, frames counted.
 TEST_F(WorkAreaKeeperTest, ParkedWindowBeyondTheDesktopAndWindowsClearOfItsStrip)
 {
     const QRect mainPlace(600, 240, 600, 400);
     const std::unique_ptr<QWidget> main = window(&mainPlace);
     main->show();
     platform::parkBeyondWorkArea(main.get());
-    EXPECT_GE(main->frameGeometry().left(), 2560) << text(main->frameGeometry());
+    EXPECT_EQ(main->frameGeometry().left(), 2559) << text(main->frameGeometry());
     EXPECT_TRUE(platform::isParked(main.get()));
 
     // A window placed below the parked one, before and after a window

@@ -13,27 +13,72 @@
 namespace {
 
 const QString ServerProgram = QStringLiteral("Xvfb");
+const QString RandrProgram = QStringLiteral("xrandr");
+const QString WindowManagerProgram = QStringLiteral("openbox");
+const QString PointerProgram = QStringLiteral("xdotool");
 
-// Visits the shown children of the root window with their titles; the
-// visitor returns true to stop.
-void forEachShownWindow(Display *d, const std::function<bool(Window, const QString &)> &visit)
+// Whether the window carries the property.
+bool hasProperty(Display *d, Window w, Atom property)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char *data = nullptr;
+    const bool has = XGetWindowProperty(d, w, property, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data)
+            == Success
+        && type != None;
+    if (data)
+        XFree(data);
+    return has;
+}
+
+// The program's own window in a top-level window: itself without a window
+// manager; under one, the window inside the manager's frame that the manager
+// marked as managed (WM_STATE). 0 when there is none.
+Window clientWindow(Display *d, Window w, Atom wmState, int depth = 0)
+{
+    if (hasProperty(d, w, wmState))
+        return w;
+    if (depth >= 4)
+        return 0;
+    Window root = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+        for (unsigned int i = count; i-- > 0 && !found;)
+            found = clientWindow(d, children[i], wmState, depth + 1);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// Visits the shown children of the root window, lowest first, each with the
+// program's window in it (the same window without a window manager) and its
+// title; the visitor returns true to stop.
+void forEachShownWindow(Display *d, const std::function<bool(Window, Window, const QString &)> &visit)
 {
     Window root = 0, parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
         return;
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
             continue;
+        Window client = clientWindow(d, children[i], wmState);
+        if (!client)
+            client = children[i];
         char *name = nullptr;
         QString title;
-        if (XFetchName(d, children[i], &name) && name) {
+        if (XFetchName(d, client, &name) && name) {
             title = QString::fromLocal8Bit(name);
             XFree(name);
         }
-        if (visit(children[i], title))
+        if (visit(children[i], client, title))
             break;
     }
     if (children)
@@ -50,10 +95,10 @@ bool actOnShownWindow(const QString &display, const QString &windowTitle, const 
     if (!d)
         return false;
     Window target = 0;
-    forEachShownWindow(d, [&](Window w, const QString &title) {
+    forEachShownWindow(d, [&](Window, Window client, const QString &title) {
         if (title != windowTitle)
             return false;
-        target = w;
+        target = client;
         return true;
     });
     if (target)
@@ -89,7 +134,7 @@ bool hasKeyboardFocus(Display *d, Window window)
 
 bool VirtualDisplay::available() { return !QStandardPaths::findExecutable(ServerProgram).isEmpty(); }
 
-VirtualDisplay::VirtualDisplay()
+VirtualDisplay::VirtualDisplay(const QSize &screenSize)
 {
     if (!available())
         return;
@@ -99,7 +144,7 @@ VirtualDisplay::VirtualDisplay()
     // connected would otherwise have the server busy resetting just when the
     // program connects, and the program could not connect at all.
     m_server.start(ServerProgram, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                   QStringLiteral("%1x%2x24").arg(screenSize.width()).arg(screenSize.height()), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                                    QStringLiteral("-noreset")});
     if (!m_server.waitForStarted(10000))
         return;
@@ -114,13 +159,119 @@ VirtualDisplay::VirtualDisplay()
 
 VirtualDisplay::~VirtualDisplay()
 {
-    if (m_server.state() == QProcess::NotRunning)
-        return;
-    m_server.terminate();
-    if (!m_server.waitForFinished(5000)) {
-        m_server.kill();
-        m_server.waitForFinished(5000);
+    for (QProcess *p : {&m_windowManager, &m_server})
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(5000)) {
+                p->kill();
+                p->waitForFinished(5000);
+            }
+        }
+}
+
+QStringList VirtualDisplay::missingWindowManagerTools()
+{
+    QStringList missing;
+    for (const QString &program : {ServerProgram, RandrProgram, WindowManagerProgram, PointerProgram})
+        if (QStandardPaths::findExecutable(program).isEmpty())
+            missing << program;
+    return missing;
+}
+
+namespace {
+
+// Runs one of the display's tools to its end; its output, or a null array
+// when it failed.
+QByteArray runTool(const QString &display, const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    p.setProcessEnvironment(env);
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    const QByteArray out = p.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+} // namespace
+
+bool VirtualDisplay::splitIntoMonitors(int count) const
+{
+    if (!isValid() || count < 1)
+        return false;
+    // The one output of the server: the first monitor takes it (and its
+    // place as the primary), the others show on none.
+    const QByteArray query = runTool(m_name, RandrProgram, {QStringLiteral("--query")});
+    QString output;
+    for (const QByteArray &line : query.split('\n'))
+        if (line.contains(" connected")) {
+            output = QString::fromLatin1(line.left(line.indexOf(' ')));
+            break;
+        }
+    Display *d = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!d || output.isEmpty()) {
+        if (d)
+            XCloseDisplay(d);
+        return false;
     }
+    const int width = DisplayWidth(d, DefaultScreen(d)) / count;
+    const int height = DisplayHeight(d, DefaultScreen(d));
+    XCloseDisplay(d);
+    for (int i = 0; i < count; ++i) {
+        // Sizes in millimetres at 96 dots per inch.
+        const QString geometry =
+            QStringLiteral("%1/%2x%3/%4+%5+0").arg(width).arg(width * 254 / 960).arg(height).arg(height * 254 / 960).arg(i * width);
+        if (runTool(m_name, RandrProgram,
+                    {QStringLiteral("--setmonitor"), QStringLiteral("MONITOR-%1").arg(i + 1), geometry,
+                     i == 0 ? output : QStringLiteral("none")})
+                .isNull())
+            return false;
+    }
+    const QByteArray monitors = runTool(m_name, RandrProgram, {QStringLiteral("--listmonitors")});
+    return monitors.startsWith(QStringLiteral("Monitors: %1").arg(count).toLatin1());
+}
+
+bool VirtualDisplay::startWindowManager()
+{
+    if (!isValid())
+        return false;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_name);
+    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(WindowManagerProgram, {QStringLiteral("--sm-disable")});
+    if (!m_windowManager.waitForStarted(10000))
+        return false;
+    Display *d = XOpenDisplay(m_name.toLocal8Bit().constData());
+    if (!d)
+        return false;
+    // It manages the screen once a window shown on it is framed: the
+    // manager has announced itself long before it takes the first window.
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    const Window probe = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+    XMapWindow(d, probe);
+    XFlush(d);
+    bool managing = false;
+    for (int i = 0; i < 3000 && !managing && m_windowManager.state() == QProcess::Running; ++i) {
+        managing = hasProperty(d, probe, wmState);
+        if (!managing)
+            QThread::msleep(20);
+    }
+    XDestroyWindow(d, probe);
+    XCloseDisplay(d);
+    return managing;
+}
+
+bool VirtualDisplay::click(const QPoint &at) const
+{
+    return isValid()
+        && !runTool(m_name, PointerProgram,
+                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
+                     QStringLiteral("click"), QStringLiteral("1")})
+                .isNull();
 }
 
 QStringList VirtualDisplay::windowTitles() const
@@ -129,7 +280,7 @@ QStringList VirtualDisplay::windowTitles() const
     Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
     if (!d)
         return titles;
-    forEachShownWindow(d, [&](Window, const QString &title) {
+    forEachShownWindow(d, [&](Window, Window, const QString &title) {
         titles << title;
         return false;
     });
@@ -143,7 +294,7 @@ QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
     Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
     if (!d)
         return found;
-    forEachShownWindow(d, [&](Window w, const QString &title) {
+    forEachShownWindow(d, [&](Window w, Window, const QString &title) {
         XWindowAttributes a;
         int x = 0, y = 0;
         Window child = 0;
