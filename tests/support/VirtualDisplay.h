@@ -67,3 +67,18 @@ private:
     QProcess m_windowManager;
     QString m_name;
 };
+
+// In a test that needs monitors and a window manager: without the tools it
+// cannot run. In CI, which installs them (scripts/deps.sh), that fails the
+// test; on a machine without them it is skipped, saying what is missing.
+#define REQUIRE_WINDOW_MANAGER_TOOLS()                                                                                  \
+    do {                                                                                                               \
+        const QStringList missingTools_ = VirtualDisplay::missingWindowManagerTools();                                 \
+        if (!missingTools_.isEmpty()) {                                                                                \
+            const std::string why_ = "not installed: " + missingTools_.join(QStringLiteral(", ")).toStdString()       \
+                + " (scripts/deps.sh installs them)";                                                                  \
+            if (qEnvironmentVariableIsSet("CI"))                                                                       \
+                FAIL() << why_;                                                                                        \
+            GTEST_SKIP() << why_;                                                                                      \
+        }                                                                                                              \
+    } while (false)
