@@ -29,12 +29,32 @@ bool kept(const QWidget *window)
 
 bool frameless(const QWidget *window) { return window->windowFlags().testFlag(Qt::FramelessWindowHint); }
 
+// The window system's own window of a widget, once it shows (before, the
+// widget's figures are the ones the window will take).
+const QWindow *handleOf(const QWidget *window)
+{
+    const QWindow *handle = window->testAttribute(Qt::WA_WState_Created) ? window->windowHandle() : nullptr;
+    return handle && handle->isVisible() ? handle : nullptr;
+}
+
+// The frame as the window system knows it now (a widget's own figure may lag
+// behind when the manager framed the window without moving its inside).
 QMargins knownFrame(const QWidget *window)
 {
+    if (const QWindow *handle = handleOf(window))
+        return handle->frameMargins();
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                     outer.bottom() - inner.bottom());
+}
+
+// Where the window lies, frame included, as far as the window system knows.
+QRect knownOuter(const QWidget *window)
+{
+    if (const QWindow *handle = handleOf(window))
+        return handle->frameGeometry();
+    return window->frameGeometry();
 }
 
 bool framed(const QWidget *window) { return !knownFrame(window).isNull(); }
@@ -60,21 +80,28 @@ QMargins expectedFrame(const QWidget *window)
 // Where the window lies, frame included, as it will once framed.
 QRect expectedOuter(const QWidget *window)
 {
-    const QMargins frame = expectedFrame(window);
-    return QRect(window->pos(), window->size().grownBy(frame));
+    if (framed(window) || frameless(window))
+        return knownOuter(window);
+    return QRect(window->pos(), window->size().grownBy(expectedFrame(window)));
 }
 
-// Puts the window's frame's top left corner at the point. A window that
-// exists in the window system is placed by its frame (the manager puts the
-// frame there once it has made one), not by its inside, which the manager
-// would frame where it is, the title bar above the point.
+// Puts the window's frame's top left corner at the point. A window the
+// manager has framed is placed by its inside, the frame's width and title bar
+// in from the point (the figures the widget keeps of its frame may lag behind
+// the window system's). One that exists in the window system, not yet framed,
+// is placed by its frame: the manager puts the frame there once it has made
+// one, where it would otherwise frame the inside where it is, the title bar
+// above the point.
 void placeOuterAt(QWidget *window, const QPoint &outer)
 {
+    QWindow *handle = window->testAttribute(Qt::WA_WState_Created) ? window->windowHandle() : nullptr;
+    if (handle && framed(window)) {
+        const QMargins frame = knownFrame(window);
+        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+        return;
+    }
     window->move(outer);
-    // The widget moves its inside there; its window then takes the point for
-    // its frame's.
-    QWindow *handle = window->windowHandle();
-    if (handle && window->testAttribute(Qt::WA_WState_Created) && !framed(window))
+    if (handle)
         handle->setFramePosition(outer);
 }
 
@@ -88,7 +115,7 @@ QList<QRect> parkedParts(const QWidget *except)
         if (w == except || !w->isVisible() || !isParked(w))
             continue;
         for (const ScreenArea &s : screens) {
-            const QRect part = w->frameGeometry() & s.geometry;
+            const QRect part = knownOuter(w) & s.geometry;
             if (!part.isEmpty())
                 parts << part;
         }
@@ -246,7 +273,7 @@ void WorkAreaKeeper::opened(QWidget *window)
     if (opener == window)
         opener = nullptr;
     const QList<ScreenArea> screens = screenAreas();
-    const int openerScreen = opener ? screenHolding(screens, opener->frameGeometry()) : -1;
+    const int openerScreen = opener ? screenHolding(screens, knownOuter(opener)) : -1;
     const QRect outer = expectedOuter(window);
     QRect target = outer;
     if (!window->testAttribute(Qt::WA_Moved) && !qobject_cast<QDialog *>(window)) {

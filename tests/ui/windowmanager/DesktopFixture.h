@@ -35,9 +35,9 @@ protected:
     // Where the window manager shows the window of that title, frame
     // included; a null rectangle while it shows none.
     static QRect onScreen(const QString &title);
-    // Waits until the window manager shows the window, framed, and the
-    // program knows its frame; false when it never does.
-    static bool framedOnScreen(const QWidget &window);
+    // Waits until the window manager shows the window, framed; false when
+    // it never does.
+    static testing::AssertionResult framedOnScreen(const QWidget &window);
     // Titles of the shown windows, the lowest first.
     static QStringList stacking();
     // Whether the window of the first title lies above that of the second.

@@ -31,12 +31,20 @@ QRect DesktopTest::onScreen(const QString &title)
     return shown.isEmpty() ? QRect() : shown.first();
 }
 
-bool DesktopTest::framedOnScreen(const QWidget &window)
+testing::AssertionResult DesktopTest::framedOnScreen(const QWidget &window)
 {
-    return pumpUntil([&] {
-        return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed()
-            && window.frameGeometry() != window.geometry() && !onScreen(window.windowTitle()).isNull();
-    });
+    const auto exposed = [&] { return window.windowHandle() && window.windowHandle()->isExposed(); };
+    if (pumpUntil([&] {
+            // The manager's frame is larger than the window.
+            const QRect outer = onScreen(window.windowTitle());
+            return window.isVisible() && exposed() && !outer.isNull() && outer.size() != window.size();
+        }))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << window.windowTitle().toStdString() << (window.isVisible() ? " visible" : " hidden")
+                                       << (exposed() ? ", exposed" : ", not exposed") << ", at " << text(window.geometry())
+                                       << " in a frame at " << text(window.frameGeometry()) << ", on screen at "
+                                       << text(onScreen(window.windowTitle())) << "; shown: "
+                                       << stacking().join(QLatin1Char('|')).toStdString();
 }
 
 QStringList DesktopTest::stacking() { return g_desktop->windowTitles(); }
