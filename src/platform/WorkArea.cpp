@@ -15,6 +15,8 @@ namespace {
 const char *const ParkedProperty = "parkedBeyondWorkArea";
 // Shown once already: its place is its own from then on.
 const char *const OpenedProperty = "openedInWorkArea";
+// Where the keeper put a window that nobody placed.
+const char *const CentredProperty = "centredInWorkArea";
 // Fitted before the window manager had framed it: fitted again once it has.
 const char *const UnframedProperty = "fittedUnframed";
 
@@ -269,24 +271,40 @@ void WorkAreaKeeper::opened(QWidget *window)
 {
     const bool first = !window->property(OpenedProperty).toBool();
     window->setProperty(OpenedProperty, true);
+    const bool dialog = qobject_cast<QDialog *>(window) != nullptr;
     const QWidget *opener = window->parentWidget() ? window->parentWidget()->window() : m_lastActive.data();
     if (opener == window)
         opener = nullptr;
     const QList<ScreenArea> screens = screenAreas();
-    const int openerScreen = opener ? screenHolding(screens, knownOuter(opener)) : -1;
+    const QRect openerOuter = opener ? knownOuter(opener) : QRect();
+    const int openerScreen = opener ? screenHolding(screens, openerOuter) : -1;
     const QRect outer = expectedOuter(window);
     QRect target = outer;
-    if (!window->testAttribute(Qt::WA_Moved) && !qobject_cast<QDialog *>(window)) {
-        // Placed by nobody: in the middle of its opener's screen.
-        const QRect area = openerScreen >= 0 ? screens[openerScreen].workArea : workArea();
-        target.moveTopLeft(QPoint(area.left() + (area.width() - outer.width()) / 2,
-                                  area.top() + (area.height() - outer.height()) / 2));
+    // Placed by nobody: not moved by the program, or (a dialog shown again)
+    // where the keeper put it last time.
+    const QVariant centred = window->property(CentredProperty);
+    const bool unplaced = !window->testAttribute(Qt::WA_Moved) || (centred.isValid() && centred.toPoint() == window->pos());
+    if (unplaced) {
+        // A dialog over the window it is opened from (the toolkit would
+        // place it only after this, on a screen of its own choosing); any
+        // other window, and a dialog of a parked window, in the middle of
+        // the opener's screen.
+        const QRect over = dialog && opener && !isParked(opener) ? openerOuter
+            : openerScreen >= 0                                  ? screens[openerScreen].workArea
+                                                                 : workArea();
+        target.moveCenter(over.center());
     } else if (first && openerScreen >= 0) {
         const int own = screenHolding(screens, outer);
         if (own >= 0 && own != openerScreen)
             target = carriedTo(outer, screens[own], screens[openerScreen]);
     }
-    placeOuter(window, outer, fitted(window, target));
+    target = fitted(window, target);
+    // Placed now, a dialog keeps the place (the toolkit's own placing is
+    // for dialogs placed by nobody).
+    if (unplaced && dialog && target.topLeft() == outer.topLeft())
+        window->move(target.topLeft());
+    placeOuter(window, outer, target);
+    window->setProperty(CentredProperty, unplaced ? QVariant(window->pos()) : QVariant());
 }
 
 // A parked window whose strip the manager keeps on screen: windows shown

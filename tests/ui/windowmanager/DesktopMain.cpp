@@ -10,6 +10,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 #include <memory>
 
 namespace {
@@ -56,7 +60,17 @@ bool DesktopTest::above(const QString &upper, const QString &lower)
     return u >= 0 && l >= 0 && u > l;
 }
 
-void DesktopTest::saveScreenshot(const QString &name) { EXPECT_TRUE(g_desktop->screenshot().save(screenshotPath(name))); }
+void DesktopTest::saveScreenshot(const QString &name)
+{
+    // Every window drawn as it is now, and the drawing with the X server
+    // (a round trip on the program's own connection) before the picture.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->repaint();
+    if (const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        free(xcb_get_input_focus_reply(x11->connection(), xcb_get_input_focus(x11->connection()), nullptr));
+    EXPECT_TRUE(g_desktop->screenshot().save(screenshotPath(name)));
+}
 
 int main(int argc, char **argv)
 {
