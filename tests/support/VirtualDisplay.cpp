@@ -159,6 +159,8 @@ VirtualDisplay::VirtualDisplay(const QSize &screenSize)
 
 VirtualDisplay::~VirtualDisplay()
 {
+    if (m_queries)
+        XCloseDisplay(m_queries);
     for (QProcess *p : {&m_windowManager, &m_server})
         if (p->state() != QProcess::NotRunning) {
             p->terminate();
@@ -167,6 +169,17 @@ VirtualDisplay::~VirtualDisplay()
                 p->waitForFinished(5000);
             }
         }
+}
+
+Display *VirtualDisplay::queries() const
+{
+    if (!m_queries && isValid()) {
+        // A window may go between two questions about it: no error of the
+        // test's.
+        XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });
+        m_queries = XOpenDisplay(m_name.toLocal8Bit().constData());
+    }
+    return m_queries;
 }
 
 QStringList VirtualDisplay::missingWindowManagerTools()
@@ -265,6 +278,69 @@ bool VirtualDisplay::startWindowManager()
     return managing;
 }
 
+namespace {
+
+// The program's window of that title among all the root window's children,
+// shown or not (a minimised window's frame is not); 0 when there is none.
+Window anyClientWindow(Display *d, const QString &windowTitle)
+{
+    Window root = 0, parent = 0, found = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
+        return 0;
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        const Window client = clientWindow(d, children[i], wmState);
+        char *name = nullptr;
+        if (client && XFetchName(d, client, &name) && name) {
+            if (QString::fromLocal8Bit(name) == windowTitle)
+                found = client;
+            XFree(name);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+bool VirtualDisplay::minimise(const QString &windowTitle) const
+{
+    Display *d = queries();
+    Window target = 0;
+    if (d)
+        forEachShownWindow(d, [&](Window, Window client, const QString &title) {
+            target = title == windowTitle ? client : 0;
+            return target != 0;
+        });
+    if (!target)
+        return false;
+    XIconifyWindow(d, target, DefaultScreen(d));
+    XFlush(d);
+    return true;
+}
+
+bool VirtualDisplay::restore(const QString &windowTitle) const
+{
+    Display *d = queries();
+    const Window target = d ? anyClientWindow(d, windowTitle) : 0;
+    if (!target)
+        return false;
+    // What a taskbar asks of the window manager.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = target;
+    e.xclient.message_type = XInternAtom(d, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2; // from a pager or taskbar
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(d);
+    return true;
+}
+
 bool VirtualDisplay::click(const QPoint &at) const
 {
     return isValid()
@@ -277,21 +353,20 @@ bool VirtualDisplay::click(const QPoint &at) const
 QStringList VirtualDisplay::windowTitles() const
 {
     QStringList titles;
-    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    Display *d = queries();
     if (!d)
         return titles;
     forEachShownWindow(d, [&](Window, Window, const QString &title) {
         titles << title;
         return false;
     });
-    XCloseDisplay(d);
     return titles;
 }
 
 QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
 {
     QList<QRect> found;
-    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    Display *d = queries();
     if (!d)
         return found;
     forEachShownWindow(d, [&](Window w, Window, const QString &title) {
@@ -303,14 +378,13 @@ QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
             found << QRect(x, y, a.width + 2 * a.border_width, a.height + 2 * a.border_width);
         return false;
     });
-    XCloseDisplay(d);
     return found;
 }
 
 QImage VirtualDisplay::screenshot() const
 {
     QImage shot;
-    Display *d = isValid() ? XOpenDisplay(m_name.toLocal8Bit().constData()) : nullptr;
+    Display *d = queries();
     if (!d)
         return shot;
     const Window root = DefaultRootWindow(d);
@@ -324,7 +398,6 @@ QImage VirtualDisplay::screenshot() const
             XDestroyImage(image);
         }
     }
-    XCloseDisplay(d);
     return shot;
 }
 

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QStringList>
 
+struct _XDisplay;
+using Display = struct _XDisplay;
+
 class VirtualDisplay {
 public:
     // Starts the server with one screen of that size; isValid() tells
@@ -47,6 +50,11 @@ public:
     // outer edges (a window manager's frame included), in the window
     // system's order.
     QList<QRect> windowGeometries(const QString &windowTitle) const;
+    // Minimises the shown top-level window of that title, as its title bar's
+    // button does, and restores it, as a click on its taskbar entry does
+    // (both through the window manager). False when there is no such window.
+    bool minimise(const QString &windowTitle) const;
+    bool restore(const QString &windowTitle) const;
     // Presses and releases the left mouse button at a point of the screen,
     // as a hand does (the window manager sees it). False when it could not.
     bool click(const QPoint &at) const;
@@ -63,6 +71,12 @@ public:
     bool closeWindow(const QString &windowTitle) const;
 
 private:
+    // The one connection the questions about the screen go through (a
+    // connection for each look would use up the server's connections while a
+    // test looks again and again).
+    Display *queries() const;
+
+    mutable Display *m_queries = nullptr;
     QProcess m_server;
     QProcess m_windowManager;
     QString m_name;
