@@ -155,13 +155,6 @@ QRect workArea()
     return s ? s->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QRect workAreaOf(const QWidget *window)
-{
-    const QList<ScreenArea> screens = screenAreas();
-    const int s = screenHolding(screens, expectedOuter(window));
-    return s < 0 ? workArea() : screens[s].workArea;
-}
-
 void parkBeyondWorkArea(QWidget *window)
 {
     const QList<ScreenArea> screens = screenAreas();

@@ -19,10 +19,6 @@ void setScreenAreas(const QList<ScreenArea> &screens);
 // The primary screen's work area: the screen less its panels, pixels.
 QRect workArea();
 
-// The work area of the screen that holds the most of the window's frame (the
-// nearest screen when none does).
-QRect workAreaOf(const QWidget *window);
-
 // Places a window, frame included, just beyond the right edge of the work
 // area, its top as it was: out of sight, yet shown (a network station's
 // parked window). On a desktop of several screens that is the rightmost
@@ -44,14 +40,15 @@ void fitIntoWorkArea(QWidget *window);
 
 // While it lives, every window the program shows, save a parked one, comes
 // up wholly in the work area of the screen it is on, however it was placed:
-// where the program put it, where it was when last hidden or minimised, or
-// (a window placed by nobody) in the middle of the work area rather than
-// where a window manager might put it. A window opened from another (its
-// owner, or else the main window last active) opens on that window's screen,
-// at the same place on it; once opened, it comes back where it was. What the
-// window manager adds (the frame, a parked window's strip kept on screen) is
-// counted once it is known. Dialogs are placed over their owner by the
-// toolkit, menus and tips are the toolkit's.
+// where the program put it, or where it was when last hidden or minimised.
+// A window opened from another (its owner, or else the main window last
+// active) opens on that window's screen, at the same place on it; once
+// opened, it comes back where it was. A window placed by nobody comes up in
+// the middle of its opener's screen, a dialog or box placed by nobody over
+// its opener (rather than where a window manager, or the toolkit for a box
+// without an owner, might put it). What the window manager adds (the frame,
+// a parked window's strip kept on screen) is counted once it is known. Menus
+// and tips are the toolkit's.
 class WorkAreaKeeper : public QObject {
 public:
     explicit WorkAreaKeeper(QObject *parent = nullptr);
