@@ -219,6 +219,13 @@ void fitIntoWorkArea(QWidget *window)
     placeOuter(window, outer, fitted(window, outer));
 }
 
+void fitIntoWorkArea(QWidget *window, const QPoint &outerAt)
+{
+    window->setProperty(ParkedProperty, false);
+    const QRect outer = expectedOuter(window);
+    placeOuter(window, outer, fitted(window, QRect(outerAt, outer.size())));
+}
+
 WorkAreaKeeper::WorkAreaKeeper(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
 
 // The show event comes before the window system maps the window: a position

@@ -37,6 +37,8 @@ bool isParked(const QWidget *window);
 // frame the program's framed windows have. A parked window is parked no
 // longer.
 void fitIntoWorkArea(QWidget *window);
+// The same for the window's frame put at that point first, in one move.
+void fitIntoWorkArea(QWidget *window, const QPoint &outerAt);
 
 // While it lives, every window the program shows, save a parked one, comes
 // up wholly in the work area of the screen it is on, however it was placed:

@@ -247,9 +247,8 @@ TEST_F(StationProgram, ShowsItsWindowsInTheWorkArea)
     ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
     local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
                    {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
-    ASSERT_TRUE(pumpUntil([&] { return mainWindow().left() <= screen.right(); }, 10000)) << text(mainWindow());
+    ASSERT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
     const QRect shown = mainWindow();
-    EXPECT_TRUE(screen.contains(shown)) << text(shown);
     EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << text(shown);
     EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_screen_show_config.png"))));
 }
