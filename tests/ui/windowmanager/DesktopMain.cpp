@@ -62,8 +62,15 @@ bool DesktopTest::above(const QString &upper, const QString &lower)
 
 void DesktopTest::saveScreenshot(const QString &name)
 {
-    // Every window drawn as it is now, and the drawing with the X server
-    // (a round trip on the program's own connection) before the picture.
+    // Every window shown and drawn as it is now, and the drawing with the X
+    // server (a round trip on the program's own connection) before the
+    // picture.
+    pumpUntil([] {
+        for (const QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && !(w->windowHandle() && w->windowHandle()->isExposed()))
+                return false;
+        return true;
+    });
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible())
             w->repaint();
