@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth libx11-dev fonts-dejavu-core xdotool
+  xvfb xauth libx11-dev fonts-dejavu-core xdotool openbox x11-xserver-utils
   pulseaudio gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 

@@ -60,7 +60,6 @@ QList<Button> configure(QMessageBox &box, const QString &prompt, int flags, cons
     const int defIndex = (flags & vbDefaultButton3) ? 2 : (flags & vbDefaultButton2) ? 1 : 0;
     if (defIndex < buttons.size())
         box.setDefaultButton(buttons[defIndex].qt);
-    box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & vbSystemModal) != 0);
     return buttons;
 }
 
@@ -70,6 +69,7 @@ int realBox(const QString &prompt, int flags, const QString &title)
         return vbOK; // no screen to show it on
     QMessageBox box;
     const QList<Button> buttons = configure(box, prompt, flags, title);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, (flags & vbSystemModal) != 0);
     const int r = box.exec();
     for (const Button &b : buttons)
         if (b.qt == r)
@@ -102,6 +102,11 @@ void ShowNonModal(const QString &prompt, int flags, const QString &title)
         box = new QMessageBox;
         box->setModal(false);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // Nothing holds it in sight as a modal box is held: it stays above
+        // the program's windows (above all windows, as a system-modal box)
+        // until it is answered, whichever window the operator works in or
+        // closes meanwhile.
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     configure(*box, prompt, flags, t);
     box->show();

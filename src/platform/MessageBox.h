@@ -27,8 +27,9 @@ public:
 int MsgBox(const QString &prompt, int flags = vbOKOnly, const QString &title = QString());
 
 // Shows a box that nobody waits for: the program goes on at once, the answer
-// is not kept, and a newer box replaces one still showing. A service in
-// place of the real boxes takes it as any other box.
+// is not kept, and a newer box replaces one still showing. It stays above
+// the program's windows until it is answered. A service in place of the real
+// boxes takes it as any other box.
 void ShowNonModal(const QString &prompt, int flags = vbOKOnly, const QString &title = QString());
 
 // nullptr restores the real, on-screen boxes.

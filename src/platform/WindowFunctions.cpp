@@ -6,7 +6,9 @@ namespace platform {
 
 void setWindowTopmost(QWidget *w, bool on)
 {
-    if (!w)
+    // Changing the flag shows the window anew; one that has it already is
+    // left alone.
+    if (!w || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
         return;
     const bool visible = w->isVisible();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, on);

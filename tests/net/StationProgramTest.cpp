@@ -247,11 +247,61 @@ TEST_F(StationProgram, ShowsItsWindowsInTheWorkArea)
     ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
     local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
                    {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
-    ASSERT_TRUE(pumpUntil([&] { return mainWindow().left() <= screen.right(); }, 10000)) << text(mainWindow());
+    ASSERT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
     const QRect shown = mainWindow();
-    EXPECT_TRUE(screen.contains(shown)) << text(shown);
     EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << text(shown);
     EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_screen_show_config.png"))));
+}
+
+// Under a window manager, which frames the windows and keeps a strip of the
+// parked main window on screen: the logger, shown from the start, lies
+// wholly on the screen, its frame included, and clear of that strip (its
+// close box and buttons are not under it); "Show Config" brings the main
+// window back whole.
+TEST_F(StationProgram, ShowsItsWindowsClearOfTheParkedWindowUnderAWindowManager)
+{
+    REQUIRE_WINDOW_MANAGER_TOOLS();
+    ASSERT_TRUE(display.startWindowManager());
+    for (const char *name : {"Logger.ini", "Logger.bak"}) {
+        QByteArray ini = p.readFile(QLatin1String(name));
+        ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1")
+            .replace("LoggerVisibleAtStartup=0", "LoggerVisibleAtStartup=1");
+        p.writeFile(QLatin1String(name), ini);
+    }
+    const QString title = QStringLiteral("REZurodedu - Site: Site Seven (007)");
+    const QRect screen(0, 0, 1280, 1024); // no panels on this display
+    const auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    const auto mainWindow = [&] {
+        QRect largest;
+        for (const QRect &r : display.windowGeometries(title))
+            if (r.height() > largest.height())
+                largest = r;
+        return largest;
+    };
+    const auto logger = [&] {
+        const QList<QRect> shown = display.windowGeometries(QStringLiteral("Logger"));
+        return shown.isEmpty() ? QRect() : shown.first();
+    };
+
+    p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.start({QStringLiteral("-i7")});
+    // Parked: the manager keeps a strip of it on screen.
+    ASSERT_TRUE(pumpUntil([&] { return !local.keepAlives().isEmpty() && !logger().isNull() && !mainWindow().isNull(); }, 60000));
+    ASSERT_TRUE(pumpUntil([&] { return mainWindow().intersects(screen); }, 10000)) << text(mainWindow());
+    const QRect strip = mainWindow() & screen;
+    EXPECT_LE(strip.width(), mainWindow().width() / 4) << "parked: " << text(mainWindow());
+    EXPECT_TRUE(pumpUntil([&] { return screen.contains(logger()) && !logger().intersects(strip); }, 10000))
+        << text(logger()) << " beside " << text(strip);
+    EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_openbox_logger.png"))));
+
+    local.startHeartbeat(Station, 5, 2000);
+    local.sendPairing(Station, 5);
+    ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
+    local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
+                   {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
+    EXPECT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
 }
 
 } // namespace

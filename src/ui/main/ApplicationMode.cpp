@@ -85,9 +85,10 @@ void SetApplicationMode(int mode)
         main->mnuStreamingMonitor->setVisible(false);
         break;
     case 2: {
-        main->show();
+        // Parked before it shows, so that it never shows anywhere else.
         main->setWindowState(main->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
         platform::parkBeyondWorkArea(main);
+        main->show();
         if (atc)
             atc->hide();
         main->mnuATC_Mode->setEnabled(false);

@@ -49,9 +49,11 @@ void frmMsgBoxNonModal::ShowMessage(const QString &title, const QString &text)
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     box.Label_Txt->setText(shown);
     box.adjustSize();
+    // Kept on top from before it shows: a window shown and at once shown
+    // anew for the flag can be lost to a window manager still taking it.
+    AlwaysOnTopModule::SetAlwaysOnTop(&box, true);
     box.show();
     box.raise();
-    AlwaysOnTopModule::SetAlwaysOnTop(&box, true);
 }
 
 // Hidden, not unloaded: the next message reuses the window.

@@ -82,10 +82,9 @@ void frmZelvane::butServiceModeShow_Click()
         return;
     showNormal();
     const QRect area = platform::workArea();
-    move((area.width() - frameGeometry().width()) / 2 + area.left(), y());
-    // Brought back whole: a window grown taller while parked (the station
-    // list) may reach below the work area at the top it had.
-    platform::fitIntoWorkArea(this);
+    // Brought back whole, in one move: a window grown taller while parked
+    // (the station list) may reach below the work area at the top it had.
+    platform::fitIntoWorkArea(this, QPoint((area.width() - frameGeometry().width()) / 2 + area.left(), y()));
 }
 
 QList<QPair<QString, QString>> frmZelvane::ReceiverPresets() const
