@@ -12,6 +12,7 @@
 #include "settings/VbRules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -105,6 +106,18 @@ void bringWithin(Placement &p, const QRect &area)
         p.left = bound(*p.left, area.left(), double(area.left()) + area.width() - p.width.value_or(0));
     if (p.top)
         p.top = bound(*p.top, area.top(), double(area.top()) + area.height() - p.height.value_or(0));
+}
+
+// The work area a window from the file is kept in: that of the screen it
+// was left on, judged by its place and its size as far as the primary
+// screen holds it (a size typed wrong must not decide the screen).
+QRect areaOf(const SettingsLoadTarget &t, const Placement &p, const QRect &primary)
+{
+    if (!p.left || !p.top)
+        return primary;
+    const auto bounded = [](const std::optional<double> &v, int most) { return int(std::clamp(v.value_or(0.0), 0.0, double(most))); };
+    const auto place = [](double v) { return int(std::clamp(v, double(INT_MIN / 2), double(INT_MAX / 2))); };
+    return t.workAreaTwipsFor(QRect(place(*p.left), place(*p.top), bounded(p.width, primary.width()), bounded(p.height, primary.height())));
 }
 
 } // namespace
@@ -387,7 +400,7 @@ void PositionForm()
         if (main.height)
             *main.height += (AppMode == 2 ? 2000.0 : 0.0) + frameTwips(t, Window::Main);
         main.width = readNumber(RadioOn ? "MainWidthRadio" : "MainWidthVYR");
-        bringWithin(main, area);
+        bringWithin(main, areaOf(t, main, area));
 
         if (fromFile) {
             if (main.top)
@@ -415,7 +428,7 @@ void PositionForm()
         atc.height = readNumber("ATCMODE_WindowHeight");
         if (atc.height)
             *atc.height += frameTwips(t, Window::ATC);
-        bringWithin(atc, area);
+        bringWithin(atc, areaOf(t, atc, area));
         if (atc.top)
             t.setWindowTop(Window::ATC, *atc.top);
         if (atc.left)

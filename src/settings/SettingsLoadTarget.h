@@ -123,6 +123,13 @@ public:
     enum class Window { Main, ATC };
     // The desktop's work area, twips.
     virtual QRect workAreaTwips() const = 0;
+    // The work area of the screen that holds the most of a window at that
+    // place and size, twips (a desktop of one screen has only the one).
+    virtual QRect workAreaTwipsFor(const QRect &window) const
+    {
+        Q_UNUSED(window);
+        return workAreaTwips();
+    }
     // Window height minus client height, pixels.
     virtual int nonClientHeightPixels(Window w) const = 0;
     virtual void setWindowNormal(Window w) = 0;

@@ -108,6 +108,13 @@ public:
     void handCaptureDeviceToWaveIn() override { rec(QStringLiteral("handCaptureDeviceToWaveIn")); }
     void loadATCModeSettings() override { rec(QStringLiteral("loadATCModeSettings")); }
     QRect workAreaTwips() const override { return workArea; }
+    // A second screen's work area, when the desktop has one: it holds the
+    // windows whose top left corner lies on it.
+    QRect workArea2;
+    QRect workAreaTwipsFor(const QRect &window) const override
+    {
+        return workArea2.contains(window.topLeft()) ? workArea2 : workArea;
+    }
     int nonClientHeightPixels(Window w) const override { return w == Window::Main ? frameMain : frameATC; }
     void setWindowNormal(Window w) override { rec(QStringLiteral("setWindowNormal ") + name(w)); }
     void setWindowTopmost(Window w, bool on) override { rec(QStringLiteral("setWindowTopmost %1 %2").arg(name(w)).arg(on)); }

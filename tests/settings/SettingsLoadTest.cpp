@@ -456,6 +456,33 @@ INSTANTIATE_TEST_SUITE_P(Windows, OutOfArea,
                 "setWindowTop ATC 4500", "setWindowLeft ATC 12000", "setWindowWidth ATC 12000", "setWindowHeight ATC 12300"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// On a desktop of two screens a window left on the second one comes back
+// there, and a place or size typed wrong is brought within that screen's
+// area, not the primary's.
+TEST_F(StartupLoad, AWindowLeftOnTheSecondScreenIsKeptWithinThatScreen)
+{
+    target.workArea = QRect(0, 0, 19200, 15000);
+    target.workArea2 = QRect(19200, 0, 19200, 15000);
+    editKey(kMain, QStringLiteral("CenterOnScreen"), QStringLiteral("0"));
+    const auto place = [&](const char *top, const char *left, const char *width, const char *height) {
+        editKey(kMain, QStringLiteral("MainTop"), QLatin1String(top));
+        editKey(kMain, QStringLiteral("MainLeft"), QLatin1String(left));
+        editKey(kMain, QStringLiteral("MainWidthVYR"), QLatin1String(width));
+        editKey(kMain, QStringLiteral("MainHeight"), QLatin1String(height));
+        target.calls.clear();
+        Store::PositionForm();
+        return target.callsStarting({"setWindowTop Main", "setWindowLeft Main", "setWindowWidth Main", "setWindowHeight Main"});
+    };
+    target.frameMain = 0;
+    EXPECT_EQ(place("3600", "22530", "9570", "10770"),
+        (QStringList{"setWindowTop Main 3600", "setWindowLeft Main 22530", "setWindowHeight Main 10770", "setWindowWidth Main 9570"}));
+    EXPECT_EQ(place("3600", "30000", "3000000", "10770"),
+        (QStringList{"setWindowTop Main 3600", "setWindowLeft Main 19200", "setWindowHeight Main 10770", "setWindowWidth Main 19200"}));
+    EXPECT_EQ(place("3600", "36000", "9570", "10770"),
+        (QStringList{"setWindowTop Main 3600", "setWindowLeft Main 28830", "setWindowHeight Main 10770", "setWindowWidth Main 9570"}));
+    EXPECT_TRUE(storeCodes.isEmpty());
+}
+
 TEST_F(StartupLoad, IFOptions)
 {
     editKey(kMain, QStringLiteral("VYRIF2Enabled"), QStringLiteral("0"));

@@ -329,6 +329,7 @@ public:
     void handCaptureDeviceToWaveIn() override;
     void loadATCModeSettings() override;
     QRect workAreaTwips() const override;
+    QRect workAreaTwipsFor(const QRect &window) const override;
     int nonClientHeightPixels(Window w) const override;
     void setWindowNormal(Window w) override;
     void setWindowTopmost(Window w, bool on) override;

@@ -205,11 +205,23 @@ void frmZelvane::selectCaptureDevice(int index)
 void frmZelvane::handCaptureDeviceToWaveIn() { frmStreamEncoder::Instance().SetCaptureDevice(m_captureDevice); }
 void frmZelvane::loadATCModeSettings() { ApplicationMode::LoadATCModeSettings(); }
 
-QRect frmZelvane::workAreaTwips() const
+namespace {
+QRect inTwips(const QRect &a)
 {
-    const QRect a = platform::workArea();
     const auto twips = [](int pixels) { return int(platform::pixelsToTwips(pixels)); };
     return QRect(twips(a.left()), twips(a.top()), twips(a.width()), twips(a.height()));
+}
+} // namespace
+
+QRect frmZelvane::workAreaTwips() const { return inTwips(platform::workArea()); }
+
+QRect frmZelvane::workAreaTwipsFor(const QRect &window) const
+{
+    const QList<platform::ScreenArea> screens = platform::screenAreas();
+    const auto pixels = [](int twips) { return platform::twipsToPixels(twips); };
+    const QRect at(pixels(window.left()), pixels(window.top()), std::max(1, pixels(window.width())), std::max(1, pixels(window.height())));
+    const int screen = platform::screenHolding(screens, at);
+    return screen < 0 ? workAreaTwips() : inTwips(screens[screen].workArea);
 }
 
 int frmZelvane::nonClientHeightPixels(Window w) const
