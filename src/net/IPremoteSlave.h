@@ -92,6 +92,9 @@ constexpr qint64 MaxPendingSend = 256 * 1024;
 constexpr qint64 LookupPatienceMs = 10000;
 // Longest text written to the status box.
 constexpr int MaxStatusText = 1024;
+// Longest caption a master writes (the station's own are a dozen characters
+// at most); a longer one is cut to it.
+constexpr int MaxCaption = 64;
 
 // The station link. The program has one (link()); tests, fuzzing and
 // benchmarks may make their own and call its routines directly.

@@ -111,6 +111,31 @@ TEST_F(PairedStation, WriteAndRequestInOnePacket)
     EXPECT_EQ(ctrlPackets(2).value(1), head("lblAvg") + QStringLiteral(R"(,"Caption":"Avg 2.5"})"));
 }
 
+// A caption longer than the limit is cut to it (never within a character
+// written as two halves): stored, shown and given back cut, and the next
+// comparison finds nothing changed to report.
+TEST_F(PairedStation, LongCaptionsAreCutToTheLimit)
+{
+    const auto write = [&](const QByteArray &caption) {
+        arrive("R" + packet("CTRL", 1, R"(,"Form":"frmZelvane","CtrlName":"lblAvg","CtrlItem":-1,"SyncToMaster":true,"Caption":")" + caption + "\"}", "2") + "\r\n");
+        frame();
+    };
+    write(QByteArray(14000, 'W'));
+    const QString cut(IPremoteSlave::MaxCaption, QLatin1Char('W'));
+    // (Compared as a whole: a failure shows the lengths, not the texts.)
+    EXPECT_TRUE(stored("lblAvg").Caption == cut) << stored("lblAvg").Caption.size();
+    EXPECT_TRUE(control("lblAvg").state.caption == cut) << control("lblAvg").state.caption.size();
+    tick(2);
+    settle();
+    EXPECT_TRUE(master->packets(QStringLiteral("CTRL")).isEmpty());
+    ctrl("lblAvg", -1, {{QStringLiteral("Caption"), Ask}});
+    EXPECT_EQ(ctrlPackets(1), QStringList{head("lblAvg") + QStringLiteral(R"(,"Caption":")") + cut + QStringLiteral("\"}")});
+
+    write(QByteArray(IPremoteSlave::MaxCaption - 1, 'W') + R"(\ud83d\ude00 and more)");
+    EXPECT_EQ(control("lblAvg").state.caption, QString(IPremoteSlave::MaxCaption - 1, QLatin1Char('W')));
+    EXPECT_TRUE(host->statusHistory.isEmpty());
+}
+
 // A write to a control that does not follow the master is answered from the
 // stored state, and the station's own state wins at the next comparison.
 TEST_F(PairedStation, WriteToAControlNotFollowing)

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +35,15 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <iostream>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator has handed out
+// and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -420,6 +431,112 @@ TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
     EXPECT_DOUBLE_EQ(CurF, 433.92);
     EXPECT_EQ(w.RXFreq->text(), QStringLiteral("433.9200"));
     EXPECT_TRUE(w.VFOEnabled.value(0)->isChecked());
+}
+
+// The station's resident memory (kB), as the kernel counts it.
+qint64 residentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The memory the station holds now (kB): its live heap, window images
+// included. (In a sanitizer build the resident figure also grows with what
+// was freed and is held back to catch late uses.)
+qint64 heldKB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return qint64((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
+
+// What a master writes as a caption is text, not markup, and a caption
+// longer than the limit is cut to it: a picture of 30000 x 30000 pixels
+// written as rich text, 14,000 characters or twenty lines grow neither the
+// control beyond the room its own captions take nor the window, whose size
+// stays as it was, and the station's memory stays where it was. Every label
+// of both windows shows plain text.
+TEST_F(NetworkStation, MastersCaptionsNeitherGrowTheWindowNorTakeMemory)
+{
+    frmZelvane &w = station();
+    for (QWidget *window : {static_cast<QWidget *>(&w), static_cast<QWidget *>(w.atc())})
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << window->objectName().toStdString() << "."
+                                                          << label->objectName().toStdString();
+    pair();
+    // Laid out and painted, as the station shows itself (a change of size
+    // travels up through the layouts in a few rounds).
+    const auto painted = [&] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            w.repaint();
+            QCoreApplication::processEvents();
+        }
+    };
+    painted();
+    const QSize size = w.size();
+    const QSize least = w.minimumSizeHint();
+    const qint64 before = heldKB();
+    const qint64 residentBefore = residentKB();
+
+    const QByteArray picture = R"(<img width=\"30000\" height=\"30000\">)";
+    const QByteArray longText(14000, 'W');
+    const QByteArray lines = QByteArray("Line\\n").repeated(20);
+    const struct {
+        const char *name;
+        int item;
+        QByteArray caption;
+    } writes[] = {
+        {"lblAvg", -1, picture},          {"lblVoltage", -1, picture},       {"lblBearingOffset", -1, picture},
+        {"RadioOpModeChg", -1, picture},  {"cmdSpeed", -1, picture},         {"optBandwidth", 2, picture},
+        {"lblAvg", -1, longText},         {"lblBearingOffset", -1, longText}, {"lblVoltage", -1, longText},
+        {"cmdGetStatus", -1, longText},   {"RcvrStatus", -1, longText},      {"cmdAntChk", -1, longText},
+        {"VideoGain", -1, longText},      {"optAntOrient", 1, longText},     {"optTrackHold", 0, longText},
+        {"optBandwidth", 0, longText},    {"cmdDFMode", -1, longText},       {"butServiceModeShow", -1, longText},
+        {"lblAvg", -1, lines},            {"cmdSpeed", -1, lines},           {"optTrackHold", 1, lines},
+    };
+    for (const auto &c : writes) {
+        SCOPED_TRACE(QStringLiteral("%1(%2), %3 characters").arg(QLatin1String(c.name)).arg(c.item).arg(c.caption.size()).toStdString());
+        QList<QWidget *> named = w.findChildren<QWidget *>(QLatin1String(c.name));
+        named.removeIf([&](const QWidget *control) { return c.item >= 0 && control->property("Index").toInt() != c.item; });
+        ASSERT_EQ(named.size(), 1);
+        QWidget *control = named.first();
+        // The size the window's layout takes for the control.
+        const auto laidOut = [&] { return control->sizeHint().boundedTo(control->maximumSize()).expandedTo(control->minimumSize()); };
+        const QSize own = laidOut();
+        // Through the link's framing, as the bytes come from the master.
+        link().ReceiveText(0, QString::fromLatin1("R" + ctrl(c.name, c.item, ",\"SyncToMaster\":true,\"Caption\":\"" + c.caption + "\"")
+                                                  + "\r\n"));
+        link().TimerIP_Remote();
+        ASSERT_TRUE(link().RXBuffers[0].isEmpty());
+        const auto *label = qobject_cast<QLabel *>(control);
+        const QString shown = label ? label->text() : qobject_cast<QAbstractButton *>(control)->text();
+        const QString written = QJsonDocument::fromJson("[\"" + c.caption + "\"]").array().at(0).toString();
+        EXPECT_TRUE(shown == written.left(IPremoteSlave::MaxCaption)) << shown.size() << " characters shown";
+        // No more room than a caption of the station's own takes (a few
+        // characters more at most), and the window's least size as it was:
+        // checked before anything is painted (a window grown to the caption
+        // would take gigabytes).
+        ASSERT_LE(laidOut().width(), own.width() + 32);
+        ASSERT_LE(laidOut().height(), own.height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(w.minimumSizeHint(), least);
+        ASSERT_EQ(w.size(), size);
+        painted();
+        EXPECT_EQ(w.size(), size);
+    }
+    const qint64 after = heldKB();
+    EXPECT_LT(after - before, 2048) << before << " kB before, " << after << " kB after";
+    std::cout << "Held " << before << " kB before, " << after << " kB after; resident " << residentBefore << " kB before, "
+              << residentKB() << " kB after" << std::endl;
 }
 
 // A master's box never waits for anyone; the station goes on at once.
