@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace IPremoteSlave {
 
@@ -466,12 +467,27 @@ void Link::UpdateFormControls_SLAVE(int row, bool press)
     EnforceFormControlsRemotelyLocked(true);
 }
 
+void Link::StationFlag::beforeMaster(bool live, bool wanted)
+{
+    if (held)
+        own = ownNow(live);
+    else if (live != wanted)
+        own = live;
+    held = held || live != wanted;
+    master = wanted;
+}
+
 void Link::applyRow(int row, bool press)
 {
     const ControlRow &r = ControlsList[size_t(row)];
     const ControlState &s = ControlsDB[size_t(row)];
     const QString &name = r.CtrlName;
     const int item = r.CtrlItem;
+    if (const LiveControl live = m_host->readControl(name, item, r.CtrlType); live.exists) {
+        StationFlags &station = m_stationFlags[size_t(row)];
+        station.enabled.beforeMaster(live.enabled, s.Enabled);
+        station.visible.beforeMaster(live.visible, s.Visible);
+    }
     m_host->setEnabled(name, item, s.Enabled);
     m_host->setVisible(name, item, s.Visible);
     switch (r.CtrlType) {
@@ -540,6 +556,28 @@ void Link::EnforceFormControlsRemotelyLocked(bool lock)
     });
     if (!ok)
         ShowNetStatusMessage(QStringLiteral("Error Enforcing Lock in Controls!"));
+}
+
+void Link::GiveBackStationFlags()
+{
+    if (!m_host)
+        return;
+    trapped("GiveBackStationFlags", [&] {
+        for (int row = 0; row < ControlRows && !ControlsList[size_t(row)].CtrlName.isEmpty(); ++row) {
+            StationFlags &station = m_stationFlags[size_t(row)];
+            if (!station.enabled.held && !station.visible.held)
+                continue;
+            const ControlRow &r = ControlsList[size_t(row)];
+            const StationFlags held = std::exchange(station, StationFlags{});
+            const LiveControl live = m_host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType);
+            if (!live.exists)
+                continue;
+            if (const bool own = held.enabled.ownNow(live.enabled); held.enabled.held && own != live.enabled)
+                m_host->setEnabled(r.CtrlName, r.CtrlItem, own);
+            if (const bool own = held.visible.ownNow(live.visible); held.visible.held && own != live.visible)
+                m_host->setVisible(r.CtrlName, r.CtrlItem, own);
+        }
+    });
 }
 
 void Link::UpdateRXStatusLight()

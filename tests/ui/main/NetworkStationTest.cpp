@@ -394,6 +394,39 @@ TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
     EXPECT_TRUE(stored().Visible);
 }
 
+// A master disables the antenna band list and Ant Check, hides the video
+// gain and enables the IF option the station's settings leave off; then it
+// falls silent (its link gone). When the time-out ends the pairing, the
+// station's controls are as the station itself has them: the operator can
+// work it again, and the option stays off.
+TEST_F(NetworkStation, ControlsComeBackWhenTheMasterGoes)
+{
+    frmZelvane &w = station();
+    ASSERT_FALSE(w.optBandwidth.value(3)->isEnabled());
+    pair();
+    fromMaster(ctrl("cboAntBand", -1, ",\"SyncToMaster\":true,\"Enabled\":false"));
+    fromMaster(ctrl("cmdAntChk", -1, ",\"SyncToMaster\":true,\"Enabled\":false"));
+    fromMaster(ctrl("hsbVidGain", -1, ",\"SyncToMaster\":true,\"Visible\":false"));
+    fromMaster(ctrl("optBandwidth", 3, ",\"SyncToMaster\":true,\"Enabled\":true"));
+    ASSERT_FALSE(w.cboAntBand->isEnabled());
+    ASSERT_FALSE(w.cmdAntChk->isEnabled());
+    ASSERT_FALSE(w.hsbVidGain->isVisibleTo(&w));
+    ASSERT_TRUE(w.optBandwidth.value(3)->isEnabled());
+
+    for (int tick = 0; tick < 200 && link().paired(); ++tick)
+        link().TimerIP_Remote();
+    ASSERT_FALSE(link().paired());
+    EXPECT_TRUE(w.cboAntBand->isEnabled());
+    EXPECT_TRUE(w.cmdAntChk->isEnabled());
+    EXPECT_TRUE(w.hsbVidGain->isVisibleTo(&w));
+    EXPECT_FALSE(w.optBandwidth.value(3)->isEnabled());
+    // Usable: the operator's press goes through.
+    int presses = 0;
+    QObject::connect(w.cmdAntChk, &QPushButton::clicked, [&] { ++presses; });
+    QTest::mouseClick(w.cmdAntChk, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+}
+
 // "Show Config", which brings the parked window back, shows in the
 // network-station mode and the master learns it is shown; a master can still
 // hide it. The other modes have no parked window and do not show it.
