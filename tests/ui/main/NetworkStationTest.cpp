@@ -313,6 +313,61 @@ TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
     EXPECT_EQ(presses, 0);
 }
 
+// The receiver mode list under the master's lock: when the operator picks
+// another DF operating mode, the mode coupling leaves the list as the master
+// holds it, so nothing is reported to the master as changed. Unlocked, the
+// same coupling brings the receiver mode to the DF mode. The DF mode list
+// under the lock likewise stays when the receiver side leads.
+TEST_F(NetworkStation, ModeCouplingLeavesALockedReceiverModeAlone)
+{
+    frmZelvane &w = station();
+    pair();
+    RadioOn = true;
+    RXControl &rx = w.rxControl();
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("RadioOpMode"), -1);
+    fromMaster(ctrl("RadioOpMode", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    ASSERT_TRUE(w.remotelyLocked(w.RadioOpMode));
+    const int mode = w.RadioOpMode->currentIndex();
+    const qint32 cached = link().ListIndexCache[size_t(row)];
+    link().UpdateControlsDB_SLAVE(0);
+
+    // The operator's picks of a DF bandwidth and mode that another receiver
+    // mode suits.
+    QTest::mouseClick(w.optBandwidth.value(1), Qt::LeftButton);
+    ASSERT_TRUE(w.optBandwidth.value(1)->isChecked());
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    w.cboOpMode->setFocus();
+    w.cboOpMode_GotFocus();
+    ASSERT_EQ(w.RadioOpModeChg->text(), QStringLiteral("0"));
+    w.cboOpMode->showPopup();
+    pickFromList(w.cboOpMode, 1, false);
+    ASSERT_EQ(w.cboOpMode->currentIndex(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.RadioOpMode->currentIndex(), mode);
+    EXPECT_EQ(link().ListIndexCache[size_t(row)], cached);
+    EXPECT_EQ(rx.CmdsinBuf, 0);
+    link().UpdateControlsDB_SLAVE(1);
+    EXPECT_EQ(link().ControlsDB[size_t(row)].ListIndex, cached);
+
+    fromMaster(ctrl("RadioOpMode", -1, ",\"LockedByMaster\":false"));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.RadioOpMode->currentText(), QStringLiteral("LSB"));
+
+    // The other way: the receiver side leads, the DF mode list is locked.
+    fromMaster(ctrl("cboOpMode", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    fromMaster(ctrl("RadioOpModeChg", -1, ",\"SyncToMaster\":true,\"Caption\":\"1\""));
+    fromMaster(ctrl("RadioOpMode", -1, ",\"ListIndex\":2"));
+    ASSERT_EQ(w.RadioOpMode->currentText(), QStringLiteral("AM 6k"));
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.cboOpMode->currentText(), QStringLiteral("SSB/Slow"));
+    EXPECT_FALSE(w.m_blnCommandInProgress);
+}
+
 // A plain letter works as an access key anywhere in the window, but not on a
 // locked control: the video gain's "&Lo" (shown by the master) under its
 // padlock, DF on/off and the status request stay as the master holds them,
