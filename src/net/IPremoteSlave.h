@@ -92,6 +92,9 @@ constexpr qint64 MaxPendingSend = 256 * 1024;
 constexpr qint64 LookupPatienceMs = 10000;
 // Longest text written to the status box.
 constexpr int MaxStatusText = 1024;
+// Longest caption a master writes (the station's own are a dozen characters
+// at most); a longer one is cut to it.
+constexpr int MaxCaption = 64;
 
 // The station link. The program has one (link()); tests, fuzzing and
 // benchmarks may make their own and call its routines directly.
@@ -171,6 +174,9 @@ public:
     // only when `press` says the packet being handled asked for it.
     void UpdateFormControls_SLAVE(int row, bool press = false);
     void EnforceFormControlsRemotelyLocked(bool lock);
+    // The end of a pairing: every control whose Enabled or Visible a master
+    // set takes back the station's own.
+    void GiveBackStationFlags();
     void UpdateRXStatusLight();
     void UpdateComboBoxListIndex(const QString &controlName);
     // The end of the program: the crypto session closed and released.
@@ -197,11 +203,30 @@ private:
     bool fromPairedMaster(const JSON::Object &packet) const;
     bool storeMember(int row, int bit, const JSON::Value &value, Pending &pending);
     void applyRow(int row, bool press);
+
     JSON::ObjectPtr packetHead(const char *cmd, int toID, int rev) const;
+
+    // One flag (Enabled or Visible) of a control as the station itself has
+    // it, kept from the master's first change of it to the end of the
+    // pairing. What the control shows is the station's own change when it is
+    // not what the master last set (a change of the station's to that very
+    // value shows nothing, and the flag then keeps the station's earlier one).
+    struct StationFlag {
+        bool held = false;  // a master has set the flag
+        bool own = true;    // the station's own
+        bool master = true; // the master's, as last applied
+        void beforeMaster(bool live, bool wanted);
+        // The station's own, from what the control shows now.
+        bool ownNow(bool live) const { return live != master ? live : own; }
+    };
+    struct StationFlags {
+        StationFlag enabled, visible;
+    };
 
     Host *m_host = nullptr;
     // When each station's host name lookup began (monotonic ms).
     std::array<qint64, StationCount> m_lookupSince{};
+    std::array<StationFlags, ControlRows> m_stationFlags{};
 };
 
 // The program's link, and a fresh one in its place (tests).

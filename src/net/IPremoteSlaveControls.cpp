@@ -8,6 +8,7 @@
 #include "settings/Globals.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace IPremoteSlave {
 
@@ -33,6 +34,18 @@ bool isPosition(int type) { return type == Slider || type == ScrollBar; }
 
 // Stored list items that are sent and hashed.
 qsizetype storedItems(const ControlState &s) { return std::min<qsizetype>({s.List.size(), s.ListCount, MaxListItems}); }
+
+// A master's caption cut to the longest a control takes, never between the
+// two halves of a character.
+QString boundedCaption(const QString &text)
+{
+    if (text.size() <= MaxCaption)
+        return text;
+    QString cut = text.left(MaxCaption);
+    if (cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
 
 // A slider's or check box's value text as the whole number it sets; nothing
 // when it is none.
@@ -402,7 +415,7 @@ bool Link::storeMember(int row, int bit, const JSON::Value &v, Pending &pending)
         const auto t = detail::toText(v);
         if (!t)
             return false;
-        s.Caption = *t;
+        s.Caption = boundedCaption(*t);
         return true;
     }
     case pValue: {
@@ -454,12 +467,27 @@ void Link::UpdateFormControls_SLAVE(int row, bool press)
     EnforceFormControlsRemotelyLocked(true);
 }
 
+void Link::StationFlag::beforeMaster(bool live, bool wanted)
+{
+    if (held)
+        own = ownNow(live);
+    else if (live != wanted)
+        own = live;
+    held = held || live != wanted;
+    master = wanted;
+}
+
 void Link::applyRow(int row, bool press)
 {
     const ControlRow &r = ControlsList[size_t(row)];
     const ControlState &s = ControlsDB[size_t(row)];
     const QString &name = r.CtrlName;
     const int item = r.CtrlItem;
+    if (const LiveControl live = m_host->readControl(name, item, r.CtrlType); live.exists) {
+        StationFlags &station = m_stationFlags[size_t(row)];
+        station.enabled.beforeMaster(live.enabled, s.Enabled);
+        station.visible.beforeMaster(live.visible, s.Visible);
+    }
     m_host->setEnabled(name, item, s.Enabled);
     m_host->setVisible(name, item, s.Visible);
     switch (r.CtrlType) {
@@ -528,6 +556,28 @@ void Link::EnforceFormControlsRemotelyLocked(bool lock)
     });
     if (!ok)
         ShowNetStatusMessage(QStringLiteral("Error Enforcing Lock in Controls!"));
+}
+
+void Link::GiveBackStationFlags()
+{
+    if (!m_host)
+        return;
+    trapped("GiveBackStationFlags", [&] {
+        for (int row = 0; row < ControlRows && !ControlsList[size_t(row)].CtrlName.isEmpty(); ++row) {
+            StationFlags &station = m_stationFlags[size_t(row)];
+            if (!station.enabled.held && !station.visible.held)
+                continue;
+            const ControlRow &r = ControlsList[size_t(row)];
+            const StationFlags held = std::exchange(station, StationFlags{});
+            const LiveControl live = m_host->readControl(r.CtrlName, r.CtrlItem, r.CtrlType);
+            if (!live.exists)
+                continue;
+            if (const bool own = held.enabled.ownNow(live.enabled); held.enabled.held && own != live.enabled)
+                m_host->setEnabled(r.CtrlName, r.CtrlItem, own);
+            if (const bool own = held.visible.ownNow(live.visible); held.visible.held && own != live.visible)
+                m_host->setVisible(r.CtrlName, r.CtrlItem, own);
+        }
+    });
 }
 
 void Link::UpdateRXStatusLight()

@@ -171,6 +171,7 @@ void Link::SLAVEunpairNow()
         for (ControlState &s : ControlsDB)
             s.LockedByMaster = false;
         EnforceFormControlsRemotelyLocked(false);
+        GiveBackStationFlags();
         if (AppMode == 2 && m_host) {
             m_host->streamToStation(-1);
             m_host->parkMainWindow();

@@ -5,12 +5,13 @@ namespace platform {
 
 // A label that reports mouse presses, clicks and double clicks, as the
 // classic label control does (status line, channel number, frequency,
-// averaging and offset labels are clicked by the operator).
+// averaging and offset labels are clicked by the operator). As that control,
+// it shows its text as it is: no markup is read from it.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
-    explicit ClickableLabel(QWidget *parent = nullptr) : QLabel(parent) {}
-    explicit ClickableLabel(const QString &text, QWidget *parent = nullptr) : QLabel(text, parent) {}
+    explicit ClickableLabel(QWidget *parent = nullptr) : QLabel(parent) { setTextFormat(Qt::PlainText); }
+    explicit ClickableLabel(const QString &text, QWidget *parent = nullptr) : QLabel(text, parent) { setTextFormat(Qt::PlainText); }
 
 signals:
     void mouseDown(Qt::MouseButton button);

@@ -15,6 +15,8 @@ EntryDialog::EntryDialog(RXControl &rx, const QString &caption, const QString &l
     auto *grid = new QGridLayout(this);
     Label = new QLabel(this);
     Label->setObjectName(labelName);
+    // Its text may carry a bank's name from the bank file: shown as written.
+    Label->setTextFormat(Qt::PlainText);
     Box = new QLineEdit(this);
     Box->setObjectName(boxName);
     Box->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "StationFixture.h"
 
 #include <QJsonDocument>
+#include <sstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -109,6 +110,31 @@ TEST_F(PairedStation, WriteAndRequestInOnePacket)
     EXPECT_EQ(control("lblAvg").state.caption, QStringLiteral("Avg 2.5"));
     ctrl("lblAvg", -1, {{QStringLiteral("Caption"), Ask}});
     EXPECT_EQ(ctrlPackets(2).value(1), head("lblAvg") + QStringLiteral(R"(,"Caption":"Avg 2.5"})"));
+}
+
+// A caption longer than the limit is cut to it (never within a character
+// written as two halves): stored, shown and given back cut, and the next
+// comparison finds nothing changed to report.
+TEST_F(PairedStation, LongCaptionsAreCutToTheLimit)
+{
+    const auto write = [&](const QByteArray &caption) {
+        arrive("R" + packet("CTRL", 1, R"(,"Form":"frmZelvane","CtrlName":"lblAvg","CtrlItem":-1,"SyncToMaster":true,"Caption":")" + caption + "\"}", "2") + "\r\n");
+        frame();
+    };
+    write(QByteArray(14000, 'W'));
+    const QString cut(IPremoteSlave::MaxCaption, QLatin1Char('W'));
+    // (Compared as a whole: a failure shows the lengths, not the texts.)
+    EXPECT_TRUE(stored("lblAvg").Caption == cut) << stored("lblAvg").Caption.size();
+    EXPECT_TRUE(control("lblAvg").state.caption == cut) << control("lblAvg").state.caption.size();
+    tick(2);
+    settle();
+    EXPECT_TRUE(master->packets(QStringLiteral("CTRL")).isEmpty());
+    ctrl("lblAvg", -1, {{QStringLiteral("Caption"), Ask}});
+    EXPECT_EQ(ctrlPackets(1), QStringList{head("lblAvg") + QStringLiteral(R"(,"Caption":")") + cut + QStringLiteral("\"}")});
+
+    write(QByteArray(IPremoteSlave::MaxCaption - 1, 'W') + R"(\ud83d\ude00 and more)");
+    EXPECT_EQ(control("lblAvg").state.caption, QString(IPremoteSlave::MaxCaption - 1, QLatin1Char('W')));
+    EXPECT_TRUE(host->statusHistory.isEmpty());
 }
 
 // A write to a control that does not follow the master is answered from the
@@ -395,6 +421,82 @@ TEST_F(PairedStation, LocksFollowTheMasterAndEndWithThePairing)
     EXPECT_FALSE(stored("cboAntBand").SyncToMaster);
     EXPECT_FALSE(stored("cboAntBand").LockedByMaster);
 }
+
+// How a master's pairing ends.
+enum class PairingEnd { Released, MasterFellSilent, LinkDropped };
+
+void PrintTo(PairingEnd e, std::ostream *os)
+{
+    *os << (e == PairingEnd::Released ? "Released" : e == PairingEnd::MasterFellSilent ? "MasterFellSilent" : "LinkDropped");
+}
+
+class MasterLeaves : public PairedStation, public ::testing::WithParamInterface<PairingEnd> {
+protected:
+    void endPairing()
+    {
+        switch (GetParam()) {
+        case PairingEnd::Released:
+            master->sendPairing(StationID, 999);
+            break;
+        case PairingEnd::MasterFellSilent:
+            break;
+        case PairingEnd::LinkDropped:
+            master->stopListening();
+            break;
+        }
+        ASSERT_TRUE(tickUntil([] { return !station().paired(); }, 200));
+    }
+};
+
+// Whatever ends the pairing, every control whose Enabled or Visible the
+// master set takes back the station's own: what the master disabled or hid
+// is usable again, what the station itself disabled or hid (an option its
+// settings leave off, the speed button they hide) stays so, and a change
+// the station made itself while the master held the control stands.
+TEST_P(MasterLeaves, ControlsTakeBackTheStationsOwnState)
+{
+    control("optBandwidth", 3).state.enabled = false;
+    control("cmdSpeed").state.visible = false;
+    tick();
+    const auto write = [&](const char *name, int item, const char *flag, bool value) {
+        ctrl(name, item, {{QStringLiteral("SyncToMaster"), true}, {QLatin1String(flag), value}});
+    };
+    write("cboAntBand", -1, "Enabled", false);
+    write("cmdAntChk", -1, "Enabled", false);
+    write("hsbVidGain", -1, "Visible", false);
+    write("optBandwidth", 3, "Enabled", true);
+    write("cmdSpeed", -1, "Visible", true);
+    write("cmdDFMode", -1, "Enabled", false);
+    ASSERT_FALSE(control("cboAntBand").state.enabled);
+    ASSERT_FALSE(control("cmdAntChk").state.enabled);
+    ASSERT_FALSE(control("hsbVidGain").state.visible);
+    ASSERT_TRUE(control("optBandwidth", 3).state.enabled);
+    ASSERT_TRUE(control("cmdSpeed").state.visible);
+    // The station's own change while the master holds the control, and a
+    // later write of the master's to that control.
+    control("cmdDFMode").state.enabled = true;
+    tick();
+    write("cmdDFMode", -1, "Visible", true);
+
+    endPairing();
+    EXPECT_TRUE(control("cboAntBand").state.enabled);
+    EXPECT_TRUE(control("cmdAntChk").state.enabled);
+    EXPECT_TRUE(control("hsbVidGain").state.visible);
+    EXPECT_FALSE(control("optBandwidth", 3).state.enabled);
+    EXPECT_FALSE(control("cmdSpeed").state.visible);
+    EXPECT_TRUE(control("cmdDFMode").state.enabled);
+    // Controls the master never changed keep theirs.
+    EXPECT_TRUE(control("cboOpMode").state.enabled);
+    EXPECT_TRUE(control("cboOpMode").state.visible);
+}
+
+INSTANTIATE_TEST_SUITE_P(Station, MasterLeaves,
+                         ::testing::Values(PairingEnd::Released, PairingEnd::MasterFellSilent, PairingEnd::LinkDropped),
+                         [](const auto &info) {
+                             std::ostringstream name;
+                             PrintTo(info.param, &name);
+                             return name.str();
+                         });
 
 // A take-over keeps what follows: the new master finds the rows as they
 // were, with the locks applied for it.

@@ -1,5 +1,6 @@
 #include "support/QtMessageFilter.h"
 
+#include <QComboBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -9,21 +10,26 @@ QStringList recorded;
 
 void record(QtMsgType, const QMessageLogContext &, const QString &message) { recorded << message; }
 
-// What a shown, resized and raised window makes the offscreen platform say.
+// What a shown, resized and raised window, and a list opened on it, make the
+// offscreen platform say.
 QStringList notesOfAWindow()
 {
     recorded.clear();
     QWidget w;
+    auto *list = new QComboBox(&w);
+    list->addItems({QStringLiteral("One"), QStringLiteral("Two")});
     w.show();
     w.setMinimumSize(120, 80);
     w.raise();
+    list->showPopup();
+    list->hidePopup();
     return recorded;
 }
 
-// The offscreen platform's two notes on a window are dropped; every other
-// message, even one that starts the same way, still reaches the handler the
-// filter replaced.
-TEST(QtMessageFilter, DropsOnlyTheOffscreenPluginsTwoNotes)
+// The offscreen platform's three notes are dropped; every other message,
+// even one that starts the same way, still reaches the handler the filter
+// replaced.
+TEST(QtMessageFilter, DropsOnlyTheOffscreenPluginsNotes)
 {
     const QtMessageHandler outer = qInstallMessageHandler(record);
     const QStringList unfiltered = notesOfAWindow();
@@ -31,7 +37,8 @@ TEST(QtMessageFilter, DropsOnlyTheOffscreenPluginsTwoNotes)
     {
         QtMessageFilter filter;
         notesOfAWindow();
-        qWarning("This plugin does not support grabbing the keyboard");
+        qWarning("This plugin does not support grabbing the keyboard here");
+        qWarning("This plugin does not support grabbing the mouse");
         qWarning("This plugin does not support raise() here");
         qDebug("This plugin does not support propagateSizeHints()");
         qWarning("A real warning");
@@ -40,9 +47,11 @@ TEST(QtMessageFilter, DropsOnlyTheOffscreenPluginsTwoNotes)
     qWarning("This plugin does not support raise()"); // the filter has ended
     qInstallMessageHandler(outer);
 
-    EXPECT_TRUE(unfiltered.contains(QStringLiteral("This plugin does not support raise()"))) << unfiltered.join('\n').toStdString();
-    EXPECT_TRUE(unfiltered.contains(QStringLiteral("This plugin does not support propagateSizeHints()")));
-    EXPECT_EQ(filtered, (QStringList{"This plugin does not support grabbing the keyboard", "This plugin does not support raise() here",
+    for (const char *note : {"This plugin does not support raise()", "This plugin does not support propagateSizeHints()",
+                             "This plugin does not support grabbing the keyboard"})
+        EXPECT_TRUE(unfiltered.contains(QLatin1String(note))) << note << " in\n" << unfiltered.join('\n').toStdString();
+    EXPECT_EQ(filtered, (QStringList{"This plugin does not support grabbing the keyboard here",
+                                     "This plugin does not support grabbing the mouse", "This plugin does not support raise() here",
                                      "This plugin does not support propagateSizeHints()", "A real warning"}));
     EXPECT_EQ(recorded.last(), QStringLiteral("This plugin does not support raise()"));
 }

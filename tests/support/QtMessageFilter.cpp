@@ -9,7 +9,8 @@ QtMessageFilter *g_current = nullptr;
 bool isOffscreenPluginNote(const QString &message)
 {
     return message == QLatin1String("This plugin does not support raise()")
-        || message == QLatin1String("This plugin does not support propagateSizeHints()");
+        || message == QLatin1String("This plugin does not support propagateSizeHints()")
+        || message == QLatin1String("This plugin does not support grabbing the keyboard");
 }
 
 QtMessageFilter::QtMessageFilter() : m_previous(qInstallMessageHandler(handle)), m_outer(g_current)

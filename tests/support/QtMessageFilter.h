@@ -3,12 +3,13 @@
 
 class QString;
 
-// One of those two notes (also as a line of a program the test runs).
+// One of those three notes (also as a line of a program the test runs).
 bool isOffscreenPluginNote(const QString &message);
 
-// Drops the two warnings Qt's offscreen platform prints for every window a
-// test shows, resizes or raises ("This plugin does not support raise()" and
-// "... propagateSizeHints()"), which would bury the warnings that matter.
+// Drops the three warnings Qt's offscreen platform prints for every window a
+// test shows, resizes or raises and for every list it opens ("This plugin
+// does not support raise()", "... propagateSizeHints()" and "... grabbing
+// the keyboard"), which would bury the warnings that matter.
 // Every other message goes to the handler it replaced, which it puts back
 // when it ends.
 class QtMessageFilter {

@@ -2,7 +2,9 @@
 
 #include "platform/OptionTabStops.h"
 #include "platform/StatusLight.h"
+#include "ui/main/HeldRoom.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -28,7 +30,7 @@ QGroupBox *group(QWidget *parent, const QString &name, const QString &title)
 QRadioButton *option(QWidget *parent, QMap<int, QRadioButton *> &array, const QString &name, int index,
                      const QString &text)
 {
-    auto *b = new QRadioButton(text, parent);
+    auto *b = new HeldRoom<QRadioButton>(text, parent);
     b->setObjectName(name);
     b->setProperty("Index", index);
     array.insert(index, b);
@@ -38,7 +40,7 @@ QRadioButton *option(QWidget *parent, QMap<int, QRadioButton *> &array, const QS
 
 QPushButton *button(QWidget *parent, const QString &name, const QString &text, const QString &tip)
 {
-    auto *b = new QPushButton(text, parent);
+    auto *b = new HeldRoom<QPushButton>(text, parent);
     b->setObjectName(name);
     if (!tip.isEmpty())
         b->setToolTip(tip);
@@ -48,7 +50,7 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &text, c
 
 QLabel *plainLabel(QWidget *parent, const QString &name, const QString &text)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new HeldRoom<QLabel>(text, parent);
     l->setObjectName(name);
     l->setTextFormat(Qt::PlainText);
     return l;
@@ -82,6 +84,25 @@ QTimer *timer(QObject *parent, const QString &name, int ms)
     t->setObjectName(name);
     t->setInterval(ms);
     return t;
+}
+
+void holdRoom(QWidget *control, const QStringList &captions)
+{
+    auto *holder = dynamic_cast<RoomHolder *>(control);
+    auto *label = qobject_cast<QLabel *>(control);
+    auto *button = qobject_cast<QAbstractButton *>(control);
+    if (!holder || (!label && !button))
+        return;
+    holder->setRoom(QSize());
+    const auto setText = [&](const QString &text) { label ? label->setText(text) : button->setText(text); };
+    const QString own = label ? label->text() : button->text();
+    QSize room;
+    for (const QString &caption : captions) {
+        setText(caption);
+        room = room.expandedTo(control->sizeHint().expandedTo(control->minimumSizeHint()));
+    }
+    setText(own);
+    holder->setRoom(room);
 }
 
 QGroupBox *optionGroup(QWidget *parent, const QString &name, const QString &title, QMap<int, QRadioButton *> &array,

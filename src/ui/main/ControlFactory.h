@@ -44,6 +44,13 @@ QComboBox *combo(QWidget *parent, const QString &name, const QString &tip = QStr
 QSlider *slider(QWidget *parent, const QString &name, const QString &tip);
 // A timer with its interval, not started.
 QTimer *timer(QObject *parent, const QString &name, int ms);
+// Holds a label or button whose caption a network master may write to the
+// room its own captions need, the largest any of `captions` takes: the
+// window's layout never asks more of it whatever its caption, so a longer or
+// higher caption is cut at the control's edges instead of widening or
+// heightening the window. For the controls these builders make (a
+// HeldRoom), once their font and style are set.
+void holdRoom(QWidget *control, const QStringList &captions);
 
 // A group with its options in one row: the caption at position i becomes
 // option i of the array.

@@ -1,5 +1,6 @@
 #include "ui/main/InstrumentStyle.h"
 
+#include "ui/main/HeldRoom.h"
 #include "ui/main/WholeText.h"
 
 #include <QFontDatabase>
@@ -32,6 +33,7 @@ QFrame *darkPanel(QWidget *parent, const QString &name)
 
 void styleReadout(QLabel *l, int pixelSize, int minChars)
 {
+    l->setTextFormat(Qt::PlainText);
     QFont f(QStringLiteral("DejaVu Sans Mono"));
     f.setPixelSize(pixelSize);
     f.setBold(true);
@@ -79,7 +81,7 @@ void applyDarkPalette(QWidget *w)
 
 QLabel *readout(QWidget *parent, const QString &name, const QString &text, int pixelSize, int minChars)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new HeldRoom<QLabel>(text, parent);
     l->setObjectName(name);
     styleReadout(l, pixelSize, minChars);
     return l;
@@ -88,6 +90,7 @@ QLabel *readout(QWidget *parent, const QString &name, const QString &text, int p
 QLabel *caption(QWidget *parent, const QString &text)
 {
     auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
     QFont f = l->font();
     f.setPixelSize(11);
     f.setBold(true);

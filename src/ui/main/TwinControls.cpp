@@ -5,6 +5,7 @@
 #include "platform/StatusLight.h"
 #include "settings/StatusLine.h"
 #include "ui/main/ControlFactory.h"
+#include "ui/main/HeldRoom.h"
 #include "ui/main/InstrumentStyle.h"
 
 #include <QCheckBox>
@@ -100,7 +101,7 @@ QGroupBox *videoGain(QWidget *parent, QCheckBox *&VideoGain, QScrollBar *&hsbVid
     QGroupBox *g = group(parent, QStringLiteral("fraVideoGain"), QStringLiteral("&Video Gain"));
     auto *l = new QHBoxLayout(g);
     l->setContentsMargins(margins);
-    VideoGain = named(new QCheckBox(QStringLiteral("&Lo"), g), QStringLiteral("VideoGain"));
+    VideoGain = named(new HeldRoom<QCheckBox>(QStringLiteral("&Lo"), g), QStringLiteral("VideoGain"));
     VideoGain->setToolTip(QStringLiteral("Check 'Lo' for mobile operation, uncheck for fixed sites."));
     hsbVidGain = named(new QScrollBar(Qt::Horizontal, g), QStringLiteral("hsbVidGain"));
     hsbVidGain->setRange(0, 16);

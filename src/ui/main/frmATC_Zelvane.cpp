@@ -173,7 +173,7 @@ void frmATC_Zelvane::buildRightBottom(QWidget *host)
     h->setContentsMargins(4, 4, 6, 4);
     h->setSpacing(6);
 
-    Picture1 = named(new QLabel(FrameATC_RightBottom), QStringLiteral("Picture1"));
+    Picture1 = plainLabel(FrameATC_RightBottom, QStringLiteral("Picture1"), QString());
     Picture1->setFixedSize(86, 118);
     Picture1->setFrameShape(QFrame::Panel);
     Picture1->setFrameShadow(QFrame::Sunken);

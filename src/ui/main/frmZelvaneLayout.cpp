@@ -11,6 +11,7 @@
 #include "settings/ReceiverConfig.h"
 #include "ui/main/ControlFactory.h"
 #include "ui/main/CornerKeeper.h"
+#include "ui/main/HeldRoom.h"
 #include "ui/main/InstrumentStyle.h"
 #include "ui/main/TwinControls.h"
 #include "ui/main/frmZelvaneInternal.h"
@@ -30,6 +31,22 @@
 using namespace zelvane;
 
 using namespace ControlFactory;
+
+namespace {
+
+// Room for an IF bandwidth in kHz as the settings may name it: up to four
+// digits and a point.
+const QString WidestBandwidth = QStringLiteral("888.8");
+
+// Each option of a group keeps the room of its own caption, or of the widest
+// of `captions`.
+void holdRooms(const QMap<int, QRadioButton *> &options, const QStringList &captions = {})
+{
+    for (QRadioButton *b : options)
+        holdRoom(b, captions.isEmpty() ? QStringList{b->text()} : captions);
+}
+
+} // namespace
 
 void frmZelvane::buildInstruments(QGridLayout *grid)
 {
@@ -62,13 +79,14 @@ void frmZelvane::buildInstruments(QGridLayout *grid)
     row->addWidget(caption(panel, QStringLiteral("HDG")), 0, 2);
     lblMagnitude = readout(panel, QStringLiteral("lblMagnitude"), QString(), 20, 3);
     lblVoltage = readout(panel, QStringLiteral("lblVoltage"), QString(), 20, 4);
+    holdRoom(lblVoltage, {QStringLiteral("88.8 V")});
     CompassHead = readout(panel, QStringLiteral("CompassHead"), QString(), 20, 3);
     row->addWidget(lblMagnitude, 1, 0);
     row->addWidget(lblVoltage, 1, 1);
     row->addWidget(CompassHead, 1, 2);
     col->addLayout(row);
 
-    CompassOn = named(new QLabel(panel), QStringLiteral("CompassOn"));
+    CompassOn = plainLabel(panel, QStringLiteral("CompassOn"), QString());
     CompassOn->setPixmap(compassPicture(22));
     CompassOn->setToolTip(QStringLiteral("No compass heading."));
     CompassOn->setVisible(false);
@@ -85,6 +103,7 @@ void frmZelvane::buildInstruments(QGridLayout *grid)
     auto *statusRow = new QHBoxLayout;
     picStatusLight = TwinControls::dfStatusLight(panel);
     cmdGetStatus = TwinControls::statusButton(panel);
+    holdRoom(cmdGetStatus, {cmdGetStatus->text()});
     statusRow->addWidget(picStatusLight);
     statusRow->addWidget(cmdGetStatus, 1);
     col->addLayout(statusRow);
@@ -102,6 +121,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
         cboAntBand = combo(fraAntType, QStringLiteral("cboAntBand"), QStringLiteral("DF antenna band."));
         cmdAntChk = button(fraAntType, QStringLiteral("cmdAntChk"), QStringLiteral("Ant Check"),
                            QStringLiteral("Ask the DF processor which antenna is connected."));
+        holdRoom(cmdAntChk, {cmdAntChk->text()});
         l->addWidget(cboAntType, 0, 0, 1, 2);
         l->addWidget(cboAntBand, 1, 0);
         l->addWidget(cmdAntChk, 1, 1);
@@ -122,19 +142,22 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     fraBandwidth = optionGroup(p, QStringLiteral("fraBandwidth"), QStringLiteral("IF Bandwidth"), optBandwidth,
                                QStringLiteral("optBandwidth"),
                                {QStringLiteral("6"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("200")}, margins);
+    holdRooms(optBandwidth, {QStringLiteral("6"), QStringLiteral("15"), QStringLiteral("30"), QStringLiteral("200"), WidestBandwidth});
     {
         auto *l = static_cast<QBoxLayout *>(fraBandwidth->layout());
-        Label6 = named(new QLabel(QStringLiteral("kHz"), fraBandwidth), QStringLiteral("Label6"));
+        Label6 = plainLabel(fraBandwidth, QStringLiteral("Label6"), QStringLiteral("kHz"));
         l->addWidget(Label6);
         l->addStretch(1);
     }
     grid->addWidget(fraBandwidth, 1, 0, 1, 2);
 
     fraTrackHold = TwinControls::trackHold(p, optTrackHold, margins);
+    holdRooms(optTrackHold);
     grid->addWidget(fraTrackHold, 1, 2);
 
     fraAntOrient = optionGroup(p, QStringLiteral("fraAntOrient"), QStringLiteral("Antenna"), optAntOrient,
                                QStringLiteral("optAntOrient"), {QStringLiteral("Gnd"), QStringLiteral("Air")}, margins);
+    holdRooms(optAntOrient);
     grid->addWidget(fraAntOrient, 1, 3);
 
     fraCompass = optionGroup(p, QStringLiteral("fraCompass"), QStringLiteral("Compass"), optCompass, QStringLiteral("optCompass"),
@@ -146,6 +169,7 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
 
     fraVideoGain = TwinControls::videoGain(p, VideoGain, hsbVidGain, margins);
     hsbVidGain->setMinimumWidth(70);
+    holdRoom(VideoGain, {VideoGain->text()});
     grid->addWidget(fraVideoGain, 2, 3);
 
     // Action buttons and the two clickable settings labels.
@@ -154,11 +178,13 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
     cmdDFMode = button(p, QStringLiteral("cmdDFMode"), QStringLiteral("Disabl&e"), QStringLiteral("Disable DF operation."));
     cmdFreeze = TwinControls::freezeButton(p);
     cmdSpeed = TwinControls::speedButton(p);
+    holdRoom(cmdDFMode, {QStringLiteral("Disabl&e"), QStringLiteral("Enabl&e")});
+    holdRoom(cmdSpeed, {TwinControls::speedCaption(false), TwinControls::speedCaption(true)});
     buttons->addWidget(cmdDFMode);
     buttons->addWidget(cmdFreeze);
     buttons->addWidget(cmdSpeed);
     auto settingsLabel = [&](const QString &name, const QString &text, const QString &tip) {
-        auto *l = named(new platform::ClickableLabel(text, p), name);
+        auto *l = named(new HeldRoom<platform::ClickableLabel>(text, p), name);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setToolTip(tip);
@@ -168,14 +194,17 @@ void frmZelvane::buildDfPanel(QGridLayout *grid)
         return l;
     };
     lblAvg = settingsLabel(QStringLiteral("lblAvg"), QStringLiteral("Avg 0.0"), QStringLiteral("Bearing averaging time."));
+    holdRoom(lblAvg, {averagingCaption(0), averagingCaption(100)});
     lblBearingOffset = settingsLabel(QStringLiteral("lblBearingOffset"), QStringLiteral("Ofs 0.0"),
                                      QStringLiteral("Bearing offset."));
+    holdRoom(lblBearingOffset, {offsetCaption(-1799), offsetCaption(1800)});
     buttons->addWidget(lblAvg);
     buttons->addWidget(lblBearingOffset);
     buttons->addStretch(1);
     cmdLogger = button(p, QStringLiteral("cmdLogger"), QStringLiteral("Logger"), QStringLiteral("Opens/Closes the Logger Window."));
     Command2 = button(p, QStringLiteral("Command2"), DebugTrace::OffCaption);
     butServiceModeShow = button(p, QStringLiteral("butServiceModeShow"), QStringLiteral("Show Config"));
+    holdRoom(butServiceModeShow, {butServiceModeShow->text()});
     butServiceModeShow->setVisible(false); // only a network station parks its window
     buttons->addWidget(cmdLogger);
     buttons->addWidget(Command2);
@@ -231,8 +260,8 @@ void frmZelvane::buildReceiverPanel()
         vfo->setToolTip(QStringLiteral("Frequency operation."));
         QRadioButton *mem = option(VFOSelectFrame, VFOEnabled, QStringLiteral("VFOEnabled"), 1, QString());
         mem->setToolTip(QStringLiteral("Channelized operation."));
-        Label3 = named(new QLabel(QStringLiteral("MHz"), VFOSelectFrame), QStringLiteral("Label3"));
-        Label5 = named(new QLabel(QStringLiteral("Chnl"), VFOSelectFrame), QStringLiteral("Label5"));
+        Label3 = plainLabel(VFOSelectFrame, QStringLiteral("Label3"), QStringLiteral("MHz"));
+        Label5 = plainLabel(VFOSelectFrame, QStringLiteral("Label5"), QStringLiteral("Chnl"));
         l->addWidget(vfo, 0, 0);
         l->addWidget(Label3, 0, 1);
         l->addWidget(mem, 0, 2);
@@ -316,15 +345,18 @@ void frmZelvane::buildReceiverPanel()
     auto *statusRow = new QHBoxLayout;
     RXStatusLight = TwinControls::receiverStatusLight(ReceiverPanel);
     RcvrStatus = TwinControls::receiverStatusButton(ReceiverPanel);
+    holdRoom(RcvrStatus, {RcvrStatus->text()});
     statusRow->addWidget(RXStatusLight);
     statusRow->addWidget(RcvrStatus, 1);
     v->addLayout(statusRow);
     v->addStretch(1);
 
     // Hidden helpers that other parts of the program read and write.
-    RXf = named(new QLabel(QStringLiteral("0000000000"), ReceiverPanel), QStringLiteral("RXf"));
+    RXf = plainLabel(ReceiverPanel, QStringLiteral("RXf"), QStringLiteral("0000000000"));
+    holdRoom(RXf, {RXf->text()});
     RXf->setVisible(false);
-    RadioOpModeChg = named(new QLabel(QStringLiteral("0"), ReceiverPanel), QStringLiteral("RadioOpModeChg"));
+    RadioOpModeChg = plainLabel(ReceiverPanel, QStringLiteral("RadioOpModeChg"), QStringLiteral("0"));
+    holdRoom(RadioOpModeChg, {QStringLiteral("0"), QStringLiteral("1")});
     RadioOpModeChg->setVisible(false);
     Text1 = named(new QLineEdit(QStringLiteral("Text1"), ReceiverPanel), QStringLiteral("Text1"));
     Text1->setVisible(false);
@@ -332,8 +364,7 @@ void frmZelvane::buildReceiverPanel()
     // Lock notices over the groups a master can take over.
     QWidget *locked[] = {fraAntType, fraOpMode, fraVideoGain, ReceiverFrame};
     for (int i = 0; i < 4; ++i) {
-        auto *l = new QLabel(locked[i]);
-        l->setObjectName(QStringLiteral("Pic_LockFrame"));
+        QLabel *l = plainLabel(locked[i], QStringLiteral("Pic_LockFrame"), QString());
         l->setProperty("Index", i);
         l->setPixmap(InstrumentStyle::lockPicture(16));
         l->setFixedSize(16, 16);

@@ -12,6 +12,8 @@
 #include "ui/main/ApplicationMode.h"
 #include "ui/main/frmZelvaneInternal.h"
 
+#include <algorithm>
+
 using namespace zelvane;
 
 void frmZelvane::RXCommTimer_Timer()
@@ -63,10 +65,14 @@ void frmZelvane::tmrOpModeChg_Timer()
     const RadioModeRow &mode = r.RadioMode[std::size_t(rxIndex)];
     if (mode.VYRName == cboOpMode->itemText(dfIndex) && mode.VYRIF == m_rxControl->SelectedVYRBandwidth())
         return;
+    // A list or option a master has locked changes by the master's writes
+    // alone: the side that would follow it stays as it is.
+    const bool dfLocked = remotelyLocked(cboOpMode)
+        || std::any_of(optBandwidth.cbegin(), optBandwidth.cend(), [this](const QRadioButton *b) { return remotelyLocked(b); });
     const double leader = vb::Val(RadioOpModeChg->text());
-    if (leader == 0)
+    if (leader == 0 && !remotelyLocked(RadioOpMode))
         m_rxControl->SetRadioModefromVYRMode(); // the receiver follows the DF processor
-    else if (leader == 1)
+    else if (leader == 1 && !dfLocked)
         m_rxControl->SetVYRModefromRadioMode(rxIndex); // the DF processor follows the receiver
 }
 

@@ -22,6 +22,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QProcess>
 #include <QPushButton>
@@ -33,6 +35,15 @@
 #include <QThread>
 #include <QTreeWidget>
 #include <QWheelEvent>
+
+#include <iostream>
+#if defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's count of the bytes its allocator has handed out
+// and not taken back.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -302,6 +313,61 @@ TEST_F(NetworkStation, LockedControlsTakeNoLocalInput)
     EXPECT_EQ(presses, 0);
 }
 
+// The receiver mode list under the master's lock: when the operator picks
+// another DF operating mode, the mode coupling leaves the list as the master
+// holds it, so nothing is reported to the master as changed. Unlocked, the
+// same coupling brings the receiver mode to the DF mode. The DF mode list
+// under the lock likewise stays when the receiver side leads.
+TEST_F(NetworkStation, ModeCouplingLeavesALockedReceiverModeAlone)
+{
+    frmZelvane &w = station();
+    pair();
+    RadioOn = true;
+    RXControl &rx = w.rxControl();
+    const int row = link().FindControlsDBitemID(QStringLiteral("frmZelvane"), QStringLiteral("RadioOpMode"), -1);
+    fromMaster(ctrl("RadioOpMode", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    ASSERT_TRUE(w.remotelyLocked(w.RadioOpMode));
+    const int mode = w.RadioOpMode->currentIndex();
+    const qint32 cached = link().ListIndexCache[size_t(row)];
+    link().UpdateControlsDB_SLAVE(0);
+
+    // The operator's picks of a DF bandwidth and mode that another receiver
+    // mode suits.
+    QTest::mouseClick(w.optBandwidth.value(1), Qt::LeftButton);
+    ASSERT_TRUE(w.optBandwidth.value(1)->isChecked());
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    w.cboOpMode->setFocus();
+    w.cboOpMode_GotFocus();
+    ASSERT_EQ(w.RadioOpModeChg->text(), QStringLiteral("0"));
+    w.cboOpMode->showPopup();
+    pickFromList(w.cboOpMode, 1, false);
+    ASSERT_EQ(w.cboOpMode->currentIndex(), 1);
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.RadioOpMode->currentIndex(), mode);
+    EXPECT_EQ(link().ListIndexCache[size_t(row)], cached);
+    EXPECT_EQ(rx.CmdsinBuf, 0);
+    link().UpdateControlsDB_SLAVE(1);
+    EXPECT_EQ(link().ControlsDB[size_t(row)].ListIndex, cached);
+
+    fromMaster(ctrl("RadioOpMode", -1, ",\"LockedByMaster\":false"));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.RadioOpMode->currentText(), QStringLiteral("LSB"));
+
+    // The other way: the receiver side leads, the DF mode list is locked.
+    fromMaster(ctrl("cboOpMode", -1, ",\"SyncToMaster\":true,\"LockedByMaster\":true"));
+    fromMaster(ctrl("RadioOpModeChg", -1, ",\"SyncToMaster\":true,\"Caption\":\"1\""));
+    fromMaster(ctrl("RadioOpMode", -1, ",\"ListIndex\":2"));
+    ASSERT_EQ(w.RadioOpMode->currentText(), QStringLiteral("AM 6k"));
+    ASSERT_TRUE(pumpUntil([&] { return !w.m_blnCommandInProgress; }));
+    rx.FlushRing();
+    w.tmrOpModeChg_Timer();
+    EXPECT_EQ(w.cboOpMode->currentText(), QStringLiteral("SSB/Slow"));
+    EXPECT_FALSE(w.m_blnCommandInProgress);
+}
+
 // A plain letter works as an access key anywhere in the window, but not on a
 // locked control: the video gain's "&Lo" (shown by the master) under its
 // padlock, DF on/off and the status request stay as the master holds them,
@@ -383,6 +449,39 @@ TEST_F(NetworkStation, EnabledOfAControlInADisabledFrame)
     EXPECT_TRUE(stored().Visible);
 }
 
+// A master disables the antenna band list and Ant Check, hides the video
+// gain and enables the IF option the station's settings leave off; then it
+// falls silent (its link gone). When the time-out ends the pairing, the
+// station's controls are as the station itself has them: the operator can
+// work it again, and the option stays off.
+TEST_F(NetworkStation, ControlsComeBackWhenTheMasterGoes)
+{
+    frmZelvane &w = station();
+    ASSERT_FALSE(w.optBandwidth.value(3)->isEnabled());
+    pair();
+    fromMaster(ctrl("cboAntBand", -1, ",\"SyncToMaster\":true,\"Enabled\":false"));
+    fromMaster(ctrl("cmdAntChk", -1, ",\"SyncToMaster\":true,\"Enabled\":false"));
+    fromMaster(ctrl("hsbVidGain", -1, ",\"SyncToMaster\":true,\"Visible\":false"));
+    fromMaster(ctrl("optBandwidth", 3, ",\"SyncToMaster\":true,\"Enabled\":true"));
+    ASSERT_FALSE(w.cboAntBand->isEnabled());
+    ASSERT_FALSE(w.cmdAntChk->isEnabled());
+    ASSERT_FALSE(w.hsbVidGain->isVisibleTo(&w));
+    ASSERT_TRUE(w.optBandwidth.value(3)->isEnabled());
+
+    for (int tick = 0; tick < 200 && link().paired(); ++tick)
+        link().TimerIP_Remote();
+    ASSERT_FALSE(link().paired());
+    EXPECT_TRUE(w.cboAntBand->isEnabled());
+    EXPECT_TRUE(w.cmdAntChk->isEnabled());
+    EXPECT_TRUE(w.hsbVidGain->isVisibleTo(&w));
+    EXPECT_FALSE(w.optBandwidth.value(3)->isEnabled());
+    // Usable: the operator's press goes through.
+    int presses = 0;
+    QObject::connect(w.cmdAntChk, &QPushButton::clicked, [&] { ++presses; });
+    QTest::mouseClick(w.cmdAntChk, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+}
+
 // "Show Config", which brings the parked window back, shows in the
 // network-station mode and the master learns it is shown; a master can still
 // hide it. The other modes have no parked window and do not show it.
@@ -420,6 +519,112 @@ TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
     EXPECT_DOUBLE_EQ(CurF, 433.92);
     EXPECT_EQ(w.RXFreq->text(), QStringLiteral("433.9200"));
     EXPECT_TRUE(w.VFOEnabled.value(0)->isChecked());
+}
+
+// The station's resident memory (kB), as the kernel counts it.
+qint64 residentKB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The memory the station holds now (kB): its live heap, window images
+// included. (In a sanitizer build the resident figure also grows with what
+// was freed and is held back to catch late uses.)
+qint64 heldKB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return qint64(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return qint64((m.uordblks + m.hblkhd) / 1024);
+#endif
+}
+
+// What a master writes as a caption is text, not markup, and a caption
+// longer than the limit is cut to it: a picture of 30000 x 30000 pixels
+// written as rich text, 14,000 characters or twenty lines grow neither the
+// control beyond the room its own captions take nor the window, whose size
+// stays as it was, and the station's memory stays where it was. Every label
+// of both windows shows plain text.
+TEST_F(NetworkStation, MastersCaptionsNeitherGrowTheWindowNorTakeMemory)
+{
+    frmZelvane &w = station();
+    for (QWidget *window : {static_cast<QWidget *>(&w), static_cast<QWidget *>(w.atc())})
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << window->objectName().toStdString() << "."
+                                                          << label->objectName().toStdString();
+    pair();
+    // Laid out and painted, as the station shows itself (a change of size
+    // travels up through the layouts in a few rounds).
+    const auto painted = [&] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            w.repaint();
+            QCoreApplication::processEvents();
+        }
+    };
+    painted();
+    const QSize size = w.size();
+    const QSize least = w.minimumSizeHint();
+    const qint64 before = heldKB();
+    const qint64 residentBefore = residentKB();
+
+    const QByteArray picture = R"(<img width=\"30000\" height=\"30000\">)";
+    const QByteArray longText(14000, 'W');
+    const QByteArray lines = QByteArray("Line\\n").repeated(20);
+    const struct {
+        const char *name;
+        int item;
+        QByteArray caption;
+    } writes[] = {
+        {"lblAvg", -1, picture},          {"lblVoltage", -1, picture},       {"lblBearingOffset", -1, picture},
+        {"RadioOpModeChg", -1, picture},  {"cmdSpeed", -1, picture},         {"optBandwidth", 2, picture},
+        {"lblAvg", -1, longText},         {"lblBearingOffset", -1, longText}, {"lblVoltage", -1, longText},
+        {"cmdGetStatus", -1, longText},   {"RcvrStatus", -1, longText},      {"cmdAntChk", -1, longText},
+        {"VideoGain", -1, longText},      {"optAntOrient", 1, longText},     {"optTrackHold", 0, longText},
+        {"optBandwidth", 0, longText},    {"cmdDFMode", -1, longText},       {"butServiceModeShow", -1, longText},
+        {"lblAvg", -1, lines},            {"cmdSpeed", -1, lines},           {"optTrackHold", 1, lines},
+    };
+    for (const auto &c : writes) {
+        SCOPED_TRACE(QStringLiteral("%1(%2), %3 characters").arg(QLatin1String(c.name)).arg(c.item).arg(c.caption.size()).toStdString());
+        QList<QWidget *> named = w.findChildren<QWidget *>(QLatin1String(c.name));
+        named.removeIf([&](const QWidget *control) { return c.item >= 0 && control->property("Index").toInt() != c.item; });
+        ASSERT_EQ(named.size(), 1);
+        QWidget *control = named.first();
+        // The size the window's layout takes for the control.
+        const auto laidOut = [&] { return control->sizeHint().boundedTo(control->maximumSize()).expandedTo(control->minimumSize()); };
+        const QSize own = laidOut();
+        // Through the link's framing, as the bytes come from the master.
+        link().ReceiveText(0, QString::fromLatin1("R" + ctrl(c.name, c.item, ",\"SyncToMaster\":true,\"Caption\":\"" + c.caption + "\"")
+                                                  + "\r\n"));
+        link().TimerIP_Remote();
+        ASSERT_TRUE(link().RXBuffers[0].isEmpty());
+        const auto *label = qobject_cast<QLabel *>(control);
+        const QString shown = label ? label->text() : qobject_cast<QAbstractButton *>(control)->text();
+        const QString written = QJsonDocument::fromJson("[\"" + c.caption + "\"]").array().at(0).toString();
+        EXPECT_TRUE(shown == written.left(IPremoteSlave::MaxCaption)) << shown.size() << " characters shown";
+        // No more room than a caption of the station's own takes (a few
+        // characters more at most), and the window's least size as it was:
+        // checked before anything is painted (a window grown to the caption
+        // would take gigabytes).
+        ASSERT_LE(laidOut().width(), own.width() + 32);
+        ASSERT_LE(laidOut().height(), own.height());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_EQ(w.minimumSizeHint(), least);
+        ASSERT_EQ(w.size(), size);
+        painted();
+        EXPECT_EQ(w.size(), size);
+    }
+    const qint64 after = heldKB();
+    EXPECT_LT(after - before, 2048) << before << " kB before, " << after << " kB after";
+    std::cout << "Held " << before << " kB before, " << after << " kB after; resident " << residentBefore << " kB before, "
+              << residentKB() << " kB after" << std::endl;
 }
 
 // A master's box never waits for anyone; the station goes on at once.

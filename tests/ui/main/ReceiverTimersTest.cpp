@@ -154,4 +154,21 @@ TEST_F(ReceiverTimers, ClicksOpenTheEntryDialogsFilled)
     EXPECT_FALSE(w.memBankNameEntry().isVisible());
 }
 
+// A bank's name is the bank file's text, not markup: the rename dialog
+// shows it as written.
+TEST_F(ReceiverTimers, RenameDialogShowsTheBanksNameAsWritten)
+{
+    useReceiver(Ascii);
+    const QByteArray name = R"(<b>Local</b> <img width="30000" height="30000">)";
+    setKey("Mem_Bank0", "BankName", name);
+    frmZelvane &w = running();
+    QTest::mouseDClick(w.MemBankText, Qt::LeftButton);
+    ASSERT_TRUE(w.memBankNameEntry().isVisible());
+    const QLabel *prompt = w.memBankNameEntry().EntNameDesc;
+    EXPECT_EQ(prompt->text(), QStringLiteral("Type in new name for '") + QString::fromLatin1(name) + QStringLiteral("':"));
+    EXPECT_EQ(prompt->textFormat(), Qt::PlainText);
+    EXPECT_LT(prompt->sizeHint().height(), 100);
+    w.memBankNameEntry().Cancel->click();
+}
+
 } // namespace
