@@ -116,6 +116,16 @@ std::optional<qint32> toLong(const JSON::Value &v)
     return std::nullopt;
 }
 
+QString bounded(const QString &text, qsizetype most)
+{
+    if (text.size() <= most)
+        return text;
+    QString cut = text.left(most);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    return cut;
+}
+
 std::optional<QString> toText(const JSON::Value &v)
 {
     switch (v.kind()) {

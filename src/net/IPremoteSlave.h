@@ -95,6 +95,12 @@ constexpr int MaxStatusText = 1024;
 // Longest caption a master writes (the station's own are a dozen characters
 // at most); a longer one is cut to it.
 constexpr int MaxCaption = 64;
+// A master's message box: its text at most as long as a message box's text
+// may be, on at most this many lines (the line ends after the last are taken
+// as spaces), and its title as long as a caption. A box never grows past the
+// screen, whatever the master sends.
+constexpr int MaxMessagePrompt = 1024;
+constexpr int MaxMessageLines = 24;
 
 // The station link. The program has one (link()); tests, fuzzing and
 // benchmarks may make their own and call its routines directly.

@@ -35,18 +35,6 @@ bool isPosition(int type) { return type == Slider || type == ScrollBar; }
 // Stored list items that are sent and hashed.
 qsizetype storedItems(const ControlState &s) { return std::min<qsizetype>({s.List.size(), s.ListCount, MaxListItems}); }
 
-// A master's caption cut to the longest a control takes, never between the
-// two halves of a character.
-QString boundedCaption(const QString &text)
-{
-    if (text.size() <= MaxCaption)
-        return text;
-    QString cut = text.left(MaxCaption);
-    if (cut.back().isHighSurrogate())
-        cut.chop(1);
-    return cut;
-}
-
 // A slider's or check box's value text as the whole number it sets; nothing
 // when it is none.
 std::optional<qint32> wholeText(const QString &text) { return detail::toLong(JSON::Value(text)); }
@@ -415,7 +403,7 @@ bool Link::storeMember(int row, int bit, const JSON::Value &v, Pending &pending)
         const auto t = detail::toText(v);
         if (!t)
             return false;
-        s.Caption = boundedCaption(*t);
+        s.Caption = detail::bounded(*t, MaxCaption);
         return true;
     }
     case pValue: {

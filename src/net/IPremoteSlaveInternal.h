@@ -42,6 +42,9 @@ std::optional<qint32> toLong(const JSON::Value &v);
 // A member as text: texts as they are, numbers in decimal, Booleans as the
 // words True and False; nothing for containers.
 std::optional<QString> toText(const JSON::Value &v);
+// A master's text cut to at most `most` characters, never between the two
+// halves of a character.
+QString bounded(const QString &text, qsizetype most);
 // A number in 32 bits as JSON writes it.
 inline JSON::Value number(qint32 n) { return JSON::Value(n); }
 // "R", the object's text, CR LF.

@@ -220,6 +220,31 @@ void Link::UpdateListViewConStatus()
 
 // ---------------------------------------------------------------- message boxes
 
+namespace {
+
+// A master's message as the box shows it: bounded in length and in lines.
+QString boundedMessage(const QString &prompt)
+{
+    QString text = detail::bounded(prompt, MaxMessagePrompt);
+    int lines = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        const bool pair = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        if (++lines > MaxMessageLines) {
+            text[i] = u' ';
+            if (pair)
+                text.remove(i + 1, 1);
+        } else if (pair) {
+            ++i;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void Link::RXcommandSLAVE_EVENT_MBOX(const JSON::Object &packet)
 {
     if (!fromPairedMaster(packet) || !m_host)
@@ -248,7 +273,7 @@ void Link::RXcommandSLAVE_EVENT_MBOX(const JSON::Object &packet)
     // Never modal: a master could otherwise stack boxes without end on an
     // unattended station, each holding up the link. The newest replaces the
     // one showing; the answer was never reported anyway.
-    m_host->showMasterMessage(prompt, buttons, title);
+    m_host->showMasterMessage(boundedMessage(prompt), buttons, detail::bounded(title, MaxCaption));
 }
 
 int Link::MsgBoxEvent_SLAVE(const QString &Prompt, int Buttons, const std::optional<QString> &Title,

@@ -298,6 +298,36 @@ TEST_F(Dispatch, MasterMessageBoxMembers)
     EXPECT_EQ(host->messagesShown, 1);
 }
 
+// A master's box is bounded before it is shown: a text of any length or any
+// number of lines cannot grow the box past the screen (one of 3,000 lines
+// made a box 42,000 pixels tall). The text keeps its words and the lines it
+// fits; a box of the program's own size is shown as sent.
+TEST_F(Dispatch, MasterMessageBoxIsBoundedInLengthAndLines)
+{
+    dispatch(pairing(3, 5));
+    const auto shown = [&](const QByteArray &prompt, const QByteArray &title) {
+        dispatch(packet("EVENT_MBOX", 3, ",\"Prompt\":\"" + prompt + "\",\"Title\":\"" + title + "\""));
+        return host->messages.isEmpty() ? decltype(host->messages)::value_type{} : host->messages.back();
+    };
+    const auto lines = [](const QString &text) { return text.count(QLatin1Char('\n')) + text.count(QLatin1Char('\r')) - text.count(QStringLiteral("\r\n")) + 1; };
+
+    auto box = shown("WARNING\\r\\r\\\"Could not\\\" confirm", "Hardware Communication");
+    EXPECT_EQ(box.prompt, QStringLiteral("WARNING\r\r\"Could not\" confirm"));
+    EXPECT_EQ(box.title, QStringLiteral("Hardware Communication"));
+
+    box = shown(QByteArray("x").repeated(14000), QByteArray("t").repeated(14000));
+    EXPECT_EQ(box.prompt, QString(IPremoteSlave::MaxMessagePrompt, QLatin1Char('x')));
+    EXPECT_EQ(box.title, QString(IPremoteSlave::MaxCaption, QLatin1Char('t')));
+
+    for (const QByteArray &lineEnd : {QByteArray("\\r\\n"), QByteArray("\\n"), QByteArray("\\r")}) {
+        box = shown(QByteArray("ab").append(lineEnd).repeated(3000), "Lines");
+        EXPECT_EQ(lines(box.prompt), IPremoteSlave::MaxMessageLines) << lineEnd.constData();
+        EXPECT_LE(box.prompt.size(), IPremoteSlave::MaxMessagePrompt);
+        EXPECT_TRUE(box.prompt.startsWith(QStringLiteral("ab")));
+        EXPECT_TRUE(box.prompt.contains(QStringLiteral("ab ab ab")));
+    }
+}
+
 // ---------------------------------------------------------------- the program-wide message box
 
 TEST_F(Dispatch, ProgramMessageBoxByMode)
