@@ -59,6 +59,47 @@ protected:
 
     bool pumpUntil(const std::function<bool()> &done, int limitMs) { return p.pumpUntil(done, limitMs); }
 
+    // The logger shown from the start.
+    void showLoggerAtStart()
+    {
+        for (const char *name : {"Logger.ini", "Logger.bak"}) {
+            QByteArray ini = p.readFile(QLatin1String(name));
+            ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1")
+                .replace("LoggerVisibleAtStartup=0", "LoggerVisibleAtStartup=1");
+            p.writeFile(QLatin1String(name), ini);
+        }
+    }
+    static std::string text(const QRect &r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
+    // The main window is the larger of the two windows of the station's
+    // title (the other gives it its taskbar button).
+    QRect mainWindow()
+    {
+        QRect largest;
+        for (const QRect &r : display.windowGeometries(StationTitle))
+            if (r.height() > largest.height())
+                largest = r;
+        return largest;
+    }
+    QRect logger()
+    {
+        const QList<QRect> shown = display.windowGeometries(QStringLiteral("Logger"));
+        return shown.isEmpty() ? QRect() : shown.first();
+    }
+    // "Show Config" from the paired local master.
+    void showConfigFromTheMaster()
+    {
+        local.startHeartbeat(Station, 5, 2000);
+        local.sendPairing(Station, 5);
+        ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
+        local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
+                       {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
+    }
+    const QString StationTitle = QStringLiteral("REZurodedu - Site: Site Seven (007)");
+    const QRect screen{0, 0, 1280, 1024}; // no panels on this display
+
     static QList<QJsonObject> ctrlOf(const TestMaster &m, const QString &name)
     {
         QList<QJsonObject> out;
@@ -212,41 +253,15 @@ TEST_F(StationProgram, WorksForItsMastersAndEndsWithTheWorkstation)
 // the right edge.
 TEST_F(StationProgram, ShowsItsWindowsInTheWorkArea)
 {
-    for (const char *name : {"Logger.ini", "Logger.bak"}) {
-        QByteArray ini = p.readFile(QLatin1String(name));
-        ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1")
-            .replace("LoggerVisibleAtStartup=0", "LoggerVisibleAtStartup=1");
-        p.writeFile(QLatin1String(name), ini);
-    }
-    const QString title = QStringLiteral("REZurodedu - Site: Site Seven (007)");
-    const QRect screen(0, 0, 1280, 1024); // no panels on this display
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    };
-    // The main window is the larger of the two windows of the station's
-    // title (the other gives it its taskbar button).
-    const auto mainWindow = [&] {
-        QRect largest;
-        for (const QRect &r : display.windowGeometries(title))
-            if (r.height() > largest.height())
-                largest = r;
-        return largest;
-    };
-
+    showLoggerAtStart();
     // The station's windows on the display.
     p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.start({QStringLiteral("-i7")});
-    ASSERT_TRUE(pumpUntil(
-        [&] { return !local.keepAlives().isEmpty() && !display.windowGeometries(QStringLiteral("Logger")).isEmpty(); }, 60000));
-    const QRect logger = display.windowGeometries(QStringLiteral("Logger")).first();
-    EXPECT_TRUE(screen.contains(logger)) << text(logger);
+    ASSERT_TRUE(pumpUntil([&] { return !local.keepAlives().isEmpty() && !logger().isNull(); }, 60000));
+    EXPECT_TRUE(screen.contains(logger())) << text(logger());
     EXPECT_GE(mainWindow().left(), screen.right() + 1) << "parked: " << text(mainWindow());
 
-    local.startHeartbeat(Station, 5, 2000);
-    local.sendPairing(Station, 5);
-    ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
-    local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
-                   {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
+    showConfigFromTheMaster();
     ASSERT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
     const QRect shown = mainWindow();
     EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << text(shown);
@@ -262,29 +277,7 @@ TEST_F(StationProgram, ShowsItsWindowsClearOfTheParkedWindowUnderAWindowManager)
 {
     REQUIRE_WINDOW_MANAGER_TOOLS();
     ASSERT_TRUE(display.startWindowManager());
-    for (const char *name : {"Logger.ini", "Logger.bak"}) {
-        QByteArray ini = p.readFile(QLatin1String(name));
-        ini.replace("LoggerFeaturesEnabled=0", "LoggerFeaturesEnabled=1")
-            .replace("LoggerVisibleAtStartup=0", "LoggerVisibleAtStartup=1");
-        p.writeFile(QLatin1String(name), ini);
-    }
-    const QString title = QStringLiteral("REZurodedu - Site: Site Seven (007)");
-    const QRect screen(0, 0, 1280, 1024); // no panels on this display
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    };
-    const auto mainWindow = [&] {
-        QRect largest;
-        for (const QRect &r : display.windowGeometries(title))
-            if (r.height() > largest.height())
-                largest = r;
-        return largest;
-    };
-    const auto logger = [&] {
-        const QList<QRect> shown = display.windowGeometries(QStringLiteral("Logger"));
-        return shown.isEmpty() ? QRect() : shown.first();
-    };
-
+    showLoggerAtStart();
     p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.start({QStringLiteral("-i7")});
     // Parked: the manager keeps a strip of it on screen.
@@ -296,11 +289,7 @@ TEST_F(StationProgram, ShowsItsWindowsClearOfTheParkedWindowUnderAWindowManager)
         << text(logger()) << " beside " << text(strip);
     EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_openbox_logger.png"))));
 
-    local.startHeartbeat(Station, 5, 2000);
-    local.sendPairing(Station, 5);
-    ASSERT_TRUE(pumpUntil([&] { return pairedWith(local) == 1; }, 10000));
-    local.sendCtrl(Station, QStringLiteral("butServiceModeShow"), -1,
-                   {{QStringLiteral("SyncToMaster"), true}, {QStringLiteral("Value"), true}});
+    showConfigFromTheMaster();
     EXPECT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
 }
 
