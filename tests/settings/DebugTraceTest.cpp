@@ -168,38 +168,11 @@ TEST_F(DebugTraceTest, ATraceFilePlantedByTheFoldersOwnerIsRefusedToRoot)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a run as root";
-    RootFolder rootOnly(0700);
-    RootFolder readable(0755);
-    const QString rootFile = readable.addFile(QStringLiteral("root-file"), "root's own line\n");
-    ASSERT_TRUE(rootOnly.isValid() && readable.isValid());
-    const QByteArray trace = QFile::encodeName(path(traceName()));
-    const struct {
-        const char *name;
-        std::function<int()> plant;
-    } cases[] = {
-        {"dangling link into a folder only root may enter",
-         [&] { return ::symlink(QFile::encodeName(rootOnly.path("new.txt")).constData(), trace.constData()); }},
-        {"dangling link into a folder of root's others may read",
-         [&] { return ::symlink(QFile::encodeName(readable.path("new.txt")).constData(), trace.constData()); }},
-        {"link to a file of root's", [&] { return ::symlink(QFile::encodeName(rootFile).constData(), trace.constData()); }},
-        {"hard link of a file of root's", [&] { return ::link(QFile::encodeName(rootFile).constData(), trace.constData()); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        platform::forgetFileOwners();
-        ::unlink(trace.constData());
-        ASSERT_EQ(c.plant(), 0);
-        ASSERT_TRUE(giveTree(dir.path(), kFolderOwner));
-        ASSERT_EQ(::chown(QFile::encodeName(rootFile).constData(), 0, 0), 0); // a hard link's file stays root's
-        platform::rememberFileOwners();
-        const QStringList before[] = {rootOnly.state(), readable.state()};
-
+    forEachPlantingAgainstRoot(dir.path(), QFile::encodeName(path(traceName())), QStringLiteral("new.txt"), [&] {
         EXPECT_FALSE(switchOn());
         DebugTrace::VyrRx(QStringLiteral("OK"));
         DebugTrace::SwitchOff();
-        EXPECT_EQ(rootOnly.state(), before[0]);
-        EXPECT_EQ(readable.state(), before[1]);
-    }
+    });
 }
 
 TEST_F(DebugTraceTest, AFileThatCannotBeMadeLeavesTheTraceOff)

@@ -5,6 +5,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "platform/FileIdentity.h"
+
+#include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,4 +83,36 @@ QStringList RootFolder::state() const
     }
     lines.sort();
     return lines;
+}
+
+void forEachPlantingAgainstRoot(const QString &folder, const QByteArray &at, const QString &newName,
+                                const std::function<void()> &attempt)
+{
+    RootFolder rootOnly(0700);
+    RootFolder readable(0755);
+    const QString rootFile = readable.addFile(QStringLiteral("root-file"), "root's own line\n");
+    ASSERT_TRUE(rootOnly.isValid() && readable.isValid());
+    const auto native = [](const QString &p) { return QFile::encodeName(p); };
+    const struct {
+        const char *name;
+        std::function<int()> plant;
+    } cases[] = {
+        {"dangling link into a folder only root may enter", [&] { return ::symlink(native(rootOnly.path(newName)).constData(), at.constData()); }},
+        {"dangling link into a folder of root's others may read", [&] { return ::symlink(native(readable.path(newName)).constData(), at.constData()); }},
+        {"link to a file of root's", [&] { return ::symlink(native(rootFile).constData(), at.constData()); }},
+        {"hard link of a file of root's", [&] { return ::link(native(rootFile).constData(), at.constData()); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::forgetFileOwners();
+        ::unlink(at.constData());
+        ASSERT_EQ(c.plant(), 0);
+        ASSERT_TRUE(giveTree(folder, kFolderOwner));
+        ASSERT_EQ(::chown(native(rootFile).constData(), 0, 0), 0); // a hard link's file stays root's
+        platform::rememberFileOwners();
+        const QStringList before[] = {rootOnly.state(), readable.state()};
+        attempt();
+        EXPECT_EQ(rootOnly.state(), before[0]);
+        EXPECT_EQ(readable.state(), before[1]);
+    }
 }

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <functional>
+
 // A user id that no account has: the owner of the program folder.
 constexpr uid_t kFolderOwner = 4242;
 
@@ -32,3 +34,14 @@ private:
     QTemporaryDir m_dir;
     bool m_valid = false;
 };
+
+// The ways the owner of the program folder plants a file's name against a
+// run as root: a link to a name not there yet in a folder only root may
+// enter, or in one anyone may read; a link to a file of root's; a hard link
+// of that file. For each, in turn: the name `at` (a native path in the
+// program folder `folder`) is planted anew, the folder given to the owner,
+// the file owners remembered as at a start, and `attempt` run; then both
+// folders of root's must be as they were. `newName` is the name the links
+// point to in root's folders.
+void forEachPlantingAgainstRoot(const QString &folder, const QByteArray &at, const QString &newName,
+                                const std::function<void()> &attempt);

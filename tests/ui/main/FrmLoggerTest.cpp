@@ -441,39 +441,12 @@ TEST_F(FrmLoggerTest, ALogFilePlantedByTheFoldersOwnerIsRefusedToRoot)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "a run as root";
-    RootFolder rootOnly(0700);
-    RootFolder readable(0755);
-    const QString rootFile = readable.addFile(QStringLiteral("root-log"), "root's own line\n");
-    ASSERT_TRUE(rootOnly.isValid() && readable.isValid());
-    const QByteArray logFile = QFile::encodeName(path(QStringLiteral("Log/None.csv")));
-    const struct {
-        const char *name;
-        std::function<int()> plant;
-    } cases[] = {
-        {"dangling link into a folder only root may enter",
-         [&] { return ::symlink(QFile::encodeName(rootOnly.path("new.csv")).constData(), logFile.constData()); }},
-        {"dangling link into a folder of root's others may read",
-         [&] { return ::symlink(QFile::encodeName(readable.path("new.csv")).constData(), logFile.constData()); }},
-        {"link to a file of root's", [&] { return ::symlink(QFile::encodeName(rootFile).constData(), logFile.constData()); }},
-        {"hard link of a file of root's", [&] { return ::link(QFile::encodeName(rootFile).constData(), logFile.constData()); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        platform::forgetFileOwners();
-        ::unlink(logFile.constData());
-        ASSERT_EQ(c.plant(), 0);
-        ASSERT_TRUE(giveTree(dir.path(), kFolderOwner));
-        ASSERT_EQ(::chown(QFile::encodeName(rootFile).constData(), 0, 0), 0); // a hard link's file stays root's
-        platform::rememberFileOwners();
-        const QStringList before[] = {rootOnly.state(), readable.state()};
-
+    forEachPlantingAgainstRoot(dir.path(), QFile::encodeName(path(QStringLiteral("Log/None.csv"))), QStringLiteral("new.csv"), [&] {
         initialized({"LogFileHeaderLine00=Owner's header"});
         logger->StartLogging();
         EXPECT_FALSE(logger->m_Logging);
         EXPECT_EQ(status(), "18:00:00-Error trying to initiate logging!");
-        EXPECT_EQ(rootOnly.state(), before[0]);
-        EXPECT_EQ(readable.state(), before[1]);
-    }
+    });
 }
 
 // A line that cannot be written is reported, and logging goes on.
