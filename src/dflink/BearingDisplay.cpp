@@ -288,6 +288,9 @@ void BearingDisplay::CheckDataRate()
 
 void BearingDisplay::PortLost()
 {
+    // The demo's display comes from no port: it runs on as it was.
+    if (DemoMode)
+        return;
     // No line can come now: those counted before the loss must not make the
     // next check think the processor is still heard.
     m_MsgCount = 0;
