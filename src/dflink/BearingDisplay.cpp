@@ -585,6 +585,10 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
         BearingResult r;
         if (!ComputeBearing(Message, r))
             return;
+        // A good line ends the silence the display tells of, at once: the
+        // data-rate check may be up to a second away.
+        if (polarCaption() == NoSignal)
+            setPolarCaptions(m_DFOff ? DFOffCaption : QString());
         ShowBearing(r);
         // The pace runs on while the display is frozen: the logger still
         // takes the bearing at it.
