@@ -178,6 +178,12 @@ bool frmDFComm::openPort()
         return false;
     if (m_rtsEnable)
         m_port->setRequestToSend(true); // a line the device may lack; failure is harmless
+    // What the processor sent while nobody held the port (before the start,
+    // while it was lost or relaying the receiver) is old: it must not be
+    // shown or relayed as if it had just come. A line cut off by the last
+    // close goes with it.
+    m_port->clear(QSerialPort::Input);
+    ResetReceive();
     return true;
 }
 

@@ -76,8 +76,8 @@ public:
     // The line in progress (characters since the last CR).
     QString LineBuffer() const { return m_line; }
     // Forgets the line in progress and every received byte not yet taken,
-    // so the link starts afresh (one link serves many runs in fuzzing and
-    // benchmarks). Not from inside a handler of the link's signals.
+    // so the link starts afresh (at every open of the port; one link serves
+    // many runs in fuzzing and benchmarks).
     void ResetReceive();
 
     // --- Seams to parts of the program above this library ---------------

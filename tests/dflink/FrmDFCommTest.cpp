@@ -685,6 +685,32 @@ TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsReported)
     EXPECT_EQ(StatusLine::Text(), QStringLiteral("12:00:00> COM port error."));
 }
 
+// What the processor sent while nobody held its port (before the start, or
+// while the port was lost) is old: dropped at the open, not raised or
+// relayed as if it had just come. What comes after the open is taken.
+TEST_F(DfLinkTest, BytesWaitingBeforeTheOpenAreDropped)
+{
+    Pty pty;
+    mapSerialPorts({{1, pty.slavePath()}});
+    frmDFComm link;
+    Recorder r;
+    r.attach(link);
+    link.setSerialPort(1);
+    const QByteArray old = dfsim::DfSimulator::BearingLine(90, 600).toLatin1() + "\r\nD+12300000-045150000G\r\nOK\r\nB2048";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        r.events.clear();
+        ASSERT_TRUE(pty.write(old));
+        link.setPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+        ASSERT_TRUE(pty.write("A\r\n"));
+        ASSERT_TRUE(pumpUntil([&] { return !r.events.isEmpty(); }));
+        EXPECT_EQ(r.events, QStringList{"A:A"});
+        EXPECT_TRUE(packets.isEmpty());
+        link.setPortOpen(false);
+    }
+}
+
 TEST_F(DfLinkTest, UnloadingClosesThePort)
 {
     Pty one;

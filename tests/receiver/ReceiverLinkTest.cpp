@@ -113,6 +113,28 @@ TEST_F(Link, StatusQueryQueuesTheQueryOrOnlyShowsWaitingWithReceiverControlOff)
     EXPECT_FALSE(SerialTimeOut.isActive());
 }
 
+// What the receiver sent while nobody held its port is old: dropped when
+// the link opens the port, so that no stale reply is taken for the answer
+// to a command sent after it.
+TEST_F(Link, BytesWaitingBeforeTheOpenAreDropped)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pty.write("RF0144000000\r\nID\r\nRF01"));
+        rx->InitRadio();
+        ASSERT_TRUE(rx->RXComm().PortOpen());
+        written(15);
+        ASSERT_TRUE(pty.write("SQ050\r\n"));
+        QString got;
+        ASSERT_TRUE(pumpUntil([&] {
+            got += rx->RXComm().Input();
+            return got.contains(QLatin1String("\r\n"));
+        }));
+        EXPECT_EQ(got, QStringLiteral("SQ050\r\n"));
+        rx->RXComm().close();
+    }
+}
+
 TEST_F(Link, PassThroughIsEnteredOnlyOnce)
 {
     PassThruMode = true;
