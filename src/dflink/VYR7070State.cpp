@@ -399,6 +399,17 @@ void VYR7070State::EndRadioCommand()
         return;
     if (g_seams.radioSetCmdHold && g_seams.radioSetCmdHold())
         return;
+    leavePassThru();
+}
+
+void VYR7070State::EndRadioCommandAtClose()
+{
+    if (PassThruMode && PassThruActive)
+        leavePassThru();
+}
+
+void VYR7070State::leavePassThru()
+{
     if (g_seams.closeReceiverPort)
         g_seams.closeReceiverPort();
     if (m_frmDFComm)
