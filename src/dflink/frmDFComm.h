@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSerialPort;
+class QTimer;
 
 // The serial link to the DF processor: finds and opens its port, writes
 // commands, assembles the processor's reply lines and raises each complete
@@ -55,6 +56,23 @@ public:
 
     // Usable serial ports among COM1..COM16, ascending, in Ports[0..Count-1].
     void FindPorts(QList<int> &Ports, int &Count);
+
+    // A port lost to an error (the device went away) is tried again every
+    // ReopenIntervalMs on the same device until it opens; then PortBack is
+    // raised and whoever runs the processor starts it again. Opening the
+    // port or choosing another one by other means ends the retries, and so
+    // does closing it on purpose. While lost, the port is not opened for
+    // the receiver's pass-through either.
+    static constexpr int ReopenIntervalMs = 3000;
+    bool Lost() const { return m_lost; }
+    QTimer &ReopenTimer() { return *m_reopen; }
+    void ReopenTimer_Timer();
+    // The device went away while the receiver link held it (relaying through
+    // the processor): told and tried again as the link's own loss is.
+    void DeviceLost();
+    // The port opened again but no processor answers on it: closed and tried
+    // again later, as after a loss (the loss has been told already).
+    void ReopenLater();
 
     // Writes Command + CR LF in one write; dropped while closing, in demo
     // mode, during pass-through or with the port closed. True when the
@@ -116,6 +134,8 @@ signals:
     // The open port failed (the device went away) and has been closed; the
     // status line already says so.
     void PortLost();
+    // The lost port has been opened again, with nothing old waiting on it.
+    void PortBack();
 
 private:
     void onReadyRead();
@@ -127,6 +147,9 @@ private:
     void applyPortNumber(int port);
     bool openPort(); // no wait, no box
     void closePort();
+    // The port is lost: closed, and tried again until it opens.
+    void startReopening();
+    void stopReopening();
 
     std::unique_ptr<QSerialPort> m_port;
     int m_portNumber = 1;
@@ -139,4 +162,7 @@ private:
     qsizetype m_pendingPos = 0;
     int m_drainDepth = 0;
     bool m_drainPosted = false;
+
+    bool m_lost = false;
+    QTimer *m_reopen = nullptr; // child
 };

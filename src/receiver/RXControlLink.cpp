@@ -100,6 +100,10 @@ void RXControl::EnterPassThru()
     if (!PassThruMode || DemoMode || PassThruActive || PassThruSwitching)
         return;
     frmDFComm *link = dfLink();
+    // The processor's port is lost: it comes back through the DF link's
+    // retries, which start the processor again; until then nothing relays.
+    if (link && link->Lost())
+        return;
     // Failures are passed over: the ring's retries resend and enter again.
     m_port.close();
     if (link)

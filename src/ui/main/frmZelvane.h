@@ -552,6 +552,14 @@ private:
     // Selects the antenna band after the antenna changed: the first band
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
+    // Lost ports found again: the DF processor started afresh from the queue
+    // tick (once no DF command is under way), the receiver at once.
+    void connectLostPorts();
+    void dfPortBack();
+    void restartDfLink();
+    void receiverPortBack();
+    void restartReceiverLink();
+    bool m_dfPortBack = false;
     void showDemoVectorLength();
     void showDemoMagnitude();
     void showDemoBearing();

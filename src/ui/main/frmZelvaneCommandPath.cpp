@@ -5,6 +5,7 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "dflink/frmDFComm.h"
 #include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
@@ -125,6 +126,16 @@ void frmZelvane::tmrCheckQueue_Timer()
     }
     if (DemoMode || PassThruActive)
         return;
+    // While the processor's port is lost, what waits for the processor keeps
+    // waiting: it could only fail, and warn of a setting not confirmed.
+    if (frmDFComm::hasInstance() && frmDFComm::instance().Lost())
+        return;
+    // The processor's port found again after a loss: started before
+    // anything else is sent to it.
+    if (m_dfPortBack && !m_blnCommandInProgress) {
+        restartDfLink();
+        return;
+    }
 
     followFineTune();
 
