@@ -312,6 +312,7 @@ void frmDFComm::startReopening()
 {
     closePort();
     m_lost = true;
+    m_relaying = false;
     m_reopen->start();
 }
 

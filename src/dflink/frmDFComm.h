@@ -74,6 +74,13 @@ public:
     // again later, as after a loss (the loss has been told already).
     void ReopenLater();
 
+    // The processor has been told to relay the receiver (pass-through) and
+    // not yet told to stop: noted by whoever writes the two codes, so that
+    // the end code goes out at the close whatever else the flags say. A
+    // processor whose device went away starts afresh.
+    bool Relaying() const { return m_relaying; }
+    void setRelaying(bool on) { m_relaying = on; }
+
     // Writes Command + CR LF in one write; dropped while closing, in demo
     // mode, during pass-through or with the port closed. True when the
     // command went out: only then can a reply come.
@@ -165,4 +172,5 @@ private:
 
     bool m_lost = false;
     QTimer *m_reopen = nullptr; // child
+    bool m_relaying = false;
 };

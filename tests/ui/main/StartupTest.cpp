@@ -486,6 +486,51 @@ TEST_F(StartupTest, AnExitWhileTheProcessorRelaysEndsTheRelaying)
     EXPECT_EQ(sim.commands().mid(0, 2), (QStringList{"STOP", "MODEL"}));
 }
 
+// The exit comes while the program enters pass-through for a retry of the
+// receiver (the processor has its code, the program still waits before it
+// switches ports): the processor is told to stop relaying all the same, and
+// the switch is not finished after the close.
+TEST_F(StartupTest, AnExitWhileThePassThroughIsEnteredEndsIt)
+{
+    for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("RxON=0", "RxON=1").replace("RxCOMport=2", "RxCOMport=1"));
+    rxsim::Definition def;
+    ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, def));
+    rxsim::RxDevice behind;
+    behind.setDefinition(def);
+    sim.setReceiver([&behind](const QByteArray &b) { return behind.receive(b); });
+    frmZelvane &w = start();
+    ASSERT_TRUE(PassThruMode);
+    ASSERT_TRUE(pumpUntil([&] { return w.rxControl().CmdsinBuf == 0 && !PassThruActive; }));
+    behind.setReplies(rxsim::RxDevice::Replies::Silent);
+    bool closed = false;
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [&](const QString &c) {
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEnterCode) && !closed) {
+            // Once the processor has taken the code, in the program's wait.
+            QMetaObject::invokeMethod(
+                &sim,
+                [&] {
+                    closed = true;
+                    EXPECT_TRUE(PassThruSwitching);
+                    w.mnuFileExit_Click();
+                },
+                Qt::QueuedConnection);
+        }
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEndCode))
+            sim.emitBearingLines(1);
+    });
+    sim.clearCommands();
+    w.rxControl().StatusQuery(); // the receiver has gone quiet: unanswered
+    ASSERT_TRUE(pumpUntil([&] { return closed; }));
+    settle();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(sim.passThruActive());
+    EXPECT_EQ(sim.commands(), (QStringList{"T2R5P1M8K3", "3K8M1P5R2T"}));
+    EXPECT_FALSE(PassThruActive);
+    EXPECT_FALSE(PassThruSwitching);
+    EXPECT_FALSE(w.rxControl().RXComm().PortOpen());
+}
+
 // From the first moment of the close to the program's end, its windows take
 // no input and show the busy cursor: neither a press nor a key reaches a
 // button of either window, and the close box does not take the window away
