@@ -11,6 +11,7 @@
 #include "platform/ClickableLabel.h"
 #include "receiver/VFOFreqSelect.h"
 #include "support/TimerDriver.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QFile>
@@ -267,6 +268,74 @@ TEST_F(LostPorts, ThePortLostWhileTheProcessorRelaysIsTheProcessorsLoss)
     ASSERT_TRUE(timers.runUntil([&] { return back.commands().contains(QStringLiteral("START")); }, 10000));
     EXPECT_EQ(back.commands().mid(0, 3), (QStringList{"STOP", "MODEL", "START"}));
     EXPECT_TRUE(RadioOn);
+    for (const auto &b : boxes.calls)
+        ADD_FAILURE() << b.title.toStdString() << ": " << b.prompt.toStdString();
+}
+
+// A network station, parked, nobody at it: both adapters pulled (a hub
+// unplugged) and plugged back in. Both links start again by themselves, and
+// nothing waits for an answer from the station.
+class LostPortsAtANetworkStation : public LostPorts {
+protected:
+    void SetUp() override
+    {
+        LostPorts::SetUp();
+        // Without a display the master's window cannot be looked for, and
+        // the station keeps running.
+        m_display = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        ApplicationMode::Reset();
+        writeFile(QStringLiteral("QJ.INI"),
+                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\nIPDF007ID=7\r\nIPDF007Name=North\r\n");
+    }
+    void TearDown() override
+    {
+        LostPorts::TearDown();
+        ApplicationMode::Reset();
+        if (!m_display.isEmpty())
+            qputenv("DISPLAY", m_display);
+    }
+
+private:
+    QByteArray m_display;
+};
+
+TEST_F(LostPortsAtANetworkStation, BothPortsComeBackByThemselves)
+{
+    useReceiver(Ascii);
+    setMainSetting("VFOMode", "1");
+    pointAt(dfName(), sim.slavePath());
+    pointAt(rxName(), receiver->slavePath());
+    mapSerialPorts({{1, dfName()}, {2, rxName()}});
+    frmZelvane &w = start(QStringLiteral("-i7"));
+    ASSERT_EQ(AppMode, 2);
+    w.IPremoteTmr->stop();
+    ASSERT_TRUE(idle(w));
+    w.mnuFileExit_Click(); // parked
+    driveRetries(w);
+    frmDFComm &link = frmDFComm::instance();
+    RXControl &rx = w.rxControl();
+
+    sim.vanish();
+    receiver->vanish();
+    QFile::remove(dfName());
+    QFile::remove(rxName());
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen() && !rx.RXComm().PortOpen(); }));
+    timers.run(60000);
+
+    dfsim::DfSimulator df;
+    startSendsALine(df);
+    rxsim::RxSimulator radio(receiver->device().definition());
+    pointAt(dfName(), df.slavePath());
+    pointAt(rxName(), radio.slavePath());
+    ASSERT_TRUE(timers.runUntil([&] { return df.commands().contains(QStringLiteral("START")) && rx.RXComm().PortOpen(); }, 10000));
+    ASSERT_TRUE(idle(w));
+    ASSERT_TRUE(pumpUntil([&] { return w.anggBrgDisplay->caption().isEmpty(); }));
+    EXPECT_EQ(df.commands().mid(0, 3), (QStringList{"STOP", "MODEL", "START"}));
+    EXPECT_TRUE(radio.device().wire().startsWith("PW1\r\nLC1\r\nAI0\r\n")) << radio.device().wire().left(40).constData();
+    EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port reopened."))) << status(w).toStdString();
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(prompts, 0);
     for (const auto &b : boxes.calls)
         ADD_FAILURE() << b.title.toStdString() << ": " << b.prompt.toStdString();
 }
