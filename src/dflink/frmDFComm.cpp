@@ -335,7 +335,8 @@ void frmDFComm::ReopenTimer_Timer()
     }
     if (!openPort())
         return;
-    stopReopening();
+    // Lost still, until the processor has been started on it.
+    m_reopen->stop();
     emit PortBack();
 }
 

@@ -59,12 +59,14 @@ public:
 
     // A port lost to an error (the device went away) is tried again every
     // ReopenIntervalMs on the same device until it opens; then PortBack is
-    // raised and whoever runs the processor starts it again. Opening the
+    // raised and whoever runs the processor starts it again and says so
+    // (Restarted), or finds no processor there (ReopenLater). Opening the
     // port or choosing another one by other means ends the retries, and so
-    // does closing it on purpose. While lost, the port is not opened for
-    // the receiver's pass-through either.
+    // does closing it on purpose. Until the processor is started again the
+    // port is not taken for the receiver's pass-through.
     static constexpr int ReopenIntervalMs = 3000;
     bool Lost() const { return m_lost; }
+    void Restarted() { m_lost = false; }
     QTimer &ReopenTimer() { return *m_reopen; }
     void ReopenTimer_Timer();
     // The device went away while the receiver link held it (relaying through

@@ -716,7 +716,8 @@ TEST_F(DfLinkTest, BytesWaitingBeforeTheOpenAreDropped)
 // A device that goes away and comes back on its name (an adapter pulled and
 // plugged in again; here a link the port's name points at, removed and then
 // pointed at a new device): the link tries the name again every few seconds
-// and, once it opens, says the port is back, with nothing old waiting on it.
+// and, once it opens, says the port is back, with nothing old waiting on it;
+// whoever starts the processor there says when it has.
 TEST_F(DfLinkTest, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
 {
     const QString name = path(QStringLiteral("ttyDF"));
@@ -753,7 +754,12 @@ TEST_F(DfLinkTest, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
     ASSERT_TRUE(timers.runUntil([&] { return link.PortOpen(); }, 10000));
     EXPECT_LE(clock.monotonicMs() - pluggedAt, frmDFComm::ReopenIntervalMs + 10);
     EXPECT_EQ(back, 1);
+    // Not yet for a pass-through switch: the processor is started first.
+    EXPECT_TRUE(link.Lost());
+    EXPECT_FALSE(link.OpenPortNoWait());
+    link.Restarted();
     EXPECT_FALSE(link.Lost());
+    EXPECT_TRUE(link.OpenPortNoWait());
     EXPECT_EQ(link.SerialPort(), 1);
     EXPECT_EQ(lost, 1);
     EXPECT_TRUE(link.SendCommand(QStringLiteral("MODEL")));

@@ -126,16 +126,16 @@ void frmZelvane::tmrCheckQueue_Timer()
     }
     if (DemoMode || PassThruActive)
         return;
-    // While the processor's port is lost, what waits for the processor keeps
-    // waiting: it could only fail, and warn of a setting not confirmed.
-    if (frmDFComm::hasInstance() && frmDFComm::instance().Lost())
-        return;
     // The processor's port found again after a loss: started before
     // anything else is sent to it.
     if (m_dfPortBack && !m_blnCommandInProgress) {
         restartDfLink();
         return;
     }
+    // Until then, what waits for the processor keeps waiting: it could only
+    // fail, and warn of a setting not confirmed.
+    if (frmDFComm::hasInstance() && frmDFComm::instance().Lost())
+        return;
 
     followFineTune();
 

@@ -25,12 +25,17 @@ void frmZelvane::dfPortBack()
     // The demo's display comes from no port, and nothing is asked of the
     // processor in demo mode.
     if (DemoMode) {
+        frmDFComm::instance().Restarted();
         Utilities::ShowStatusMsg(StatusLine::PortReopened);
         return;
     }
-    // The processor is asked for its model once no DF command is under way:
-    // the queue tick starts it (tmrCheckQueue_Timer).
-    m_dfPortBack = true;
+    // The processor is asked for its model before anything else reaches it,
+    // at once unless a DF command is under way; then the queue tick starts
+    // it when that is done (tmrCheckQueue_Timer).
+    if (m_blnCommandInProgress)
+        m_dfPortBack = true;
+    else
+        restartDfLink();
 }
 
 void frmZelvane::restartDfLink()
@@ -59,6 +64,7 @@ void frmZelvane::restartDfLink()
     }
     m_clsVYRState->setOutputOn(true);
     m_blnCommandInProgress = false;
+    link.Restarted();
     m_clsBrgDisplay->setLastStatus(0);
     Utilities::ShowStatusMsg(StatusLine::PortReopened);
     // A receiver behind the processor went with it.
