@@ -147,6 +147,33 @@ TEST_F(LostPorts, ADeviceThatDoesNotAnswerOnThePortFoundAgainIsTriedAgain)
     EXPECT_TRUE(boxes.calls.isEmpty());
 }
 
+// In demo mode the port is opened again too, and the status line says so;
+// nothing is asked of the processor and the simulated display runs on.
+TEST_F(LostPorts, InDemoModeThePortIsOpenedAgainAndTheDemoRunsOn)
+{
+    pointAt(dfName(), sim.slavePath());
+    mapSerialPorts({{1, dfName()}});
+    sim.setReplies(dfsim::DfSimulator::Replies::Silent);
+    answerPrompts([](EnableDemoMode &d) { d.OkDemo_Click(); });
+    frmZelvane &w = start();
+    ASSERT_TRUE(DemoMode);
+    driveRetries(w);
+    frmDFComm &link = frmDFComm::instance();
+    sim.vanish();
+    QFile::remove(dfName());
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+
+    dfsim::DfSimulator back;
+    pointAt(dfName(), back.slavePath());
+    ASSERT_TRUE(timers.runUntil([&] { return link.PortOpen(); }, 10000));
+    settle();
+    EXPECT_FALSE(link.Lost());
+    EXPECT_TRUE(back.commands().isEmpty()) << back.commands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port reopened."))) << status(w).toStdString();
+    EXPECT_EQ(w.anggBrgDisplay->caption(), QString());
+    EXPECT_EQ(w.lblMagnitude->text(), QStringLiteral("68"));
+}
+
 TEST_F(LostPorts, TheReceiverIsStartedAgainWhenItsPortIsBack)
 {
     useReceiver(Ascii);
