@@ -283,6 +283,9 @@ void BearingDisplay::CheckDataRate()
 
 void BearingDisplay::PortLost()
 {
+    // The demo's display comes from no port: it runs on as it was.
+    if (DemoMode)
+        return;
     // No line can come now: those counted before the loss must not make the
     // next check think the processor is still heard.
     m_MsgCount = 0;
@@ -575,6 +578,10 @@ void BearingDisplay::RcvdBearingMsg(const QString &Message)
         BearingResult r;
         if (!ComputeBearing(Message, r))
             return;
+        // A good line ends the silence the display tells of, at once: the
+        // data-rate check may be up to a second away.
+        if (polarCaption() == NoSignal)
+            setPolarCaptions(m_DFOff ? DFOffCaption : QString());
         ShowBearing(r);
         // The pace runs on while the display is frozen: the logger still
         // takes the bearing at it.

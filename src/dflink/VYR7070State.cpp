@@ -399,6 +399,20 @@ void VYR7070State::EndRadioCommand()
         return;
     if (g_seams.radioSetCmdHold && g_seams.radioSetCmdHold())
         return;
+    leavePassThru();
+}
+
+void VYR7070State::EndRadioCommandAtClose()
+{
+    // A retry of the receiver clears the active flag before it enters again,
+    // and a close may come while the entry waits: whether the processor
+    // relays is what was last written to it.
+    if (PassThruMode && (PassThruActive || (m_frmDFComm && m_frmDFComm->Relaying())))
+        leavePassThru();
+}
+
+void VYR7070State::leavePassThru()
+{
     if (g_seams.closeReceiverPort)
         g_seams.closeReceiverPort();
     if (m_frmDFComm)
@@ -413,6 +427,7 @@ void VYR7070State::EndRadioCommand()
         // to wait for.
         if (!m_frmDFComm || !m_frmDFComm->WriteRaw(vb::toBytes(PassThruEndCode + CrLf)))
             break;
+        m_frmDFComm->setRelaying(false);
         // The processor's bearing line shows it has left pass-through. With
         // its output stopped none can come, and a code repeated after it has
         // left would reach it as a command it does not know: one code only.

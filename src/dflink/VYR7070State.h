@@ -77,6 +77,10 @@ public:
     void GetStart(bool &Success);
     void GetStop(bool &Success);
     void EndRadioCommand();
+    // The program closes while the processor relays the receiver: it is told
+    // to leave pass-through whatever receiver command was under way (none
+    // follows), so that the next start finds it answering for itself.
+    void EndRadioCommandAtClose();
 
     // Stored values as they are (for the main window and tests).
     int AntBand() const { return m_AntBand; }
@@ -94,6 +98,10 @@ public:
 
 private:
     enum class Reply { OK, A };
+
+    // The processor back from relaying: the end code, and its first bearing
+    // line awaited while its output runs.
+    void leavePassThru();
 
     // Sends, awaits the reply (3 tries of 1 s), pauses; true on a reply.
     // False at once when the command does not go out.

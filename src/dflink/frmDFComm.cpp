@@ -17,6 +17,7 @@
 #include <QMetaObject>
 #include <QSerialPort>
 #include <QStringBuilder>
+#include <QTimer>
 
 // How received bytes become lines and signals
 // -------------------------------------------
@@ -96,6 +97,9 @@ frmDFComm::frmDFComm(QObject *parent) : QObject(parent), m_port(std::make_unique
     applyPortNumber(m_portNumber);
     connect(m_port.get(), &QSerialPort::readyRead, this, &frmDFComm::onReadyRead);
     connect(m_port.get(), &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onErrorOccurred(int(e)); });
+    m_reopen = new QTimer(this);
+    m_reopen->setInterval(ReopenIntervalMs);
+    connect(m_reopen, &QTimer::timeout, this, &frmDFComm::ReopenTimer_Timer);
 }
 
 frmDFComm::~frmDFComm()
@@ -178,6 +182,12 @@ bool frmDFComm::openPort()
         return false;
     if (m_rtsEnable)
         m_port->setRequestToSend(true); // a line the device may lack; failure is harmless
+    // What the processor sent while nobody held the port (before the start,
+    // while it was lost or relaying the receiver) is old: it must not be
+    // shown or relayed as if it had just come. A line cut off by the last
+    // close goes with it.
+    m_port->clear(QSerialPort::Input);
+    ResetReceive();
     return true;
 }
 
@@ -191,6 +201,9 @@ bool frmDFComm::PortOpen() const { return m_port->isOpen(); }
 
 void frmDFComm::setPortOpen(bool open)
 {
+    // A close on purpose ends the retries of a lost port.
+    if (!open)
+        stopReopening();
     if (open == PortOpen())
         return;
     if (!open) {
@@ -198,6 +211,7 @@ void frmDFComm::setPortOpen(bool open)
         return;
     }
     if (openPort()) {
+        stopReopening();
         modUtility::Wait(0.5);
         return;
     }
@@ -207,7 +221,14 @@ void frmDFComm::setPortOpen(bool open)
                      platform::vbExclamation);
 }
 
-bool frmDFComm::OpenPortNoWait() { return PortOpen() || openPort(); }
+bool frmDFComm::OpenPortNoWait()
+{
+    // A lost port comes back through its retries, which start the processor
+    // again; a pass-through switch does not take it over meanwhile.
+    if (m_lost)
+        return false;
+    return PortOpen() || openPort();
+}
 
 int frmDFComm::SerialPort() const { return m_portNumber; }
 
@@ -217,8 +238,11 @@ void frmDFComm::setSerialPort(int port)
         return;
     const int previous = m_portNumber;
     const bool wasOpen = PortOpen();
+    const bool wasLost = m_lost;
     if (wasOpen)
         closePort();
+    // The retries are for the lost port's own device, not another.
+    stopReopening();
     applyPortNumber(port);
     bool ok = port >= 1;
     if (ok && wasOpen) {
@@ -232,6 +256,8 @@ void frmDFComm::setSerialPort(int port)
     applyPortNumber(previous);
     if (wasOpen)
         openPort();
+    if (wasLost)
+        startReopening();
     platform::MsgBox(QString(18, QLatin1Char(' ')) + QStringLiteral("ERROR") + CrLf + CrLf + QStringLiteral("The selected serial port is currently") + CrLf
                          + QStringLiteral("unavailable.  Please select another port."),
                      platform::vbExclamation);
@@ -282,6 +308,49 @@ void frmDFComm::FindPorts(QList<int> &Ports, int &Count)
                          platform::vbExclamation);
 }
 
+void frmDFComm::startReopening()
+{
+    closePort();
+    m_lost = true;
+    m_relaying = false;
+    m_reopen->start();
+}
+
+void frmDFComm::stopReopening()
+{
+    m_lost = false;
+    m_reopen->stop();
+}
+
+void frmDFComm::ReopenTimer_Timer()
+{
+    if (!m_lost) {
+        m_reopen->stop();
+        return;
+    }
+    // Opened meanwhile by whoever started the processor on it.
+    if (PortOpen()) {
+        stopReopening();
+        return;
+    }
+    if (!openPort())
+        return;
+    // Lost still, until the processor has been started on it.
+    m_reopen->stop();
+    emit PortBack();
+}
+
+void frmDFComm::DeviceLost()
+{
+    if (m_lost)
+        return;
+    startReopening();
+    Utilities::ShowStatusMsg(1);
+    emit PortLost();
+}
+
+void frmDFComm::ReopenLater() { startReopening(); }
+
 QSerialPort &frmDFComm::comDFDataLink() { return *m_port; }
 
 bool frmDFComm::WriteRaw(const QByteArray &bytes)
@@ -330,13 +399,15 @@ void frmDFComm::onErrorOccurred(int error)
         // or the other end of a pseudo-terminal hung up), and then reports it
         // again on every pass of the event loop. Close the dead port (after
         // the port's own notification has returned) and tell it once: the
-        // operator sees why the bearings stopped, and reopens the port.
+        // operator sees why the bearings stopped. The device is looked for
+        // again until it is back (an adapter plugged in again), also where
+        // nobody is at the station to reopen it.
         QMetaObject::invokeMethod(
             this,
             [this, device = m_devicePath] {
                 if (!m_port->isOpen() || m_devicePath != device)
                     return;
-                closePort();
+                startReopening();
                 Utilities::ShowStatusMsg(1);
                 emit PortLost();
             },

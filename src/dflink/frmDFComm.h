@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSerialPort;
+class QTimer;
 
 // The serial link to the DF processor: finds and opens its port, writes
 // commands, assembles the processor's reply lines and raises each complete
@@ -56,6 +57,32 @@ public:
     // Usable serial ports among COM1..COM16, ascending, in Ports[0..Count-1].
     void FindPorts(QList<int> &Ports, int &Count);
 
+    // A port lost to an error (the device went away) is tried again every
+    // ReopenIntervalMs on the same device until it opens; then PortBack is
+    // raised and whoever runs the processor starts it again and says so
+    // (Restarted), or finds no processor there (ReopenLater). Opening the
+    // port or choosing another one by other means ends the retries, and so
+    // does closing it on purpose. Until the processor is started again the
+    // port is not taken for the receiver's pass-through.
+    static constexpr int ReopenIntervalMs = 3000;
+    bool Lost() const { return m_lost; }
+    void Restarted() { m_lost = false; }
+    QTimer &ReopenTimer() { return *m_reopen; }
+    void ReopenTimer_Timer();
+    // The device went away while the receiver link held it (relaying through
+    // the processor): told and tried again as the link's own loss is.
+    void DeviceLost();
+    // The port opened again but no processor answers on it: closed and tried
+    // again later, as after a loss (the loss has been told already).
+    void ReopenLater();
+
+    // The processor has been told to relay the receiver (pass-through) and
+    // not yet told to stop: noted by whoever writes the two codes, so that
+    // the end code goes out at the close whatever else the flags say. A
+    // processor whose device went away starts afresh.
+    bool Relaying() const { return m_relaying; }
+    void setRelaying(bool on) { m_relaying = on; }
+
     // Writes Command + CR LF in one write; dropped while closing, in demo
     // mode, during pass-through or with the port closed. True when the
     // command went out: only then can a reply come.
@@ -76,8 +103,8 @@ public:
     // The line in progress (characters since the last CR).
     QString LineBuffer() const { return m_line; }
     // Forgets the line in progress and every received byte not yet taken,
-    // so the link starts afresh (one link serves many runs in fuzzing and
-    // benchmarks). Not from inside a handler of the link's signals.
+    // so the link starts afresh (at every open of the port; one link serves
+    // many runs in fuzzing and benchmarks).
     void ResetReceive();
 
     // --- Seams to parts of the program above this library ---------------
@@ -116,6 +143,8 @@ signals:
     // The open port failed (the device went away) and has been closed; the
     // status line already says so.
     void PortLost();
+    // The lost port has been opened again, with nothing old waiting on it.
+    void PortBack();
 
 private:
     void onReadyRead();
@@ -127,6 +156,9 @@ private:
     void applyPortNumber(int port);
     bool openPort(); // no wait, no box
     void closePort();
+    // The port is lost: closed, and tried again until it opens.
+    void startReopening();
+    void stopReopening();
 
     std::unique_ptr<QSerialPort> m_port;
     int m_portNumber = 1;
@@ -139,4 +171,8 @@ private:
     qsizetype m_pendingPos = 0;
     int m_drainDepth = 0;
     bool m_drainPosted = false;
+
+    bool m_lost = false;
+    QTimer *m_reopen = nullptr; // child
+    bool m_relaying = false;
 };

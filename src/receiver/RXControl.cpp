@@ -2,6 +2,7 @@
 
 #include "dflink/VYR7070State.h"
 #include "dflink/frmDFComm.h"
+#include "settings/Globals.h"
 #include "settings/ReceiverConfig.h"
 #include "settings/StatusLine.h"
 #include "settings/Utilities.h"
@@ -20,6 +21,9 @@ RXControl::RXControl(QObject *parent) : QObject(parent)
     StatusLine::SetAntRangeCheckHoldHook([this] { AntRangeCheckHold = true; });
     StatusLine::SetBWAdvisoryShownHook([this] { BWAdvisoryShown = true; });
     connect(&m_port, &RXSerialPort::deviceLost, this, &RXControl::onDeviceLost);
+    m_reopen = new QTimer(this);
+    m_reopen->setInterval(ReopenIntervalMs);
+    connect(m_reopen, &QTimer::timeout, this, &RXControl::ReopenTimer_Timer);
     installDeviceSeams();
 }
 
@@ -115,7 +119,36 @@ bool RXControl::writeToPort(const QString &text) { return m_port.Output(text); }
 
 void RXControl::onDeviceLost()
 {
+    if (PassThruMode) {
+        // The device is the DF processor's, which was relaying: the DF link
+        // takes the loss (told once) and looks for its port again. Nothing
+        // relays now, and the DF side is not busy with the receiver.
+        PassThruActive = false;
+        PassThruSwitching = false;
+        MainState().m_blnCommandInProgress = false;
+        if (frmDFComm *link = dfLink())
+            link->DeviceLost();
+        else
+            report(1);
+        return;
+    }
     // The receiver is gone: once on the status line, then the closed port
-    // keeps the ring from sending until the link is started again.
+    // keeps the ring from sending until the device is back.
     report(1);
+    m_reopen->start();
+}
+
+void RXControl::ReopenTimer_Timer()
+{
+    // Receiver control switched off, the link started by other means (the
+    // port dialog, a receiver change) or moved behind the DF processor:
+    // nothing left to look for.
+    if (!RadioOn || DemoMode || PassThruMode || m_port.PortOpen()) {
+        m_reopen->stop();
+        return;
+    }
+    if (!m_port.open())
+        return;
+    m_reopen->stop();
+    emit portBack();
 }

@@ -201,6 +201,14 @@ public:
     void EnterPassThru();
     // Queues the receiver's status query.
     void StatusQuery();
+    // A receiver port lost to an error (the device went away) is tried again
+    // every ReopenIntervalMs on the same device until it opens (portBack),
+    // while receiver control stays on; a start of the link by other means
+    // ends the retries. A receiver behind the DF processor is lost with the
+    // processor's port: the DF link tries that again.
+    static constexpr int ReopenIntervalMs = 3000;
+    QTimer &ReopenTimer() { return *m_reopen; }
+    void ReopenTimer_Timer();
     // A string of the definition (TurnOn, TurnOff, ...) written straight to
     // the port, not through the ring: macros expanded, the delimiter added.
     // A string marked absent ("&h00") is a command the receiver lacks and
@@ -340,6 +348,9 @@ signals:
     // The ring was emptied: nothing sent before counts as the receiver's
     // state any more.
     void ringFlushed();
+    // The lost receiver port has been opened again, with nothing old
+    // waiting on it: the link is to be started afresh.
+    void portBack();
 
 private:
     void report(int code);
@@ -409,6 +420,7 @@ private:
     }
 
     Panel m_panel;
+    QTimer *m_reopen = nullptr; // child
     // The spectrum of this receiver cannot be asked for (its decoder is
     // unknown, or its span command unusable); said once.
     bool m_spectrumRefused = false;

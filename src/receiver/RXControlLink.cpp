@@ -97,9 +97,15 @@ void RXControl::InitRadio()
 
 void RXControl::EnterPassThru()
 {
-    if (!PassThruMode || DemoMode || PassThruActive || PassThruSwitching)
+    // Nothing is relayed once the program closes: the close ends any relaying
+    // the processor does.
+    if (!PassThruMode || DemoMode || PassThruActive || PassThruSwitching || IsClosing)
         return;
     frmDFComm *link = dfLink();
+    // The processor's port is lost: it comes back through the DF link's
+    // retries, which start the processor again; until then nothing relays.
+    if (link && link->Lost())
+        return;
     // Failures are passed over: the ring's retries resend and enter again.
     m_port.close();
     if (link)
@@ -107,9 +113,19 @@ void RXControl::EnterPassThru()
     MainState().m_blnCommandInProgress = true;
     PassThruSwitching = true;
     modUtility::Wait(0.12);
-    if (link)
-        link->WriteRaw(QByteArray(PassThruEnterCode) + "\r\n");
+    // The close came during the wait: no relaying starts now...
+    if (IsClosing) {
+        PassThruSwitching = false;
+        return;
+    }
+    if (link && link->WriteRaw(QByteArray(PassThruEnterCode) + "\r\n"))
+        link->setRelaying(true);
     modUtility::Wait(0.12);
+    // ...and the one begun has been ended by it.
+    if (IsClosing) {
+        PassThruSwitching = false;
+        return;
+    }
     if (link)
         link->setPortOpen(false);
     m_port.open();

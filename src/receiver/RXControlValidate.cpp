@@ -13,6 +13,7 @@
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
 
+#include <QMetaObject>
 #include <QTimer>
 
 #include <cmath>
@@ -293,7 +294,10 @@ void RXControl::validateFrequency()
             SetCurrentFreq(f);
             ShowFrequency();
             FreqCmd(f, true);
-            emit frequencyRequested(f);
+            // The fine tune waits for the processor's acknowledgement,
+            // pumping events: it goes once this reply's handling is done,
+            // not from inside it while the receive tick runs again.
+            QMetaObject::invokeMethod(this, [this, f] { emit frequencyRequested(f); }, Qt::QueuedConnection);
             report(12);
         }
     }

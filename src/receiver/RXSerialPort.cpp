@@ -78,7 +78,12 @@ bool RXSerialPort::open()
     m_port->setPortName(device);
     // Settings made while the port was closed are applied on open; a
     // pseudo-terminal refuses the modem lines, which is harmless.
-    return m_port->open(QIODevice::ReadWrite);
+    if (!m_port->open(QIODevice::ReadWrite))
+        return false;
+    // What the receiver sent while nobody held the port is old: no reply to
+    // anything sent from now on.
+    m_port->clear(QSerialPort::Input);
+    return true;
 }
 
 void RXSerialPort::close()

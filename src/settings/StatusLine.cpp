@@ -51,6 +51,9 @@ constexpr Message Messages[] = {
     {21, "Error - Multiple OpModeFiles found.", true, Red, false},
     {22, "Demo Mode in progress.", false, Red, false},
     {23, "VoskNet Configuration Error.", false, Red, false},
+    // A lost serial port works again; the light is left to what the device
+    // answers next.
+    {PortReopened, "COM port reopened.", true, Black, false},
     {99, "Overflow!!!", true, Kept, false},
 };
 const Message Unknown{0, "Unknown Error.", true, Kept, false};

@@ -29,6 +29,10 @@ constexpr qint32 LightRed = 0x0000FF;
 constexpr qint32 LightGreen = 0x00FF00;
 constexpr qint32 LightYellow = 0x00FFFF;
 
+// The code that says a serial port lost to an error has been opened again
+// (the counterpart of code 1, "COM port error.").
+constexpr int PortReopened = 24;
+
 // Registration by the windows. The main window also hands over its
 // StatusTimeout timer, which is restarted by every shown message.
 void InstallMainWindow(QLabel *statusDisp, platform::StatusLight *rxStatusLight, QTimer *statusTimeout);

@@ -719,9 +719,14 @@ TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
     EXPECT_TRUE(w.voltage.text().isEmpty());
     EXPECT_TRUE(display->TimeForStatusUpdate());
 
-    // Lines again: the caption clears at the next check; with DF off it
-    // says so.
-    for (int i = 0; i < 5; ++i)
+    // Lines again: the first good one clears the caption of both gauges at
+    // once, not at the next check; a damaged one is no sign of the signal.
+    feed(QStringLiteral("B12a42048S50999Z"));
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(w.polar.caption(), QString());
+    EXPECT_EQ(w.atcPolar.caption(), QString());
+    for (int i = 0; i < 4; ++i)
         feed(bearingLine(2458, 2048));
     clock.advanceMs(1000);
     display->CheckDataRate();
@@ -735,8 +740,19 @@ TEST_F(BearingDisplayTest, SilenceShowsNoSignalAndMakesAStatusReadDue)
     clock.advanceMs(1000);
     display->CheckDataRate();
     EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+    // With DF off the first line says so.
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(w.polar.caption(), QStringLiteral("DF Off"));
+    EXPECT_EQ(w.atcPolar.caption(), QStringLiteral("DF Off"));
+    clock.advanceMs(1000);
+    display->CheckDataRate();
+    clock.advanceMs(1000);
+    display->CheckDataRate();
+    ASSERT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
     display->setDFOff(false); // "No Signal" stays until lines come
     EXPECT_EQ(w.polar.caption(), QStringLiteral("No Signal"));
+    feed(bearingLine(2458, 2048));
+    EXPECT_EQ(w.polar.caption(), QString());
 }
 
 // A silent spell ends what the averages held: a target heard after it is

@@ -11,9 +11,11 @@
 #include "support/Pty.h"
 #include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
+#include "support/TimerDriver.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTimer>
@@ -683,6 +685,133 @@ TEST_F(DfLinkTest, ADeviceThatGoesAwayClosesThePortAndIsReported)
     ASSERT_TRUE(pumpUntil([&after] { return after; }));
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(StatusLine::Text(), QStringLiteral("12:00:00> COM port error."));
+}
+
+// What the processor sent while nobody held its port (before the start, or
+// while the port was lost) is old: dropped at the open, not raised or
+// relayed as if it had just come. What comes after the open is taken.
+TEST_F(DfLinkTest, BytesWaitingBeforeTheOpenAreDropped)
+{
+    Pty pty;
+    mapSerialPorts({{1, pty.slavePath()}});
+    frmDFComm link;
+    Recorder r;
+    r.attach(link);
+    link.setSerialPort(1);
+    const QByteArray old = dfsim::DfSimulator::BearingLine(90, 600).toLatin1() + "\r\nD+12300000-045150000G\r\nOK\r\nB2048";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        r.events.clear();
+        ASSERT_TRUE(pty.write(old));
+        link.setPortOpen(true);
+        ASSERT_TRUE(link.PortOpen());
+        ASSERT_TRUE(pty.write("A\r\n"));
+        ASSERT_TRUE(pumpUntil([&] { return !r.events.isEmpty(); }));
+        EXPECT_EQ(r.events, QStringList{"A:A"});
+        EXPECT_TRUE(packets.isEmpty());
+        link.setPortOpen(false);
+    }
+}
+
+// A device that goes away and comes back on its name (an adapter pulled and
+// plugged in again; here a link the port's name points at, removed and then
+// pointed at a new device): the link tries the name again every few seconds
+// and, once it opens, says the port is back, with nothing old waiting on it;
+// whoever starts the processor there says when it has.
+TEST_F(DfLinkTest, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
+{
+    const QString name = path(QStringLiteral("ttyDF"));
+    auto first = std::make_unique<Pty>();
+    ASSERT_TRUE(QFile::link(first->slavePath(), name));
+    mapSerialPorts({{1, name}});
+    frmDFComm link;
+    Recorder r;
+    r.attach(link);
+    int lost = 0, back = 0;
+    QObject::connect(&link, &frmDFComm::PortLost, [&lost] { ++lost; });
+    QObject::connect(&link, &frmDFComm::PortBack, [&back] { ++back; });
+    TimerDriver timers(clock);
+    QObject::disconnect(&link.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
+    timers.add(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
+    link.setSerialPort(1);
+    link.setPortOpen(true);
+    ASSERT_TRUE(link.PortOpen());
+
+    first.reset();
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(pumpUntil([&] { return lost == 1; }));
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_TRUE(link.Lost());
+    EXPECT_FALSE(link.OpenPortNoWait()); // not for a pass-through switch either
+    timers.run(30000);
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_EQ(back, 0);
+
+    Pty second;
+    ASSERT_TRUE(second.write(dfsim::DfSimulator::BearingLine(90, 600).toLatin1() + "\r\nOK\r\n")); // old
+    ASSERT_TRUE(QFile::link(second.slavePath(), name));
+    const qint64 pluggedAt = clock.monotonicMs();
+    ASSERT_TRUE(timers.runUntil([&] { return link.PortOpen(); }, 10000));
+    EXPECT_LE(clock.monotonicMs() - pluggedAt, frmDFComm::ReopenIntervalMs + 10);
+    EXPECT_EQ(back, 1);
+    // Not yet for a pass-through switch: the processor is started first.
+    EXPECT_TRUE(link.Lost());
+    EXPECT_FALSE(link.OpenPortNoWait());
+    link.Restarted();
+    EXPECT_FALSE(link.Lost());
+    EXPECT_TRUE(link.OpenPortNoWait());
+    EXPECT_EQ(link.SerialPort(), 1);
+    EXPECT_EQ(lost, 1);
+    EXPECT_TRUE(link.SendCommand(QStringLiteral("MODEL")));
+    second.poll();
+    EXPECT_EQ(second.takeReceived(), QByteArray("MODEL\r\n"));
+    ASSERT_TRUE(second.write("A\r\n"));
+    ASSERT_TRUE(pumpUntil([&] { return !r.events.isEmpty(); }));
+    EXPECT_EQ(r.events, QStringList{"A:A"});
+    timers.run(10000);
+    EXPECT_EQ(back, 1);
+}
+
+// The retries end when the port is opened or moved by other means (the
+// operator's Serial Ports), or closed on purpose; what opened it then
+// starts the processor, so the link does not say the port is back.
+TEST_F(DfLinkTest, OpeningOrMovingTheLostPortEndsItsRetries)
+{
+    const QString name = path(QStringLiteral("ttyDF"));
+    Pty other;
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        auto device = std::make_unique<Pty>();
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(device->slavePath(), name));
+        mapSerialPorts({{1, name}, {2, other.slavePath()}});
+        frmDFComm link;
+        int back = 0;
+        QObject::connect(&link, &frmDFComm::PortBack, [&back] { ++back; });
+        TimerDriver timers(clock);
+        QObject::disconnect(&link.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
+        timers.add(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
+        link.setSerialPort(1);
+        link.setPortOpen(true);
+        device.reset();
+        ASSERT_TRUE(pumpUntil([&] { return link.Lost(); }));
+        Pty again;
+        QFile::remove(name);
+        ASSERT_TRUE(QFile::link(again.slavePath(), name));
+        if (way == 0) {
+            link.setPortOpen(true);
+            EXPECT_TRUE(link.PortOpen());
+        } else if (way == 1) {
+            link.setSerialPort(2);
+        } else {
+            link.setPortOpen(false);
+        }
+        EXPECT_FALSE(link.Lost());
+        timers.run(10000);
+        EXPECT_EQ(back, 0);
+        EXPECT_EQ(link.PortOpen(), way == 0);
+        EXPECT_EQ(link.SerialPort(), way == 1 ? 2 : 1);
+    }
 }
 
 TEST_F(DfLinkTest, UnloadingClosesThePort)

@@ -5,6 +5,9 @@
 #include "support/EventPump.h"
 #include "support/Pty.h"
 
+#include <QFile>
+#include <QTimer>
+
 namespace {
 
 class Link : public ReceiverFixture {
@@ -111,6 +114,87 @@ TEST_F(Link, StatusQueryQueuesTheQueryOrOnlyShowsWaitingWithReceiverControlOff)
     timers.run(5000);
     EXPECT_EQ(StatusLine::LightColor(), StatusLine::LightGreen);
     EXPECT_FALSE(SerialTimeOut.isActive());
+}
+
+// What the receiver sent while nobody held its port is old: dropped when
+// the link opens the port, so that no stale reply is taken for the answer
+// to a command sent after it.
+TEST_F(Link, BytesWaitingBeforeTheOpenAreDropped)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(pty.write("RF0144000000\r\nID\r\nRF01"));
+        rx->InitRadio();
+        ASSERT_TRUE(rx->RXComm().PortOpen());
+        written(15);
+        ASSERT_TRUE(pty.write("SQ050\r\n"));
+        QString got;
+        ASSERT_TRUE(pumpUntil([&] {
+            got += rx->RXComm().Input();
+            return got.contains(QLatin1String("\r\n"));
+        }));
+        EXPECT_EQ(got, QStringLiteral("SQ050\r\n"));
+        rx->RXComm().close();
+    }
+}
+
+// The receiver's device goes away and comes back on its name (an adapter
+// pulled and plugged in again; here a link the port's name points at): the
+// loss is told once, the name is tried again every few seconds, and once it
+// opens the engine says the port is back, with nothing old waiting on it.
+// Receiver control switched off meanwhile ends the retries.
+TEST_F(Link, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
+{
+    const QString name = path(QStringLiteral("ttyRX"));
+    QObject::disconnect(&rx->ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
+    timers.add(&rx->ReopenTimer(), [this] { rx->ReopenTimer_Timer(); });
+    int back = 0;
+    QObject::connect(rx.get(), &RXControl::portBack, [&back] { ++back; });
+    auto device = std::make_unique<Pty>();
+    ASSERT_TRUE(QFile::link(device->slavePath(), name));
+    useReceiver(AsciiReceiver, name);
+    rx->InitRadio();
+    ASSERT_TRUE(rx->RXComm().PortOpen());
+
+    device.reset();
+    ASSERT_TRUE(QFile::remove(name));
+    ASSERT_TRUE(pumpUntil([&] { return !rx->RXComm().PortOpen(); }));
+    timers.run(30000);
+    EXPECT_FALSE(rx->RXComm().PortOpen());
+    EXPECT_EQ(takeStatus(), QStringList{"status:1"});
+    EXPECT_EQ(back, 0);
+
+    Pty again;
+    ASSERT_TRUE(again.write("RF0144000000\r\n")); // old
+    ASSERT_TRUE(QFile::link(again.slavePath(), name));
+    const qint64 pluggedAt = clock.monotonicMs();
+    ASSERT_TRUE(timers.runUntil([&] { return rx->RXComm().PortOpen(); }, 10000));
+    EXPECT_LE(clock.monotonicMs() - pluggedAt, RXControl::ReopenIntervalMs + 10);
+    EXPECT_EQ(back, 1);
+    ASSERT_TRUE(again.write("SQ050\r\n"));
+    QString got;
+    ASSERT_TRUE(pumpUntil([&] {
+        got += rx->RXComm().Input();
+        return got.contains(QLatin1String("\r\n"));
+    }));
+    EXPECT_EQ(got, QStringLiteral("SQ050\r\n"));
+    timers.run(10000);
+    EXPECT_EQ(back, 1);
+    EXPECT_TRUE(takeStatus().isEmpty());
+
+    // Lost again, and receiver control switched off before it is back.
+    rx->RXComm().close();
+    QFile::remove(name);
+    auto third = std::make_unique<Pty>();
+    ASSERT_TRUE(QFile::link(third->slavePath(), name));
+    rx->InitRadio();
+    ASSERT_TRUE(rx->RXComm().PortOpen());
+    third.reset();
+    ASSERT_TRUE(pumpUntil([&] { return !rx->RXComm().PortOpen(); }));
+    RadioOn = false;
+    timers.run(10000);
+    EXPECT_FALSE(rx->ReopenTimer().isActive());
+    EXPECT_EQ(back, 1);
 }
 
 TEST_F(Link, PassThroughIsEnteredOnlyOnce)

@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodeCase{21, "Error - Multiple OpModeFiles found.", true, StatusLine::Red, false},
         CodeCase{22, "Demo Mode in progress.", false, StatusLine::Red, false},
         CodeCase{23, "VoskNet Configuration Error.", false, StatusLine::Red, false},
+        CodeCase{StatusLine::PortReopened, "COM port reopened.", true, StatusLine::Black, false},
         CodeCase{99, "Overflow!!!", true, Kept, false},
         CodeCase{0, "Unknown Error.", true, Kept, false},
-        CodeCase{24, "Unknown Error.", true, Kept, false},
+        CodeCase{25, "Unknown Error.", true, Kept, false},
         CodeCase{100, "Unknown Error.", true, Kept, false},
         CodeCase{-1, "Unknown Error.", true, Kept, false}));
 

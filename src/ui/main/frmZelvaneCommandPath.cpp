@@ -5,6 +5,7 @@
 #include "dflink/BearingDisplay.h"
 #include "dflink/Queue.h"
 #include "dflink/VYR7070State.h"
+#include "dflink/frmDFComm.h"
 #include "net/IPremoteSlave.h"
 #include "platform/ClickableLabel.h"
 #include "platform/MessageBox.h"
@@ -124,6 +125,16 @@ void frmZelvane::tmrCheckQueue_Timer()
             m_rxControl->CheckAntennaRange();
     }
     if (DemoMode || PassThruActive)
+        return;
+    // The processor's port found again after a loss: started before
+    // anything else is sent to it.
+    if (m_dfPortBack && !m_blnCommandInProgress) {
+        restartDfLink();
+        return;
+    }
+    // Until then, what waits for the processor keeps waiting: it could only
+    // fail, and warn of a setting not confirmed.
+    if (frmDFComm::hasInstance() && frmDFComm::instance().Lost())
         return;
 
     followFineTune();

@@ -91,6 +91,7 @@ void frmZelvane::connectReceiverEngine()
         IPremoteSlave::SendFFTspectrum_SLAVE(low, high, bins, data);
     });
     connect(&rx, &RXControl::ringStateChanged, Text1, &QLineEdit::setText);
+    connect(&rx, &RXControl::portBack, this, &frmZelvane::receiverPortBack);
     connect(&rx, &RXControl::ringFlushed, this, [this] {
         m_intSQLSlider = -1;
         m_intVolSlider = -1;

@@ -171,7 +171,8 @@ void frmZelvane::Form_Unload(int Cancel)
         m_clsCmdQueue.reset();
         m_clsAntennaData.reset();
         m_clsOpModeData.reset();
-        m_clsVYRState.reset();
+        // The device state ends once the processor has left pass-through
+        // (below): it sends the end code and sees the processor's answer.
         m_clsBrgDisplay.reset();
     });
 
@@ -183,9 +184,20 @@ void frmZelvane::Form_Unload(int Cancel)
     step(6, [&] {
         // A receiver that has gone away cannot be switched off: the failed
         // write is passed over.
-        if (RadioOn && m_rxControl->RXComm().PortOpen())
-            m_rxControl->WriteDirect(Radio().at(size_t(CurRX)).TurnOff);
+        skipOnError(place, [&] {
+            if (RadioOn && m_rxControl->RXComm().PortOpen())
+                m_rxControl->WriteDirect(Radio().at(size_t(CurRX)).TurnOff);
+        });
+        // A receiver behind the processor was reached through it (its
+        // switch-off too): the processor must answer for itself at the next
+        // start. No retry of an unanswered receiver command may take it back
+        // into pass-through once it has left.
+        for (QTimer *t : {RXCommTimer, SerialTimeOut, tmrFFTupdate, tmrOpModeChg})
+            t->stop();
+        if (m_clsVYRState)
+            m_clsVYRState->EndRadioCommandAtClose();
     });
+    skipOnError(place, [&] { m_clsVYRState.reset(); });
 
     step(7, [&] {
         // The log file is closed with its window, whether shown or not.

@@ -126,6 +126,7 @@ void frmZelvane::Form_Load()
         m_atc = std::make_unique<frmATC_Zelvane>();
     m_clsVYRState = std::make_unique<VYR7070State>();
     m_rxControl->setDeviceState(m_clsVYRState.get());
+    connectLostPorts();
     m_clsBrgDisplay = std::make_unique<BearingDisplay>();
     m_clsAntennaData = std::make_unique<AntennaData>();
     m_clsOpModeData = std::make_unique<OpModeData>();

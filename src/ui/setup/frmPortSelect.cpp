@@ -256,6 +256,11 @@ bool frmPortSelect::startReceiver(int port)
     PassThruActive = false;
     PassThruSwitching = false;
     rx.InitRadio();
+    // The main settings are read again below, the receiver presets with
+    // them: the receiver must come back where the operator had it, not where
+    // the file last saw it.
+    for (const auto &preset : m_main.ReceiverPresets())
+        Store::WriteINI(ini, preset.first, preset.second);
     Store::LoadMainSettings();
     Store::PositionForm();
 

@@ -210,3 +210,31 @@ TEST_F(DemoModeTest, DfOffBlanksTheSimulatedBearingUntilDfOn)
     }
     EXPECT_DOUBLE_EQ(Logger::MagnitudeValue, length);
 }
+
+// The processor's cable pulled while the demo runs: the simulated display
+// runs on as it was, in both windows and for the logger; nothing of it is
+// blanked as if a live signal had gone.
+TEST_F(DemoModeTest, ALostProcessorPortLeavesTheSimulatedDisplayRunning)
+{
+    frmZelvane &w = startInDemo();
+    ASSERT_TRUE(frmDFComm::instance().PortOpen());
+    const double length = 68.0 / 72.0 * 8.0 / 16.0;
+    sim.vanish();
+    ASSERT_TRUE(pumpUntil([] { return !frmDFComm::instance().PortOpen(); }));
+    // Whatever the loss queued has run.
+    settle();
+    for (const BearingReadout &r : bearingReadouts(w)) {
+        EXPECT_EQ(r.gauge->caption(), QString()) << r.window;
+        EXPECT_EQ(r.magnitude->text(), QStringLiteral("68")) << r.window;
+        EXPECT_DOUBLE_EQ(r.gauge->magnitude(), length) << r.window;
+    }
+    EXPECT_EQ(w.lblBearing->text(), w.m_clsBrgDisplay->BearingText(45.0));
+    EXPECT_EQ(w.atc()->lblBearing->text(), QStringLiteral("45.0"));
+    EXPECT_EQ(w.lblVoltage->text(), QStringLiteral("13.8"));
+    EXPECT_DOUBLE_EQ(w.anggMeter->value(), 7.5);
+    EXPECT_DOUBLE_EQ(Logger::MagnitudeValue, length);
+    // The demo goes on sending its bearing to the masters.
+    packets.clear();
+    w.tmrDemoUDP_Timer();
+    EXPECT_EQ(packets, QStringList{frmZelvane::DemoBearingLine(45.0f, float(length))});
+}

@@ -231,6 +231,44 @@ TEST_F(BothDevicesTest, TerminationSignalSwitchesTheReceiverOff)
     EXPECT_EQ(p.messageBoxes(), QStringList());
 }
 
+// The receiver behind the processor and no receiver there: the processor
+// relays while the receiver's commands are retried. A stop request then
+// ends the relaying before the program lets the port go, so that the next
+// start finds the processor answering for itself.
+TEST(ProgramProcess, TerminationSignalWhileTheProcessorRelaysEndsTheRelaying)
+{
+    dfsim::DfSimulator sim;
+    ProgramProcess p;
+    ASSERT_TRUE(p.isValid());
+    ASSERT_TRUE(sim.isValid());
+    mapSimulator(p, sim);
+    p.setMainSetting(QStringLiteral("RxON"), QStringLiteral("1"));
+    p.setMainSetting(QStringLiteral("RxCOMport"), QStringLiteral("1"));
+    // The processor's first bearing line after it has left pass-through.
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [&sim](const QString &c) {
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEndCode))
+            sim.emitBearingLines(1);
+    });
+
+    p.start();
+    // Past the start-up's own pass-through: relaying for a receiver command.
+    ASSERT_TRUE(p.pumpUntil([&] { return sim.commands().count(QLatin1String(dfsim::DfSimulator::PassThruEnterCode)) >= 2 && sim.passThruActive(); },
+                            60000))
+        << sim.commands().join(QLatin1Char(' ')).toStdString();
+    sim.clearCommands();
+    p.sendSignal(SIGTERM);
+    ASSERT_TRUE(p.waitForExit(60000));
+    p.pumpUntil([&] { return !sim.passThruActive(); }, 2000);
+
+    EXPECT_EQ(p.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.process().exitCode(), 0);
+    EXPECT_FALSE(sim.passThruActive());
+    ASSERT_FALSE(sim.commands().isEmpty());
+    EXPECT_EQ(sim.commands().last(), QLatin1String(dfsim::DfSimulator::PassThruEndCode)) << sim.commands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(p.messageBoxes(), QStringList());
+    EXPECT_EQ(ProgramProcess::serialLockFiles(sim.slavePath()), QStringList());
+}
+
 // Esc while the splash shows ends the program at once: no shutdown (the
 // settings file stays as it was), no further start-up step.
 TEST(ProgramProcess, EscAtTheSplashEndsTheProgramAtOnce)

@@ -15,6 +15,7 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -60,6 +61,11 @@ protected:
     void tunedTo(frmZelvane &w, const Frames &sent, const QStringList &fineTune, const QString &shown)
     {
         ASSERT_TRUE(idle(w));
+        // A command that awaits no reply leaves the ring at once, and a fine
+        // tune asked for while a reply is handled goes once that is done:
+        // both are waited for as long as they may take to arrive.
+        framesArrive(sent.size());
+        pumpUntil([&] { return sim.commands().filter(QRegularExpression(QStringLiteral("^FT="))).size() >= fineTune.size(); });
         EXPECT_EQ(frames(), sent);
         EXPECT_EQ(fineTunes(), fineTune);
         settledOn(w, shown);
@@ -196,6 +202,32 @@ TEST_F(ReceiverFineTune, TheChannelSentAgainAfterAReadBack)
     EXPECT_EQ(w.StatusDisp->text().mid(8), QStringLiteral("> Err setting mem. ch. to radio."));
     w.rxControl().FreqCmd(0, false); // and the next: where the channel is
     tunedTo(w, Frames{"RF"}, QStringList(), QStringLiteral("145.5125"));
+}
+
+// The channel sent again from the handling of the receiver's reply: its fine
+// tune, whose command waits for the processor's acknowledgement, goes out
+// once that handling is done (the reply consumed, the channel sent, its
+// status shown), not from inside it while the receive tick runs again.
+TEST_F(ReceiverFineTune, TheChannelsFineTuneWaitsUntilTheReplyIsHandled)
+{
+    presets(true, "0433.9200000");
+    setKey("Mem_Bank0", "001", "0145.5125000");
+    frmZelvane &w = tuned();
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+    w.vfoFreqSelect().OK->click();
+    ASSERT_TRUE(idle(w));
+    frames();
+    fineTunes();
+
+    QStringList statusWhenSent;
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [&](const QString &c) {
+        if (c.startsWith(QLatin1String("FT=")))
+            statusWhenSent << w.StatusDisp->text().mid(8);
+    });
+    w.rxControl().FreqCmd(0, false); // a poll's read-back
+    tunedTo(w, Frames{"RF", "RF0145510000"}, QStringList{"FT=0125"}, QStringLiteral("145.5125"));
+    EXPECT_EQ(statusWhenSent, QStringList{"> Err setting mem. ch. to radio."});
 }
 
 // A network station whose master is paired: the master writes the Hz

@@ -5,6 +5,7 @@
 #include "ReceiverPanelFixture.h"
 
 #include "platform/ClickableLabel.h"
+#include "platform/StatusLight.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QComboBox>
@@ -66,6 +67,22 @@ TEST_F(ReceiverLinkWindowTest, StartsWithTheWindowShowsRepliesAndSwitchesOffAtTh
     ASSERT_TRUE(pumpUntil([&] { return !dev.frames().isEmpty(); }));
     EXPECT_EQ(dev.wire(), QByteArray("PW0\r\n"));
     EXPECT_FALSE(dev.powered());
+}
+
+// The receiver's cable pulled while it is idle: the status line of both
+// windows says so as it does for the processor's port, and the light turns
+// red.
+TEST_F(ReceiverLinkWindowTest, ALostReceiverPortIsAPortError)
+{
+    frmZelvane &w = start();
+    ASSERT_TRUE(idle(w));
+    settle();
+    receiver->vanish();
+    ASSERT_TRUE(pumpUntil([&] { return !w.rxControl().RXComm().PortOpen(); }));
+    settle();
+    for (QLabel *status : {static_cast<QLabel *>(w.StatusDisp), static_cast<QLabel *>(w.atc()->StatusDisp)})
+        EXPECT_TRUE(status->text().endsWith(QLatin1String("> COM port error."))) << status->text().toStdString();
+    EXPECT_EQ(w.RXStatusLight->fillColor(), 0xFF);
 }
 
 // The receiver gone before the shutdown: its switch-off fails quietly and

@@ -526,6 +526,89 @@ TEST_F(StartupTest, TheCloseWritesTheRegistryFileOnce)
     EXPECT_EQ(kept.toString(), large);
 }
 
+// The receiver behind the processor, and no receiver there: each receiver
+// command keeps the processor relaying while its retries run. File, Exit
+// then ends the relaying before the port is let go, so the next start finds
+// the processor answering for itself.
+TEST_F(StartupTest, AnExitWhileTheProcessorRelaysEndsTheRelaying)
+{
+    for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("RxON=0", "RxON=1").replace("RxCOMport=2", "RxCOMport=1"));
+    // The processor's first bearing line after it has left pass-through.
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [this](const QString &c) {
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEndCode))
+            sim.emitBearingLines(1);
+    });
+    answerPrompts([](EnableDemoMode &d) { d.OkDemo_Click(); });
+    frmZelvane &w = start();
+    ASSERT_TRUE(PassThruMode);
+    w.rxControl().StatusQuery(); // unanswered: the processor relays while it is retried
+    ASSERT_TRUE(pumpUntil([&] { return PassThruActive && sim.passThruActive(); }));
+    sim.clearCommands();
+
+    w.mnuFileExit_Click();
+    EXPECT_EQ(programEnds, 1);
+    // The receiver switched off through the processor, then the processor
+    // back on its own.
+    EXPECT_TRUE(sim.relayed().endsWith("PW0\r\n")) << sim.relayed().right(20).constData();
+    EXPECT_FALSE(sim.passThruActive());
+    EXPECT_EQ(sim.commands(), QStringList{QString::fromLatin1(dfsim::DfSimulator::PassThruEndCode)});
+    EXPECT_FALSE(frmDFComm::instance().PortOpen() && w.rxControl().RXComm().PortOpen());
+
+    closeWindow();
+    ResetGlobals();
+    sim.clearCommands();
+    start();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_FALSE(DemoMode);
+    EXPECT_EQ(sim.commands().mid(0, 2), (QStringList{"STOP", "MODEL"}));
+}
+
+// The exit comes while the program enters pass-through for a retry of the
+// receiver (the processor has its code, the program still waits before it
+// switches ports): the processor is told to stop relaying all the same, and
+// the switch is not finished after the close.
+TEST_F(StartupTest, AnExitWhileThePassThroughIsEnteredEndsIt)
+{
+    for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("RxON=0", "RxON=1").replace("RxCOMport=2", "RxCOMport=1"));
+    rxsim::Definition def;
+    ASSERT_TRUE(rxsim::Definition::load(path(QStringLiteral("Receiver.ini")), 0, def));
+    rxsim::RxDevice behind;
+    behind.setDefinition(def);
+    sim.setReceiver([&behind](const QByteArray &b) { return behind.receive(b); });
+    frmZelvane &w = start();
+    ASSERT_TRUE(PassThruMode);
+    ASSERT_TRUE(pumpUntil([&] { return w.rxControl().CmdsinBuf == 0 && !PassThruActive; }));
+    behind.setReplies(rxsim::RxDevice::Replies::Silent);
+    bool closed = false;
+    QObject::connect(&sim, &dfsim::DfSimulator::commandReceived, &sim, [&](const QString &c) {
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEnterCode) && !closed) {
+            // Once the processor has taken the code, in the program's wait.
+            QMetaObject::invokeMethod(
+                &sim,
+                [&] {
+                    closed = true;
+                    EXPECT_TRUE(PassThruSwitching);
+                    w.mnuFileExit_Click();
+                },
+                Qt::QueuedConnection);
+        }
+        if (c == QLatin1String(dfsim::DfSimulator::PassThruEndCode))
+            sim.emitBearingLines(1);
+    });
+    sim.clearCommands();
+    w.rxControl().StatusQuery(); // the receiver has gone quiet: unanswered
+    ASSERT_TRUE(pumpUntil([&] { return closed; }));
+    settle();
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_FALSE(sim.passThruActive());
+    EXPECT_EQ(sim.commands(), (QStringList{"T2R5P1M8K3", "3K8M1P5R2T"}));
+    EXPECT_FALSE(PassThruActive);
+    EXPECT_FALSE(PassThruSwitching);
+    EXPECT_FALSE(w.rxControl().RXComm().PortOpen());
+}
+
 // From the first moment of the close to the program's end, its windows take
 // no input and show the busy cursor: neither a press nor a key reaches a
 // button of either window, and the close box does not take the window away

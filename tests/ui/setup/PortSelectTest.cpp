@@ -10,12 +10,15 @@
 
 #include "platform/ClickableLabel.h"
 #include "receiver/RXControl.h"
+#include "receiver/VFOFreqSelect.h"
 #include "rxsim/RxSimulator.h"
 #include "settings/Store.h"
 #include "support/Screenshots.h"
 #include "ui/setup/frmPortSelect.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QSlider>
 #include <QPushButton>
 
 namespace {
@@ -168,6 +171,45 @@ TEST_F(PortSelect, MovesTheProcessorAndStartsTheReceiver)
     EXPECT_GT(w.width(), narrow); // the receiver panel shown
     EXPECT_EQ(settingsAfter(), (QStringList{"RxON=1", "RxCOMport=2", "RxON=1", "RxCOMport=2", "COM Port=3"}));
     EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
+// OK with the receiver kept on its port: the receiver stays where the
+// operator had it (a frequency typed since the start, the volume moved), not
+// where the settings file last saw it, and the file now holds it.
+TEST_F(PortSelect, TheReceiverStaysWhereTheOperatorHadIt)
+{
+    startWithReceiver("1", "2");
+    for (const char *f : {"Tarvix2.ini", "Tarvix2.bak"})
+        writeFile(QLatin1String(f), readFile(QLatin1String(f)).replace("VFOMode=0", "VFOMode=1"));
+    frmZelvane &w = running();
+    rxsim::RxDevice &dev = receiver->device();
+    RXControl &rx = w.rxControl();
+    const auto idle = [&] { return pumpUntil([&] { return rx.CmdsinBuf == 0; }); };
+    ASSERT_TRUE(idle());
+    ASSERT_DOUBLE_EQ(dev.frequencyMHz(), 144.0);
+    w.RXFreq_MouseDown();
+    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5"));
+    w.vfoFreqSelect().OK->click();
+    w.VolSlider->setValue(42);
+    ASSERT_TRUE(idle());
+    ASSERT_DOUBLE_EQ(dev.frequencyMHz(), 145.5);
+    const int volume = dev.volume();
+    ASSERT_TRUE(readFile(QStringLiteral("Tarvix2.ini")).contains("RXFrequency=0144.0000000\r\n"));
+    dev.clearFrames();
+
+    pressOK(w, QStringLiteral("COM1"), QStringLiteral("COM2"));
+    ASSERT_TRUE(idle());
+    settle();
+    EXPECT_DOUBLE_EQ(dev.frequencyMHz(), 145.5);
+    EXPECT_EQ(dev.volume(), volume);
+    for (const auto &frame : dev.frames())
+        EXPECT_FALSE(frame.bytes.contains("0144000000")) << frame.bytes.constData();
+    EXPECT_DOUBLE_EQ(CurF, 145.5);
+    EXPECT_EQ(w.RXFreq->text(), QStringLiteral("145.5000"));
+    EXPECT_EQ(w.VolSlider->value(), 42);
+    const QByteArray ini = readFile(QStringLiteral("Tarvix2.ini"));
+    EXPECT_TRUE(ini.contains("RXFrequency=0145.5000000\r\n"));
+    EXPECT_TRUE(ini.contains("VolPreset=042\r\n"));
 }
 
 // "DF Only": the receiver gets its front panel back (its remote control
