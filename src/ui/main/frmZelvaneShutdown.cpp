@@ -31,6 +31,8 @@
 #include <QComboBox>
 #include <QMenuBar>
 
+#include <optional>
+
 using namespace zelvane;
 
 // ---------------------------------------------------------------- closing
@@ -164,10 +166,11 @@ void frmZelvane::Form_Unload(int Cancel)
         tmrCheckQueue->stop();
     });
 
+    // The shared objects save their settings to the registry as they go,
+    // the device state last: one write of the registry file for all of them.
+    std::optional<platform::RegistryStore::Batch> registry;
+    registry.emplace();
     step(4, [&] {
-        // The objects save their settings to the registry as they go: one
-        // write of the registry file for all of them.
-        const platform::RegistryStore::Batch registry;
         m_clsCmdQueue.reset();
         m_clsAntennaData.reset();
         m_clsOpModeData.reset();
@@ -198,6 +201,7 @@ void frmZelvane::Form_Unload(int Cancel)
             m_clsVYRState->EndRadioCommandAtClose();
     });
     skipOnError(place, [&] { m_clsVYRState.reset(); });
+    registry.reset();
 
     step(7, [&] {
         // The log file is closed with its window, whether shown or not.
