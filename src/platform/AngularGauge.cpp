@@ -20,6 +20,11 @@ const QColor MarkMinor(0x9a, 0xa7, 0xb4);
 const QColor GridLine(0x2c, 0x3d, 0x4c);
 const QColor NorthMark(0xff, 0x6a, 0x3d);
 const QColor CaptionText(0xff, 0xc1, 0x3b);
+// The dark edge that sets a needle off the marks under it. It is opaque: Qt
+// hands a translucent fill of a few dozen scan lines to its thread pool, and
+// at a hundred needle moves a second the hand-over costs more than the
+// fill. On the dark face it looks as a translucent black would.
+const QColor NeedleEdge(0x06, 0x09, 0x0c);
 
 QPointF polar(QPointF c, double radius, double degreesClockwiseFromUp)
 {
@@ -84,20 +89,26 @@ void AngularGauge::setCaption(const QString &text)
     requestUpdate();
 }
 
+// A needle setting changes only the pixels under the needle as it was and as
+// it is now: at the link's full rate that is most of what the window paints,
+// and the rest of the dial stays on the screen as it is. One rectangle
+// around both lets the painter clip to a rectangle, its fast path.
 void AngularGauge::setValue(double v)
 {
     if (v == m_value)
         return;
+    const QRect before = needleBounds();
     m_value = v;
-    requestUpdate();
+    requestUpdate(before.united(needleBounds()));
 }
 
 void AngularGauge::setMagnitude(double m)
 {
     if (m == m_magnitude)
         return;
+    const QRect before = needleBounds();
     m_magnitude = m;
-    requestUpdate();
+    requestUpdate(before.united(needleBounds()));
 }
 
 void AngularGauge::setNeedleColor(qint32 bgr)
@@ -105,7 +116,7 @@ void AngularGauge::setNeedleColor(qint32 bgr)
     if (bgr == m_needleColor)
         return;
     m_needleColor = bgr;
-    requestUpdate();
+    requestUpdate(needleBounds());
 }
 
 void AngularGauge::setScaleEnds(double start, double end)
@@ -142,6 +153,12 @@ void AngularGauge::requestUpdate()
     update();
 }
 
+void AngularGauge::requestUpdate(const QRect &changed)
+{
+    ++m_updates;
+    update(changed);
+}
+
 QSize AngularGauge::sizeHint() const { return m_kind == Kind::Polar360 ? QSize(300, 300) : QSize(240, 140); }
 
 // A face of another size is redrawn at the next paint; a resize to the same
@@ -161,6 +178,7 @@ void AngularGauge::buildFace()
         drawPolarFace(p);
     else
         drawMeterFace(p);
+    buildHub();
     ++m_faceBuilds;
 }
 
@@ -295,40 +313,63 @@ void AngularGauge::drawPolarFace(QPainter &p)
     }
 }
 
+namespace {
+// The needle of a polar dial: a shaft from the centre to the base of an
+// arrow head whose point lies at the needle's length.
+struct PolarNeedle {
+    bool drawn = false;
+    QPointF tip, headBase, left, right;
+    double shaft = 0;
+};
+PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude)
+{
+    PolarNeedle n;
+    const double len = qBound(0.0, magnitude, 1.0) * g.reach;
+    if (!(len > 1.0))
+        return n;
+    n.drawn = true;
+    n.tip = polar(g.c, len, bearing);
+    const double head = qMin(len * 0.45, g.r * 0.085);
+    n.headBase = polar(g.c, len - head, bearing);
+    n.left = polar(n.headBase, head * 0.42, bearing - 90);
+    n.right = polar(n.headBase, head * 0.42, bearing + 90);
+    n.shaft = qMax(2.0, g.r * 0.018);
+    return n;
+}
+
+// The whole pixels that a shape of these points, outlined by a pen of this
+// width, can touch, antialiasing included.
+QRect touchedPixels(std::initializer_list<QPointF> points, double penWidth)
+{
+    QPolygonF poly(points);
+    const double m = penWidth / 2 + 2;
+    return poly.boundingRect().adjusted(-m, -m, m, m).toAlignedRect();
+}
+} // namespace
+
 void AngularGauge::paintPolar(QPainter &p)
 {
     const PolarGeometry g = polarGeometry(size(), m_face);
     const QColor needle = fromBgr(m_needleColor);
 
-    const double len = qBound(0.0, m_magnitude, 1.0) * g.reach;
-    if (len > 1.0) {
-        const double angle = m_value;
-        const QPointF tip = polar(g.c, len, angle);
-        const double head = qMin(len * 0.45, g.r * 0.085);
-        const QPointF headBase = polar(g.c, len - head, angle);
-        const double shaft = qMax(2.0, g.r * 0.018);
+    const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
+    if (n.drawn) {
         // Dark halo first so the needle reads against the grid.
-        p.setPen(QPen(QColor(0, 0, 0, 170), shaft + 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(g.c, headBase);
-        p.setPen(QPen(needle, shaft, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(g.c, headBase);
+        p.setPen(QPen(NeedleEdge, n.shaft + 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(g.c, n.headBase);
+        p.setPen(QPen(needle, n.shaft, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(g.c, n.headBase);
         QPainterPath arrow;
-        arrow.moveTo(tip);
-        arrow.lineTo(polar(headBase, head * 0.42, angle - 90));
-        arrow.lineTo(polar(headBase, head * 0.42, angle + 90));
+        arrow.moveTo(n.tip);
+        arrow.lineTo(n.left);
+        arrow.lineTo(n.right);
         arrow.closeSubpath();
-        p.setPen(QPen(QColor(0, 0, 0, 190), 1.2));
+        p.setPen(QPen(NeedleEdge, 1.2));
         p.setBrush(needle);
         p.drawPath(arrow);
     }
 
-    // Hub.
-    QRadialGradient hub(g.c - QPointF(g.r * 0.015, g.r * 0.015), g.r * 0.05);
-    hub.setColorAt(0, QColor(0xd8, 0xdd, 0xe3));
-    hub.setColorAt(1, QColor(0x4a, 0x52, 0x5c));
-    p.setPen(QPen(QColor(0, 0, 0), 1.0));
-    p.setBrush(hub);
-    p.drawEllipse(g.c, g.r * 0.045, g.r * 0.045);
+    p.drawImage(m_hubAt, m_hub);
 
     if (!m_caption.isEmpty()) {
         p.setFont(gaugeFont(qBound(10.0, g.r * 0.10, 34.0), true));
@@ -417,6 +458,18 @@ void AngularGauge::drawMeterFace(QPainter &p)
     }
 }
 
+namespace {
+struct MeterNeedle {
+    QPointF tail, tip;
+    double width;
+};
+MeterNeedle meterNeedle(const MeterGeometry &g, double needleValue)
+{
+    const double a = meterAngle(needleValue);
+    return {polar(g.pivot, g.r * 0.10, a), polar(g.pivot, g.r * 0.97, a), qMax(2.0, g.r * 0.022)};
+}
+} // namespace
+
 void AngularGauge::paintMeter(QPainter &p)
 {
     const MeterGeometry g = meterGeometry(size());
@@ -427,22 +480,66 @@ void AngularGauge::paintMeter(QPainter &p)
         drawCentredText(p, QPointF(g.pivot.x(), g.pivot.y() + g.r * 0.11), m_caption);
     }
 
-    const double a = meterAngle(m_value);
-    const QPointF tip = polar(g.pivot, g.r * 0.97, a);
-    const QPointF tail = polar(g.pivot, g.r * 0.10, a);
-    const double w = qMax(2.0, g.r * 0.022);
-    p.setPen(QPen(QColor(0, 0, 0, 170), w + 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(tail, tip);
-    p.setPen(QPen(fromBgr(m_needleColor), w, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(tail, tip);
+    const MeterNeedle n = meterNeedle(g, m_value);
+    p.setPen(QPen(NeedleEdge, n.width + 3, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(n.tail, n.tip);
+    p.setPen(QPen(fromBgr(m_needleColor), n.width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(n.tail, n.tip);
 
-    // Pivot cap.
-    QRadialGradient hub(g.pivot - QPointF(g.r * 0.02, g.r * 0.02), g.r * 0.09);
+    p.drawImage(m_hubAt, m_hub);
+}
+
+// The hub over the needle's root, a polished knob. It is drawn once with
+// the face into an image of its own that every paint puts over the needle:
+// its gradient drawn anew would cost a needle move more than the needle.
+void AngularGauge::buildHub()
+{
+    QPointF c, light;
+    double radius, spread;
+    if (m_kind == Kind::Polar360) {
+        const PolarGeometry g = polarGeometry(size(), m_face);
+        c = g.c;
+        radius = g.r * 0.045;
+        light = c - QPointF(g.r * 0.015, g.r * 0.015);
+        spread = g.r * 0.05;
+    } else {
+        const MeterGeometry g = meterGeometry(size());
+        c = g.pivot;
+        radius = g.r * 0.07;
+        light = c - QPointF(g.r * 0.02, g.r * 0.02);
+        spread = g.r * 0.09;
+    }
+    // Placed on whole device pixels, so that it lands where drawing it in
+    // place would have put it.
+    const qreal dpr = devicePixelRatioF();
+    const double reach = radius + 2;
+    m_hubAt = QPointF(std::floor((c.x() - reach) * dpr), std::floor((c.y() - reach) * dpr)) / dpr;
+    const int side = int(std::ceil(2 * reach * dpr)) + 2;
+    m_hub = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    m_hub.setDevicePixelRatio(dpr);
+    m_hub.fill(Qt::transparent);
+    QPainter p(&m_hub);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-m_hubAt);
+    QRadialGradient hub(light, spread);
     hub.setColorAt(0, QColor(0xd8, 0xdd, 0xe3));
     hub.setColorAt(1, QColor(0x4a, 0x52, 0x5c));
     p.setPen(QPen(QColor(0, 0, 0), 1.0));
     p.setBrush(hub);
-    p.drawEllipse(g.pivot, g.r * 0.07, g.r * 0.07);
+    p.drawEllipse(c, radius, radius);
+}
+
+QRect AngularGauge::needleBounds() const
+{
+    if (m_kind == Kind::Polar360) {
+        const PolarGeometry g = polarGeometry(size(), m_face);
+        const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
+        if (!n.drawn)
+            return {};
+        return touchedPixels({g.c, n.headBase, n.tip, n.left, n.right}, n.shaft + 3);
+    }
+    const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
+    return touchedPixels({n.tail, n.tip}, n.width + 3);
 }
 
 } // namespace platform

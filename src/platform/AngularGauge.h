@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QWidget>
 
 namespace platform {
@@ -56,9 +57,13 @@ protected:
 
 private:
     void requestUpdate();
+    void requestUpdate(const QRect &changed);
+    // The pixels the needle of the present settings covers.
+    QRect needleBounds() const;
     void paintPolar(class QPainter &p);
     void paintMeter(class QPainter &p);
     void buildFace();
+    void buildHub();
     void drawPolarFace(class QPainter &p);
     void drawMeterFace(class QPainter &p);
 
@@ -74,6 +79,8 @@ private:
     qint32 m_bezel = 0;
     int m_faceBuilds = 0;
     QPixmap m_background; // dial face, redrawn only on resize or scale change
+    QImage m_hub;         // the hub, made with the face
+    QPointF m_hubAt;
 };
 
 } // namespace platform

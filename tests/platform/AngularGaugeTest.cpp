@@ -1,7 +1,13 @@
 #include "platform/AngularGauge.h"
 #include "platform/StatusLight.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QtMath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +92,133 @@ TEST(AngularGauge, NeedleFollowsBearingMagnitudeAndColour)
     EXPECT_FALSE(redAt(150 - 80, 150));
     g.setMagnitude(0);
     EXPECT_FALSE(redAt(150 - 20, 150));
+}
+
+// A window on the screen keeps what earlier paints left in it and gets
+// repainted only where a widget asked for it. After any sequence of needle
+// moves, what the screen holds of a gauge must be what drawing the gauge
+// whole gives.
+class ShownGauges : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.resize(600, 340);
+        polar.setGeometry(10, 10, 300, 300);
+        meter.setGeometry(330, 20, 240, 140);
+        meter.setScaleEnds(-10, 10);
+        meter.setCaption(QStringLiteral("Tuning"));
+        for (AngularGauge *g : {&polar, &meter})
+            g->installEventFilter(&painted);
+        window.show();
+        settle();
+    }
+
+    // Paints what is due, as the event loop does between two lines.
+    void settle()
+    {
+        painted.counting = true;
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        painted.counting = false;
+    }
+
+    // The gauge's pixels as the screen shows them.
+    static QImage onScreen(const AngularGauge &g)
+    {
+        const QPoint at = g.mapTo(g.window(), QPoint(0, 0));
+        return g.window()->screen()->grabWindow(g.window()->winId(), at.x(), at.y(), g.width(), g.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Compares the screen with the gauge drawn whole; returns a description
+    // of the first difference, empty when there is none.
+    static std::string differs(const AngularGauge &g)
+    {
+        const QImage shown = onScreen(g);
+        const QImage whole = const_cast<AngularGauge &>(g).grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown.size() != whole.size())
+            return "sizes differ";
+        int count = 0;
+        QPoint first;
+        for (int y = 0; y < whole.height(); ++y)
+            for (int x = 0; x < whole.width(); ++x)
+                if (shown.pixel(x, y) != whole.pixel(x, y) && count++ == 0)
+                    first = QPoint(x, y);
+        if (count == 0)
+            return {};
+        return std::to_string(count) + " pixels differ, the first at " + std::to_string(first.x()) + "," + std::to_string(first.y());
+    }
+
+    // Area painted on the screen per gauge since the last reset (drawing
+    // a gauge whole for the comparison is no paint on the screen).
+    struct PaintedArea : QObject {
+        QMap<QObject *, qint64> area;
+        bool counting = false;
+        bool eventFilter(QObject *o, QEvent *e) override
+        {
+            if (counting && e->type() == QEvent::Paint)
+                for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
+                    area[o] += qint64(r.width()) * r.height();
+            return false;
+        }
+    };
+
+    QWidget window;
+    AngularGauge polar{AngularGauge::Kind::Polar360, &window};
+    AngularGauge meter{AngularGauge::Kind::Meter180, &window};
+    PaintedArea painted;
+};
+
+// A circling target, three degrees a line, with the magnitude rising and
+// falling through zero (no needle) and past full scale, the overload colour
+// coming and going, and sometimes several lines before the screen is
+// painted; the meter swings over its scale and turns red at both ends.
+TEST_F(ShownGauges, NeedleMovesLeaveTheScreenAsAWholeRepaintDraws)
+{
+    polar.setNeedleColor(0xFFFF);
+    polar.setMagnitude(0.7);
+    meter.setValue(5);
+    settle();
+    ASSERT_EQ(differs(polar), "");
+    ASSERT_EQ(differs(meter), "");
+    painted.area.clear();
+
+    int paints = 0;
+    for (int line = 0; line < 240; ++line) {
+        polar.setValue(std::fmod(line * 3.0 + 0.4, 360.0));
+        const double m = 0.55 + 0.6 * std::sin(line / 9.0);
+        polar.setMagnitude(qMax(0.0, m));
+        polar.setNeedleColor(m > 1 ? 0x40FF00 : 0xFFFF);
+        const double v = 5 + 5.2 * std::sin(line / 5.0);
+        meter.setNeedleColor(v <= 0 || v >= 10 ? 0xFF : 0xFFFF);
+        meter.setValue(qBound(0.0, v, 9.99));
+        if (line % 5 == 3)
+            continue; // the next line comes before the screen is painted
+        settle();
+        ++paints;
+        ASSERT_EQ(differs(polar), "") << "after line " << line << ", bearing " << polar.value() << ", magnitude " << polar.magnitude();
+        ASSERT_EQ(differs(meter), "") << "after line " << line << ", needle " << meter.value();
+    }
+    // Only where the needles were and are was painted: a small part of
+    // painting both gauges whole every time.
+    EXPECT_LT(painted.area[&polar], qint64(paints) * 300 * 300 / 4);
+    EXPECT_LT(painted.area[&meter], qint64(paints) * 240 * 140 / 3);
+
+    // Settings of the dial as a whole still repaint it right.
+    polar.setCaption(QStringLiteral("No Signal"));
+    polar.setMagnitude(0);
+    meter.setCaption(QStringLiteral("Signal Strength"));
+    meter.setScaleEnds(0, 10);
+    settle();
+    EXPECT_EQ(differs(polar), "");
+    EXPECT_EQ(differs(meter), "");
+    polar.setCaption(QString());
+    polar.setMagnitude(1);
+    polar.setValue(180);
+    polar.setDialFace(AngularGauge::DialFace::Relative180);
+    settle();
+    EXPECT_EQ(differs(polar), "");
 }
 
 TEST(StatusLight, DrawsOnlyWhenTheColourChanges)
