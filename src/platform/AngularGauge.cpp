@@ -1,5 +1,7 @@
 #include "platform/AngularGauge.h"
 
+#include "platform/FramePacer.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
@@ -147,16 +149,14 @@ void AngularGauge::setBezelColor(qint32 bgr)
     requestUpdate();
 }
 
-void AngularGauge::requestUpdate()
-{
-    ++m_updates;
-    update();
-}
+void AngularGauge::requestUpdate() { requestUpdate(rect()); }
 
+// Bearing lines come faster than a screen shows frames: the repaint waits
+// for the next frame, and lines within one frame cost one paint.
 void AngularGauge::requestUpdate(const QRect &changed)
 {
     ++m_updates;
-    update(changed);
+    FramePacer::instance().request(this, changed);
 }
 
 QSize AngularGauge::sizeHint() const { return m_kind == Kind::Polar360 ? QSize(300, 300) : QSize(240, 140); }

@@ -1,5 +1,8 @@
 #include "platform/AngularGauge.h"
+#include "platform/Clock.h"
+#include "platform/FramePacer.h"
 #include "platform/StatusLight.h"
+#include "support/EventPump.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -113,10 +116,12 @@ protected:
         settle();
     }
 
-    // Paints what is due, as the event loop does between two lines.
+    // Paints what is due, as the event loop does between two lines, the
+    // frame that the repaints wait for included.
     void settle()
     {
         painted.counting = true;
+        ASSERT_TRUE(pumpUntil([] { return !platform::FramePacer::instance().pending(); }));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
         painted.counting = false;
@@ -137,6 +142,8 @@ protected:
     {
         const QImage shown = onScreen(g);
         const QImage whole = const_cast<AngularGauge &>(g).grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (shown == whole)
+            return {};
         if (shown.size() != whole.size())
             return "sizes differ";
         int count = 0;
@@ -150,20 +157,26 @@ protected:
         return std::to_string(count) + " pixels differ, the first at " + std::to_string(first.x()) + "," + std::to_string(first.y());
     }
 
-    // Area painted on the screen per gauge since the last reset (drawing
-    // a gauge whole for the comparison is no paint on the screen).
+    // Paints on the screen and their area per gauge since the last reset
+    // (drawing a gauge whole for the comparison is no paint on the screen).
     struct PaintedArea : QObject {
         QMap<QObject *, qint64> area;
+        QMap<QObject *, int> paints;
         bool counting = false;
         bool eventFilter(QObject *o, QEvent *e) override
         {
-            if (counting && e->type() == QEvent::Paint)
+            if (counting && e->type() == QEvent::Paint && ++paints[o])
                 for (const QRect &r : static_cast<QPaintEvent *>(e)->region())
                     area[o] += qint64(r.width()) * r.height();
             return false;
         }
     };
 
+    // Frames end when the test moves the clock.
+    void nextFrame() { clock.advanceMs(platform::FramePacer::frameMs(&polar)); }
+
+    platform::FakeClock clock;
+    const platform::ScopedClock useClock{&clock};
     QWidget window;
     AngularGauge polar{AngularGauge::Kind::Polar360, &window};
     AngularGauge meter{AngularGauge::Kind::Meter180, &window};
@@ -183,9 +196,11 @@ TEST_F(ShownGauges, NeedleMovesLeaveTheScreenAsAWholeRepaintDraws)
     ASSERT_EQ(differs(polar), "");
     ASSERT_EQ(differs(meter), "");
     painted.area.clear();
+    painted.paints.clear();
 
     int paints = 0;
     for (int line = 0; line < 240; ++line) {
+        nextFrame();
         polar.setValue(std::fmod(line * 3.0 + 0.4, 360.0));
         const double m = 0.55 + 0.6 * std::sin(line / 9.0);
         polar.setMagnitude(qMax(0.0, m));
@@ -206,6 +221,7 @@ TEST_F(ShownGauges, NeedleMovesLeaveTheScreenAsAWholeRepaintDraws)
     EXPECT_LT(painted.area[&meter], qint64(paints) * 240 * 140 / 3);
 
     // Settings of the dial as a whole still repaint it right.
+    nextFrame();
     polar.setCaption(QStringLiteral("No Signal"));
     polar.setMagnitude(0);
     meter.setCaption(QStringLiteral("Signal Strength"));
@@ -213,12 +229,55 @@ TEST_F(ShownGauges, NeedleMovesLeaveTheScreenAsAWholeRepaintDraws)
     settle();
     EXPECT_EQ(differs(polar), "");
     EXPECT_EQ(differs(meter), "");
+    nextFrame();
     polar.setCaption(QString());
     polar.setMagnitude(1);
     polar.setValue(180);
     polar.setDialFace(AngularGauge::DialFace::Relative180);
     settle();
     EXPECT_EQ(differs(polar), "");
+}
+
+// The screen shows no more frames than it can: moves within one frame are
+// painted once, together, when the frame ends; until then the screen shows
+// the last frame whole, and the last move is never left unpainted.
+TEST_F(ShownGauges, MovesWithinAFrameArePaintedOnceWhenItEnds)
+{
+    polar.setMagnitude(0.8);
+    polar.setValue(10);
+    settle();
+    const QImage first = onScreen(polar);
+    painted.paints.clear();
+
+    // A new frame has begun: the first move is shown at once.
+    nextFrame();
+    polar.setValue(40);
+    meter.setValue(2);
+    settle();
+    EXPECT_EQ(painted.paints[&polar], 1);
+    EXPECT_EQ(painted.paints[&meter], 1);
+    EXPECT_NE(onScreen(polar), first);
+    ASSERT_EQ(differs(polar), "");
+    const QImage shown = onScreen(polar);
+
+    // Within that frame: nothing is painted however long the program waits
+    // by real time, since its clock has not moved.
+    polar.setValue(70);
+    polar.setMagnitude(0.5);
+    meter.setValue(7);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(painted.paints[&polar], 1);
+    EXPECT_EQ(onScreen(polar), shown);
+    polar.setValue(100);
+
+    // The frame ends: one paint each, showing the last move.
+    nextFrame();
+    settle();
+    EXPECT_EQ(painted.paints[&polar], 2);
+    EXPECT_EQ(painted.paints[&meter], 2);
+    EXPECT_EQ(differs(polar), "");
+    EXPECT_EQ(differs(meter), "");
 }
 
 TEST(StatusLight, DrawsOnlyWhenTheColourChanges)

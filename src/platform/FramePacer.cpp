@@ -1,0 +1,73 @@
+#include "platform/FramePacer.h"
+
+#include "platform/Clock.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace platform {
+
+FramePacer &FramePacer::instance()
+{
+    static FramePacer *pacer = new FramePacer;
+    return *pacer;
+}
+
+FramePacer::FramePacer()
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &FramePacer::frame);
+}
+
+int FramePacer::frameMs(const QWidget *widget)
+{
+    const QScreen *screen = widget ? widget->screen() : nullptr;
+    const double hz = screen ? screen->refreshRate() : 0;
+    // A screen that tells no sensible rate is taken as a common 60 Hz one.
+    return hz >= 20 && hz <= 500 ? qMax(2, qRound(1000.0 / hz)) : 17;
+}
+
+void FramePacer::request(QWidget *widget, const QRect &area)
+{
+    if (!widget || !widget->isVisible() || area.isEmpty())
+        return;
+    bool merged = false;
+    for (Waiting &w : m_waiting)
+        if (w.widget == widget) {
+            w.area |= area;
+            merged = true;
+        }
+    if (!merged)
+        m_waiting.append({widget, area});
+    if (!m_timer.isActive())
+        m_timer.start(int(untilNextFrame()));
+}
+
+qint64 FramePacer::untilNextFrame() const
+{
+    const qint64 wait = m_nextFrame - clock().monotonicMs();
+    // Longer than a frame: the clock was set back (or replaced), and the
+    // frame is over.
+    return wait > 0 && wait <= m_frameMs ? wait : 0;
+}
+
+void FramePacer::frame()
+{
+    // The timer runs on real time; the frame ends by the program's clock.
+    if (const qint64 wait = untilNextFrame(); wait > 0) {
+        m_timer.start(int(wait));
+        return;
+    }
+    const QList<Waiting> due = std::exchange(m_waiting, {});
+    int interval = 0;
+    for (const Waiting &w : due)
+        if (w.widget) {
+            w.widget->update(w.area);
+            interval = qMax(interval, frameMs(w.widget));
+        }
+    m_frameMs = interval;
+    m_nextFrame = clock().monotonicMs() + interval;
+}
+
+} // namespace platform
