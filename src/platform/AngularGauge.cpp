@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QtMath>
 
+#include <array>
+
 namespace platform {
 
 namespace {
@@ -337,6 +339,30 @@ PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude
     return n;
 }
 
+// A triangle with each side moved outwards by d (inwards for a negative d),
+// its corners where the moved sides meet.
+QPolygonF grownTriangle(std::array<QPointF, 3> t, double d)
+{
+    const QPointF centre = (t[0] + t[1] + t[2]) / 3;
+    std::array<QLineF, 3> sides;
+    for (int i = 0; i < 3; ++i) {
+        QLineF side(t[size_t(i)], t[size_t((i + 1) % 3)]);
+        QLineF normal = side.normalVector().unitVector();
+        QPointF shift = normal.p2() - normal.p1();
+        // The normal of the side's start that points away from the centre.
+        if (QPointF::dotProduct(shift, side.p1() - centre) < 0)
+            shift = -shift;
+        sides[size_t(i)] = side.translated(shift * d);
+    }
+    QPolygonF out;
+    for (int i = 0; i < 3; ++i) {
+        QPointF corner = t[size_t((i + 1) % 3)];
+        sides[size_t(i)].intersects(sides[size_t((i + 1) % 3)], &corner);
+        out << corner;
+    }
+    return out;
+}
+
 // The whole pixels that a shape of these points, outlined by a pen of this
 // width, can touch, antialiasing included.
 QRect touchedPixels(std::initializer_list<QPointF> points, double penWidth)
@@ -354,19 +380,22 @@ void AngularGauge::paintPolar(QPainter &p)
 
     const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
     if (n.drawn) {
-        // Dark halo first so the needle reads against the grid.
-        p.setPen(QPen(NeedleEdge, n.shaft + 3, Qt::SolidLine, Qt::RoundCap));
+        // Dark halo first so the needle reads against the grid. Both ends
+        // of the shaft lie under the hub and the arrow head; flat ends let
+        // the painter take its fast path for straight lines, several times
+        // quicker than a line with round ends.
+        p.setPen(QPen(NeedleEdge, n.shaft + 3, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(g.c, n.headBase);
-        p.setPen(QPen(needle, n.shaft, Qt::SolidLine, Qt::RoundCap));
+        p.setPen(QPen(needle, n.shaft, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(g.c, n.headBase);
-        QPainterPath arrow;
-        arrow.moveTo(n.tip);
-        arrow.lineTo(n.left);
-        arrow.lineTo(n.right);
-        arrow.closeSubpath();
-        p.setPen(QPen(NeedleEdge, 1.2));
+        // The head with a dark edge of 1.2 px: a dark triangle and the
+        // head inside it, two plain fills where an outlined path would cost
+        // the painter a stroke of its outline.
+        p.setPen(Qt::NoPen);
+        p.setBrush(NeedleEdge);
+        p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, 0.6));
         p.setBrush(needle);
-        p.drawPath(arrow);
+        p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, -0.6));
     }
 
     p.drawImage(m_hubAt, m_hub);
@@ -480,11 +509,19 @@ void AngularGauge::paintMeter(QPainter &p)
         drawCentredText(p, QPointF(g.pivot.x(), g.pivot.y() + g.r * 0.11), m_caption);
     }
 
+    // A needle with round ends, drawn as a flat-ended line (the painter's
+    // fast path) and a disc at each end.
     const MeterNeedle n = meterNeedle(g, m_value);
-    p.setPen(QPen(NeedleEdge, n.width + 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(n.tail, n.tip);
-    p.setPen(QPen(fromBgr(m_needleColor), n.width, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(n.tail, n.tip);
+    const auto roundedLine = [&](const QColor &colour, double width) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(n.tail, n.tip);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(n.tail, width / 2, width / 2);
+        p.drawEllipse(n.tip, width / 2, width / 2);
+    };
+    roundedLine(NeedleEdge, n.width + 3);
+    roundedLine(fromBgr(m_needleColor), n.width);
 
     p.drawImage(m_hubAt, m_hub);
 }
@@ -536,7 +573,8 @@ QRect AngularGauge::needleBounds() const
         const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
         if (!n.drawn)
             return {};
-        return touchedPixels({g.c, n.headBase, n.tip, n.left, n.right}, n.shaft + 3);
+        const QPolygonF head = grownTriangle({n.tip, n.left, n.right}, 0.6);
+        return touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
     }
     const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
     return touchedPixels({n.tail, n.tip}, n.width + 3);

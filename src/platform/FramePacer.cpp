@@ -46,9 +46,11 @@ void FramePacer::request(QWidget *widget, const QRect &area)
 
 qint64 FramePacer::untilNextFrame() const
 {
+    // A frame timed by another clock (a test's, replaced since) is over.
+    if (clockInstalls() != m_frameClock)
+        return 0;
     const qint64 wait = m_nextFrame - clock().monotonicMs();
-    // Longer than a frame: the clock was set back (or replaced), and the
-    // frame is over.
+    // Longer than a frame: the clock was set back, and the frame is over.
     return wait > 0 && wait <= m_frameMs ? wait : 0;
 }
 
@@ -67,6 +69,7 @@ void FramePacer::frame()
             interval = qMax(interval, frameMs(w.widget));
         }
     m_frameMs = interval;
+    m_frameClock = clockInstalls();
     m_nextFrame = clock().monotonicMs() + interval;
 }
 

@@ -42,6 +42,7 @@ private:
     QTimer m_timer;
     qint64 m_nextFrame = 0;
     int m_frameMs = 0;
+    quint64 m_frameClock = 0; // clockInstalls() of the clock that timed it
 };
 
 } // namespace platform
