@@ -153,8 +153,9 @@ void AngularGauge::setBezelColor(qint32 bgr)
 
 void AngularGauge::requestUpdate() { requestUpdate(rect()); }
 
-// Bearing lines come faster than a screen shows frames: the repaint waits
-// for the next frame, and lines within one frame cost one paint.
+// Bearing lines come faster than a screen shows frames: a repaint within a
+// frame waits for the next one, and the lines within one frame cost one
+// paint.
 void AngularGauge::requestUpdate(const QRect &changed)
 {
     ++m_updates;
@@ -186,6 +187,7 @@ void AngularGauge::buildFace()
 
 void AngularGauge::paintEvent(QPaintEvent *)
 {
+    FramePacer::instance().painted();
     if (m_background.isNull() || m_background.deviceIndependentSize().toSize() != size())
         buildFace();
     QPainter p(this);
@@ -566,18 +568,24 @@ void AngularGauge::buildHub()
     p.drawEllipse(c, radius, radius);
 }
 
+// Kept for the settings it was found for: a needle move asks for the area
+// before and after, and the one before was found by the move before.
 QRect AngularGauge::needleBounds() const
 {
+    const NeedleKey key{size(), m_face, m_value, m_magnitude};
+    if (key == m_boundsKey)
+        return m_bounds;
+    m_boundsKey = key;
     if (m_kind == Kind::Polar360) {
         const PolarGeometry g = polarGeometry(size(), m_face);
         const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
         if (!n.drawn)
-            return {};
+            return m_bounds = {};
         const QPolygonF head = grownTriangle({n.tip, n.left, n.right}, 0.6);
-        return touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
+        return m_bounds = touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
     }
     const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
-    return touchedPixels({n.tail, n.tip}, n.width + 3);
+    return m_bounds = touchedPixels({n.tail, n.tip}, n.width + 3);
 }
 
 } // namespace platform

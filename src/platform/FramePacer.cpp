@@ -17,7 +17,7 @@ FramePacer::FramePacer()
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FramePacer::frame);
+    connect(&m_timer, &QTimer::timeout, this, &FramePacer::frameEnds);
 }
 
 int FramePacer::frameMs(const QWidget *widget)
@@ -32,6 +32,12 @@ void FramePacer::request(QWidget *widget, const QRect &area)
 {
     if (!widget || !widget->isVisible() || area.isEmpty())
         return;
+    const qint64 wait = untilNextFrame();
+    // The frame begun has not been painted yet: this joins it.
+    if (m_frameOpen && wait > 0) {
+        widget->update(area);
+        return;
+    }
     bool merged = false;
     for (Waiting &w : m_waiting)
         if (w.widget == widget) {
@@ -40,9 +46,13 @@ void FramePacer::request(QWidget *widget, const QRect &area)
         }
     if (!merged)
         m_waiting.append({widget, area});
-    if (!m_timer.isActive())
-        m_timer.start(int(untilNextFrame()));
+    if (wait == 0)
+        startFrame();
+    else if (!m_timer.isActive())
+        m_timer.start(int(wait));
 }
+
+void FramePacer::painted() { m_frameOpen = false; }
 
 qint64 FramePacer::untilNextFrame() const
 {
@@ -54,13 +64,9 @@ qint64 FramePacer::untilNextFrame() const
     return wait > 0 && wait <= m_frameMs ? wait : 0;
 }
 
-void FramePacer::frame()
+void FramePacer::startFrame()
 {
-    // The timer runs on real time; the frame ends by the program's clock.
-    if (const qint64 wait = untilNextFrame(); wait > 0) {
-        m_timer.start(int(wait));
-        return;
-    }
+    m_timer.stop();
     const QList<Waiting> due = std::exchange(m_waiting, {});
     int interval = 0;
     for (const Waiting &w : due)
@@ -71,6 +77,17 @@ void FramePacer::frame()
     m_frameMs = interval;
     m_frameClock = clockInstalls();
     m_nextFrame = clock().monotonicMs() + interval;
+    m_frameOpen = interval > 0;
+}
+
+void FramePacer::frameEnds()
+{
+    // The timer runs on real time; the frame ends by the program's clock.
+    if (const qint64 wait = untilNextFrame(); wait > 0) {
+        m_timer.start(int(wait));
+        return;
+    }
+    startFrame();
 }
 
 } // namespace platform

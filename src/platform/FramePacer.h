@@ -11,27 +11,33 @@ namespace platform {
 
 // Paces the repaints of displays that change faster than a screen shows
 // (a bearing gauge at a hundred lines a second) to the screen's frame rate.
-// The areas asked for within one frame are repainted together at its end,
-// each widget once, with what it holds then; the first request after a
-// quiet frame is repainted at the next pass of the event loop. So the
-// screen is at most one frame behind, and the last change is always shown.
-// Frames are timed by platform::clock().
+// A change that comes a frame or more after the last frame began starts a
+// new frame at once, so what is painted is the newest; changes asked for
+// while that frame waits for its paint join it. A change within a frame is
+// held, merged with those after it, and painted by the next change that
+// starts a frame or, when none comes, as the frame ends: the last change
+// is always shown, at most a frame late. Frames are timed by
+// platform::clock().
 class FramePacer : public QObject {
     Q_OBJECT
 public:
     static FramePacer &instance();
 
-    // Repaints this area of the widget at the next frame. A hidden widget
-    // asks for nothing: it is painted whole when it is shown.
+    // Repaints this area of the widget, now or in the next frame. A hidden
+    // widget asks for nothing: it is painted whole when it is shown.
     void request(QWidget *widget, const QRect &area);
-    // A repaint asked for and not yet handed to the widget.
+    // A paced widget tells that it paints: the frame is on the screen, and
+    // what comes now waits for the next one.
+    void painted();
+    // A repaint asked for and not yet handed to its widget.
     bool pending() const { return !m_waiting.isEmpty(); }
     // The time between two frames on the widget's screen, in ms.
     static int frameMs(const QWidget *widget);
 
 private:
     FramePacer();
-    void frame();
+    void startFrame();
+    void frameEnds();
     qint64 untilNextFrame() const;
 
     struct Waiting {
@@ -43,6 +49,7 @@ private:
     qint64 m_nextFrame = 0;
     int m_frameMs = 0;
     quint64 m_frameClock = 0; // clockInstalls() of the clock that timed it
+    bool m_frameOpen = false; // begun and not yet painted
 };
 
 } // namespace platform

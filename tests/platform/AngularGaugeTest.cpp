@@ -3,6 +3,7 @@
 #include "platform/FramePacer.h"
 #include "platform/StatusLight.h"
 #include "support/EventPump.h"
+#include "support/ShownPixels.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -127,35 +128,7 @@ protected:
         painted.counting = false;
     }
 
-    // The gauge's pixels as the screen shows them.
-    static QImage onScreen(const AngularGauge &g)
-    {
-        const QPoint at = g.mapTo(g.window(), QPoint(0, 0));
-        return g.window()->screen()->grabWindow(g.window()->winId(), at.x(), at.y(), g.width(), g.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Compares the screen with the gauge drawn whole; returns a description
-    // of the first difference, empty when there is none.
-    static std::string differs(const AngularGauge &g)
-    {
-        const QImage shown = onScreen(g);
-        const QImage whole = const_cast<AngularGauge &>(g).grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (shown == whole)
-            return {};
-        if (shown.size() != whole.size())
-            return "sizes differ";
-        int count = 0;
-        QPoint first;
-        for (int y = 0; y < whole.height(); ++y)
-            for (int x = 0; x < whole.width(); ++x)
-                if (shown.pixel(x, y) != whole.pixel(x, y) && count++ == 0)
-                    first = QPoint(x, y);
-        if (count == 0)
-            return {};
-        return std::to_string(count) + " pixels differ, the first at " + std::to_string(first.x()) + "," + std::to_string(first.y());
-    }
+    static std::string differs(AngularGauge &g) { return differsFromWholeRepaint(g); }
 
     // Paints on the screen and their area per gauge since the last reset
     // (drawing a gauge whole for the comparison is no paint on the screen).
