@@ -17,7 +17,7 @@ FramePacer::FramePacer()
 {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &FramePacer::frameEnds);
+    connect(&m_timer, &QTimer::timeout, this, &FramePacer::heldTooLong);
 }
 
 int FramePacer::frameMs(const QWidget *widget)
@@ -49,7 +49,7 @@ void FramePacer::request(QWidget *widget, const QRect &area)
     if (wait == 0)
         startFrame();
     else if (!m_timer.isActive())
-        m_timer.start(int(wait));
+        m_timer.start(int(untilHeldShown()));
 }
 
 void FramePacer::painted() { m_frameOpen = false; }
@@ -62,6 +62,17 @@ qint64 FramePacer::untilNextFrame() const
     const qint64 wait = m_nextFrame - clock().monotonicMs();
     // Longer than a frame: the clock was set back, and the frame is over.
     return wait > 0 && wait <= m_frameMs ? wait : 0;
+}
+
+// A held change waits for one that may start a frame, but no longer than a
+// frame past the moment one could: in a steady stream the next change
+// comes first and shows the newest, and the timer never runs.
+qint64 FramePacer::untilHeldShown() const
+{
+    if (clockInstalls() != m_frameClock)
+        return 0;
+    const qint64 wait = m_nextFrame + m_frameMs - clock().monotonicMs();
+    return wait > 0 && wait <= 2 * m_frameMs ? wait : 0;
 }
 
 void FramePacer::startFrame()
@@ -80,10 +91,10 @@ void FramePacer::startFrame()
     m_frameOpen = interval > 0;
 }
 
-void FramePacer::frameEnds()
+void FramePacer::heldTooLong()
 {
-    // The timer runs on real time; the frame ends by the program's clock.
-    if (const qint64 wait = untilNextFrame(); wait > 0) {
+    // The timer runs on real time; the wait ends by the program's clock.
+    if (const qint64 wait = untilHeldShown(); wait > 0) {
         m_timer.start(int(wait));
         return;
     }

@@ -10,14 +10,14 @@ class QWidget;
 namespace platform {
 
 // Paces the repaints of displays that change faster than a screen shows
-// (a bearing gauge at a hundred lines a second) to the screen's frame rate.
-// A change that comes a frame or more after the last frame began starts a
-// new frame at once, so what is painted is the newest; changes asked for
-// while that frame waits for its paint join it. A change within a frame is
-// held, merged with those after it, and painted by the next change that
-// starts a frame or, when none comes, as the frame ends: the last change
-// is always shown, at most a frame late. Frames are timed by
-// platform::clock().
+// (a bearing gauge at a hundred lines a second) to no more frames than the
+// screen shows. A change that comes a frame's time or more after the last
+// frame began starts a new frame at once, so what is painted is the newest;
+// changes asked for while that frame waits for its paint join it. A change
+// sooner than that is held, merged with those after it, and painted with
+// the next change that starts a frame or, when none comes, a frame after
+// one could have begun: the last change is always shown, at most two
+// frames after the frame before. Frames are timed by platform::clock().
 class FramePacer : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +37,9 @@ public:
 private:
     FramePacer();
     void startFrame();
-    void frameEnds();
+    void heldTooLong();
     qint64 untilNextFrame() const;
+    qint64 untilHeldShown() const;
 
     struct Waiting {
         QPointer<QWidget> widget;

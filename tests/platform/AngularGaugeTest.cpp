@@ -211,18 +211,24 @@ TEST_F(ShownGauges, NeedleMovesLeaveTheScreenAsAWholeRepaintDraws)
     EXPECT_EQ(differs(polar), "");
 }
 
-// The screen shows no more frames than it can: moves within one frame are
-// painted once, together, when the frame ends; until then the screen shows
-// the last frame whole, and the last move is never left unpainted.
-TEST_F(ShownGauges, MovesWithinAFrameArePaintedOnceWhenItEnds)
+// The screen shows no more frames than it can. A move a frame's time after
+// the last frame is painted at once; moves sooner than that are held, and
+// painted together with the next move that may start a frame or, when none
+// comes, a frame later. Until then the screen shows the last frame whole,
+// and the last move is never left unpainted.
+TEST_F(ShownGauges, MovesWithinAFrameWaitForTheNextFrame)
 {
     polar.setMagnitude(0.8);
     polar.setValue(10);
     settle();
     const QImage first = onScreen(polar);
     painted.paints.clear();
+    const auto waitReally = [] {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    };
 
-    // A new frame has begun: the first move is shown at once.
+    // A frame's time later: the move is shown at once, the meter's with it.
     nextFrame();
     polar.setValue(40);
     meter.setValue(2);
@@ -233,24 +239,37 @@ TEST_F(ShownGauges, MovesWithinAFrameArePaintedOnceWhenItEnds)
     ASSERT_EQ(differs(polar), "");
     const QImage shown = onScreen(polar);
 
-    // Within that frame: nothing is painted however long the program waits
-    // by real time, since its clock has not moved.
+    // Within that frame nothing is painted, however long the program waits
+    // by real time: its clock has not moved.
     polar.setValue(70);
     polar.setMagnitude(0.5);
     meter.setValue(7);
-    for (int i = 0; i < 5; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(painted.paints[&polar], 1);
-    EXPECT_EQ(onScreen(polar), shown);
+    waitReally();
     polar.setValue(100);
+    waitReally();
+    EXPECT_EQ(painted.paints[&polar], 1);
+    EXPECT_EQ(painted.paints[&meter], 1);
+    EXPECT_EQ(onScreen(polar), shown);
 
-    // The frame ends: one paint each, showing the last move.
+    // A frame's time later the next move paints them all at once, with the
+    // newest of each.
     nextFrame();
+    polar.setMagnitude(0.6);
     settle();
     EXPECT_EQ(painted.paints[&polar], 2);
     EXPECT_EQ(painted.paints[&meter], 2);
     EXPECT_EQ(differs(polar), "");
     EXPECT_EQ(differs(meter), "");
+
+    // A move that no other follows waits for one a frame longer, then shows.
+    polar.setValue(130);
+    nextFrame();
+    waitReally();
+    EXPECT_EQ(painted.paints[&polar], 2);
+    nextFrame();
+    settle();
+    EXPECT_EQ(painted.paints[&polar], 3);
+    EXPECT_EQ(differs(polar), "");
 }
 
 TEST(StatusLight, DrawsOnlyWhenTheColourChanges)

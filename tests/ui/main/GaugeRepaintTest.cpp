@@ -36,8 +36,9 @@ TEST_F(GaugeRepaintTest, CirclingTargetLeavesEveryShownGaugeAsAWholeRepaint)
     int lines = 0;
     QObject counter;
     QObject::connect(&frmDFComm::instance(), &frmDFComm::RcvdBearingMsg, &counter, [&lines] { ++lines; });
-    const auto frameEnds = [&] {
-        clock.advanceMs(platform::FramePacer::frameMs(w.anggBrgDisplay));
+    // Long enough for every held change to be shown.
+    const auto framesPass = [&] {
+        clock.advanceMs(2 * platform::FramePacer::frameMs(w.anggBrgDisplay));
         ASSERT_TRUE(pumpUntil([] { return !platform::FramePacer::instance().pending(); }));
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
@@ -45,7 +46,8 @@ TEST_F(GaugeRepaintTest, CirclingTargetLeavesEveryShownGaugeAsAWholeRepaint)
 
     // A target circling 3 degrees a line, its strength and level rising and
     // falling (no needle at all at times, the meter over its whole scale);
-    // one to three lines before each frame ends.
+    // one to three lines at a time, the first of them a frame's time or more
+    // after the last frame.
     sim.setBearingTurn(3.0);
     double bearing = 10.4;
     for (int step = 0; step < 36; ++step) {
@@ -56,7 +58,7 @@ TEST_F(GaugeRepaintTest, CirclingTargetLeavesEveryShownGaugeAsAWholeRepaint)
         const int before = lines;
         sim.emitBearingLines(n);
         ASSERT_TRUE(pumpUntil([&] { return lines >= before + n; })) << "step " << step;
-        frameEnds();
+        framesPass();
         for (const Shown &g : gauges)
             ASSERT_EQ(differsFromWholeRepaint(*g.gauge), "")
                 << g.name << " after step " << step << ": needle " << g.gauge->value() << ", magnitude " << g.gauge->magnitude();
