@@ -323,6 +323,7 @@ namespace {
 struct PolarNeedle {
     bool drawn = false;
     QPointF tip, headBase, left, right;
+    double headInradius = 0; // of the arrow head's triangle
     double shaft = 0;
 };
 PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude)
@@ -337,6 +338,8 @@ PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude
     n.headBase = polar(g.c, len - head, bearing);
     n.left = polar(n.headBase, head * 0.42, bearing - 90);
     n.right = polar(n.headBase, head * 0.42, bearing + 90);
+    // Twice the area over the perimeter: 0.84 head^2 / (0.84 + 2 x 1.0846) head.
+    n.headInradius = head * 0.84 / (0.84 + 2 * std::hypot(1.0, 0.42));
     n.shaft = qMax(2.0, g.r * 0.018);
     return n;
 }
@@ -393,11 +396,14 @@ void AngularGauge::paintPolar(QPainter &p)
         // The head with a dark edge of 1.2 px: a dark triangle and the
         // head inside it, two plain fills where an outlined path would cost
         // the painter a stroke of its outline.
+        // A head too small to hold a circle of the edge's width is all edge.
         p.setPen(Qt::NoPen);
         p.setBrush(NeedleEdge);
         p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, 0.6));
-        p.setBrush(needle);
-        p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, -0.6));
+        if (n.headInradius > 0.6) {
+            p.setBrush(needle);
+            p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, -0.6));
+        }
     }
 
     p.drawImage(m_hubAt, m_hub);
