@@ -6,10 +6,15 @@
 # root, through sudo for a user who has it; a user with neither gets the
 # list of missing packages and the command that installs them.
 set -euo pipefail
+# The folder of this script, with no tool but bash (it may run before any is
+# installed).
+HERE="${BASH_SOURCE[0]%/*}"
+[ "$HERE" != "${BASH_SOURCE[0]}" ] || HERE=.
+. "$HERE/clang.sh"
 PACKAGES=(
   build-essential g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-multimedia-dev qt6-qpa-plugins libgl-dev libxcb1-dev
-  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev "clang-$CLANG_VERSION" "libclang-rt-$CLANG_VERSION-dev"
   xvfb xauth libx11-dev fonts-dejavu-core xdotool openbox x11-xserver-utils
   pulseaudio gstreamer1.0-tools gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )

@@ -417,7 +417,10 @@ bool BearingDisplay::ComputeBearing(const QString &line, BearingResult &out)
         // factor of 0 or 1 relays every line.
         ++Net::NetForwardCounter;
         if (Net::NetForwardCounter >= Net::NetDecimationFactor) {
-            Net::FowardVYRpacketToNet(EncodeBearingPacket(bearing, magnitude, line));
+            // At the link's full rate the text of the line costs more than
+            // decoding it: it is made only when it goes out.
+            if (Net::Forwarding())
+                Net::FowardVYRpacketToNet(EncodeBearingPacket(bearing, magnitude, line));
             Net::NetForwardCounter = 0;
         }
     }

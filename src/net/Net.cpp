@@ -31,6 +31,8 @@ void FowardVYRpacketToNet(const QString &packet)
     });
 }
 
+bool Forwarding() { return g_sink || NetEnabled == 1; }
+
 void SetPacketSink(PacketSink sink) { g_sink = std::move(sink); }
 
 } // namespace Net

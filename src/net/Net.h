@@ -15,6 +15,9 @@ extern int NetForwardCounter;
 // character whose code is this station's ID, then the rest. No "R" framing,
 // whatever the pairing.
 void FowardVYRpacketToNet(const QString &packet);
+// Whether a line handed to FowardVYRpacketToNet goes anywhere now; a line
+// that costs work to build need not be built to be dropped.
+bool Forwarding();
 // The line as it goes out for a station ID.
 QString StationLine(const QString &packet, int stationID);
 

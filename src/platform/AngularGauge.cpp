@@ -1,8 +1,12 @@
 #include "platform/AngularGauge.h"
 
+#include "platform/FramePacer.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <array>
 
 namespace platform {
 
@@ -20,6 +24,11 @@ const QColor MarkMinor(0x9a, 0xa7, 0xb4);
 const QColor GridLine(0x2c, 0x3d, 0x4c);
 const QColor NorthMark(0xff, 0x6a, 0x3d);
 const QColor CaptionText(0xff, 0xc1, 0x3b);
+// The dark edge that sets a needle off the marks under it. It is opaque: Qt
+// hands a translucent fill of a few dozen scan lines to its thread pool, and
+// at a hundred needle moves a second the hand-over costs more than the
+// fill. On the dark face it looks as a translucent black would.
+const QColor NeedleEdge(0x06, 0x09, 0x0c);
 
 QPointF polar(QPointF c, double radius, double degreesClockwiseFromUp)
 {
@@ -84,20 +93,26 @@ void AngularGauge::setCaption(const QString &text)
     requestUpdate();
 }
 
+// A needle setting changes only the pixels under the needle as it was and as
+// it is now: at the link's full rate that is most of what the window paints,
+// and the rest of the dial stays on the screen as it is. One rectangle
+// around both lets the painter clip to a rectangle, its fast path.
 void AngularGauge::setValue(double v)
 {
     if (v == m_value)
         return;
+    const QRect before = needleBounds();
     m_value = v;
-    requestUpdate();
+    requestUpdate(before.united(needleBounds()));
 }
 
 void AngularGauge::setMagnitude(double m)
 {
     if (m == m_magnitude)
         return;
+    const QRect before = needleBounds();
     m_magnitude = m;
-    requestUpdate();
+    requestUpdate(before.united(needleBounds()));
 }
 
 void AngularGauge::setNeedleColor(qint32 bgr)
@@ -105,7 +120,7 @@ void AngularGauge::setNeedleColor(qint32 bgr)
     if (bgr == m_needleColor)
         return;
     m_needleColor = bgr;
-    requestUpdate();
+    requestUpdate(needleBounds());
 }
 
 void AngularGauge::setScaleEnds(double start, double end)
@@ -136,10 +151,15 @@ void AngularGauge::setBezelColor(qint32 bgr)
     requestUpdate();
 }
 
-void AngularGauge::requestUpdate()
+void AngularGauge::requestUpdate() { requestUpdate(rect()); }
+
+// Bearing lines come faster than a screen shows frames: a repaint within a
+// frame waits for the next one, and the lines within one frame cost one
+// paint.
+void AngularGauge::requestUpdate(const QRect &changed)
 {
     ++m_updates;
-    update();
+    FramePacer::instance().request(this, changed);
 }
 
 QSize AngularGauge::sizeHint() const { return m_kind == Kind::Polar360 ? QSize(300, 300) : QSize(240, 140); }
@@ -161,11 +181,13 @@ void AngularGauge::buildFace()
         drawPolarFace(p);
     else
         drawMeterFace(p);
+    buildHub();
     ++m_faceBuilds;
 }
 
 void AngularGauge::paintEvent(QPaintEvent *)
 {
+    FramePacer::instance().painted();
     if (m_background.isNull() || m_background.deviceIndependentSize().toSize() != size())
         buildFace();
     QPainter p(this);
@@ -295,40 +317,96 @@ void AngularGauge::drawPolarFace(QPainter &p)
     }
 }
 
+namespace {
+// The needle of a polar dial: a shaft from the centre to the base of an
+// arrow head whose point lies at the needle's length.
+struct PolarNeedle {
+    bool drawn = false;
+    QPointF tip, headBase, left, right;
+    double headInradius = 0; // of the arrow head's triangle
+    double shaft = 0;
+};
+PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude)
+{
+    PolarNeedle n;
+    const double len = qBound(0.0, magnitude, 1.0) * g.reach;
+    if (!(len > 1.0))
+        return n;
+    n.drawn = true;
+    n.tip = polar(g.c, len, bearing);
+    const double head = qMin(len * 0.45, g.r * 0.085);
+    n.headBase = polar(g.c, len - head, bearing);
+    n.left = polar(n.headBase, head * 0.42, bearing - 90);
+    n.right = polar(n.headBase, head * 0.42, bearing + 90);
+    // Twice the area over the perimeter: 0.84 head^2 / (0.84 + 2 x 1.0846) head.
+    n.headInradius = head * 0.84 / (0.84 + 2 * std::hypot(1.0, 0.42));
+    n.shaft = qMax(2.0, g.r * 0.018);
+    return n;
+}
+
+// A triangle with each side moved outwards by d (inwards for a negative d),
+// its corners where the moved sides meet.
+QPolygonF grownTriangle(std::array<QPointF, 3> t, double d)
+{
+    const QPointF centre = (t[0] + t[1] + t[2]) / 3;
+    std::array<QLineF, 3> sides;
+    for (int i = 0; i < 3; ++i) {
+        QLineF side(t[size_t(i)], t[size_t((i + 1) % 3)]);
+        QLineF normal = side.normalVector().unitVector();
+        QPointF shift = normal.p2() - normal.p1();
+        // The normal of the side's start that points away from the centre.
+        if (QPointF::dotProduct(shift, side.p1() - centre) < 0)
+            shift = -shift;
+        sides[size_t(i)] = side.translated(shift * d);
+    }
+    QPolygonF out;
+    for (int i = 0; i < 3; ++i) {
+        QPointF corner = t[size_t((i + 1) % 3)];
+        sides[size_t(i)].intersects(sides[size_t((i + 1) % 3)], &corner);
+        out << corner;
+    }
+    return out;
+}
+
+// The whole pixels that a shape of these points, outlined by a pen of this
+// width, can touch, antialiasing included.
+QRect touchedPixels(std::initializer_list<QPointF> points, double penWidth)
+{
+    QPolygonF poly(points);
+    const double m = penWidth / 2 + 2;
+    return poly.boundingRect().adjusted(-m, -m, m, m).toAlignedRect();
+}
+} // namespace
+
 void AngularGauge::paintPolar(QPainter &p)
 {
     const PolarGeometry g = polarGeometry(size(), m_face);
     const QColor needle = fromBgr(m_needleColor);
 
-    const double len = qBound(0.0, m_magnitude, 1.0) * g.reach;
-    if (len > 1.0) {
-        const double angle = m_value;
-        const QPointF tip = polar(g.c, len, angle);
-        const double head = qMin(len * 0.45, g.r * 0.085);
-        const QPointF headBase = polar(g.c, len - head, angle);
-        const double shaft = qMax(2.0, g.r * 0.018);
-        // Dark halo first so the needle reads against the grid.
-        p.setPen(QPen(QColor(0, 0, 0, 170), shaft + 3, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(g.c, headBase);
-        p.setPen(QPen(needle, shaft, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(g.c, headBase);
-        QPainterPath arrow;
-        arrow.moveTo(tip);
-        arrow.lineTo(polar(headBase, head * 0.42, angle - 90));
-        arrow.lineTo(polar(headBase, head * 0.42, angle + 90));
-        arrow.closeSubpath();
-        p.setPen(QPen(QColor(0, 0, 0, 190), 1.2));
-        p.setBrush(needle);
-        p.drawPath(arrow);
+    const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
+    if (n.drawn) {
+        // Dark halo first so the needle reads against the grid. Both ends
+        // of the shaft lie under the hub and the arrow head; flat ends let
+        // the painter take its fast path for straight lines, several times
+        // quicker than a line with round ends.
+        p.setPen(QPen(NeedleEdge, n.shaft + 3, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(g.c, n.headBase);
+        p.setPen(QPen(needle, n.shaft, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(g.c, n.headBase);
+        // The head with a dark edge of 1.2 px: a dark triangle and the
+        // head inside it, two plain fills where an outlined path would cost
+        // the painter a stroke of its outline.
+        // A head too small to hold a circle of the edge's width is all edge.
+        p.setPen(Qt::NoPen);
+        p.setBrush(NeedleEdge);
+        p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, 0.6));
+        if (n.headInradius > 0.6) {
+            p.setBrush(needle);
+            p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, -0.6));
+        }
     }
 
-    // Hub.
-    QRadialGradient hub(g.c - QPointF(g.r * 0.015, g.r * 0.015), g.r * 0.05);
-    hub.setColorAt(0, QColor(0xd8, 0xdd, 0xe3));
-    hub.setColorAt(1, QColor(0x4a, 0x52, 0x5c));
-    p.setPen(QPen(QColor(0, 0, 0), 1.0));
-    p.setBrush(hub);
-    p.drawEllipse(g.c, g.r * 0.045, g.r * 0.045);
+    p.drawImage(m_hubAt, m_hub);
 
     if (!m_caption.isEmpty()) {
         p.setFont(gaugeFont(qBound(10.0, g.r * 0.10, 34.0), true));
@@ -417,6 +495,18 @@ void AngularGauge::drawMeterFace(QPainter &p)
     }
 }
 
+namespace {
+struct MeterNeedle {
+    QPointF tail, tip;
+    double width;
+};
+MeterNeedle meterNeedle(const MeterGeometry &g, double needleValue)
+{
+    const double a = meterAngle(needleValue);
+    return {polar(g.pivot, g.r * 0.10, a), polar(g.pivot, g.r * 0.97, a), qMax(2.0, g.r * 0.022)};
+}
+} // namespace
+
 void AngularGauge::paintMeter(QPainter &p)
 {
     const MeterGeometry g = meterGeometry(size());
@@ -427,22 +517,81 @@ void AngularGauge::paintMeter(QPainter &p)
         drawCentredText(p, QPointF(g.pivot.x(), g.pivot.y() + g.r * 0.11), m_caption);
     }
 
-    const double a = meterAngle(m_value);
-    const QPointF tip = polar(g.pivot, g.r * 0.97, a);
-    const QPointF tail = polar(g.pivot, g.r * 0.10, a);
-    const double w = qMax(2.0, g.r * 0.022);
-    p.setPen(QPen(QColor(0, 0, 0, 170), w + 3, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(tail, tip);
-    p.setPen(QPen(fromBgr(m_needleColor), w, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(tail, tip);
+    // A needle with round ends, drawn as a flat-ended line (the painter's
+    // fast path) and a disc at each end.
+    const MeterNeedle n = meterNeedle(g, m_value);
+    const auto roundedLine = [&](const QColor &colour, double width) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(n.tail, n.tip);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(n.tail, width / 2, width / 2);
+        p.drawEllipse(n.tip, width / 2, width / 2);
+    };
+    roundedLine(NeedleEdge, n.width + 3);
+    roundedLine(fromBgr(m_needleColor), n.width);
 
-    // Pivot cap.
-    QRadialGradient hub(g.pivot - QPointF(g.r * 0.02, g.r * 0.02), g.r * 0.09);
+    p.drawImage(m_hubAt, m_hub);
+}
+
+// The hub over the needle's root, a polished knob. It is drawn once with
+// the face into an image of its own that every paint puts over the needle:
+// its gradient drawn anew would cost a needle move more than the needle.
+void AngularGauge::buildHub()
+{
+    QPointF c, light;
+    double radius, spread;
+    if (m_kind == Kind::Polar360) {
+        const PolarGeometry g = polarGeometry(size(), m_face);
+        c = g.c;
+        radius = g.r * 0.045;
+        light = c - QPointF(g.r * 0.015, g.r * 0.015);
+        spread = g.r * 0.05;
+    } else {
+        const MeterGeometry g = meterGeometry(size());
+        c = g.pivot;
+        radius = g.r * 0.07;
+        light = c - QPointF(g.r * 0.02, g.r * 0.02);
+        spread = g.r * 0.09;
+    }
+    // Placed on whole device pixels, so that it lands where drawing it in
+    // place would have put it.
+    const qreal dpr = devicePixelRatioF();
+    const double reach = radius + 2;
+    m_hubAt = QPointF(std::floor((c.x() - reach) * dpr), std::floor((c.y() - reach) * dpr)) / dpr;
+    const int side = int(std::ceil(2 * reach * dpr)) + 2;
+    m_hub = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+    m_hub.setDevicePixelRatio(dpr);
+    m_hub.fill(Qt::transparent);
+    QPainter p(&m_hub);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-m_hubAt);
+    QRadialGradient hub(light, spread);
     hub.setColorAt(0, QColor(0xd8, 0xdd, 0xe3));
     hub.setColorAt(1, QColor(0x4a, 0x52, 0x5c));
     p.setPen(QPen(QColor(0, 0, 0), 1.0));
     p.setBrush(hub);
-    p.drawEllipse(g.pivot, g.r * 0.07, g.r * 0.07);
+    p.drawEllipse(c, radius, radius);
+}
+
+// Kept for the settings it was found for: a needle move asks for the area
+// before and after, and the one before was found by the move before.
+QRect AngularGauge::needleBounds() const
+{
+    const NeedleKey key{size(), m_face, m_value, m_magnitude};
+    if (key == m_boundsKey)
+        return m_bounds;
+    m_boundsKey = key;
+    if (m_kind == Kind::Polar360) {
+        const PolarGeometry g = polarGeometry(size(), m_face);
+        const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
+        if (!n.drawn)
+            return m_bounds = {};
+        const QPolygonF head = grownTriangle({n.tip, n.left, n.right}, 0.6);
+        return m_bounds = touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
+    }
+    const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
+    return m_bounds = touchedPixels({n.tail, n.tip}, n.width + 3);
 }
 
 } // namespace platform

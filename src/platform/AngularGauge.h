@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QWidget>
 
 namespace platform {
@@ -56,9 +57,13 @@ protected:
 
 private:
     void requestUpdate();
+    void requestUpdate(const QRect &changed);
+    // The pixels the needle of the present settings covers.
+    QRect needleBounds() const;
     void paintPolar(class QPainter &p);
     void paintMeter(class QPainter &p);
     void buildFace();
+    void buildHub();
     void drawPolarFace(class QPainter &p);
     void drawMeterFace(class QPainter &p);
 
@@ -73,7 +78,20 @@ private:
     DialFace m_face = DialFace::Absolute360;
     qint32 m_bezel = 0;
     int m_faceBuilds = 0;
-    QPixmap m_background; // dial face, redrawn only on resize or scale change
+    // Dial face, redrawn only on resize or scale change. A pixmap is held in
+    // the screen's own pixel format, the backing store's: putting a part of
+    // it there is a plain copy, with no conversion.
+    QPixmap m_background;
+    QImage m_hub;         // the hub, made with the face
+    QPointF m_hubAt;
+    struct NeedleKey {
+        QSize size;
+        DialFace face;
+        double value, magnitude;
+        bool operator==(const NeedleKey &) const = default;
+    };
+    mutable NeedleKey m_boundsKey{{-1, -1}, DialFace::Absolute360, 0, 0};
+    mutable QRect m_bounds;
 };
 
 } // namespace platform

@@ -13,10 +13,16 @@ namespace platform {
 namespace {
 SystemClock g_system;
 Clock *g_clock = nullptr;
+quint64 g_installs = 0;
 } // namespace
 
 Clock &clock() { return g_clock ? *g_clock : g_system; }
-void setClock(Clock *c) { g_clock = c; }
+void setClock(Clock *c)
+{
+    g_clock = c;
+    ++g_installs;
+}
+quint64 clockInstalls() { return g_installs; }
 
 double SystemClock::secondsSinceMidnight()
 {

@@ -28,6 +28,9 @@ public:
 Clock &clock();
 // Installs a replacement clock (not owned); nullptr restores the system clock.
 void setClock(Clock *c);
+// How many times a clock was installed: a time kept from one clock says
+// nothing about another, even one at the same address.
+quint64 clockInstalls();
 
 class SystemClock : public Clock {
 public:

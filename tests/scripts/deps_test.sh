@@ -71,6 +71,33 @@ LIST="$(sed -n 's/^apt-get install -y -q --no-install-recommends \(.*\) \[nonint
 read -r -a ALL <<<"$LIST"
 [[ " $LIST " == *" cmake "* ]] || fail "cmake is not among the packages: $LIST"
 
+# The compiler comes with the sanitizer and fuzzer runtime of its own
+# version: a runtime does not link what another clang compiled, and an
+# unversioned "clang" is whatever the system's default is. scripts/test
+# builds with that clang by its versioned name.
+COMPILERS=()
+RUNTIMES=()
+for p in "${ALL[@]}"; do
+  case "$p" in
+  clang | clang++) fail "the unversioned $p is among the packages: $LIST" ;;
+  clang-[0-9]*) COMPILERS+=("${p#clang-}") ;;
+  libclang-rt-*-dev)
+    v="${p#libclang-rt-}"
+    RUNTIMES+=("${v%-dev}")
+    ;;
+  esac
+done
+[ ${#RUNTIMES[@]} -eq 1 ] || fail "not one clang runtime among the packages: $LIST"
+[ "${COMPILERS[*]}" = "${RUNTIMES[*]}" ] ||
+  fail "clang ${COMPILERS[*]:-(none)} with the runtime of clang ${RUNTIMES[*]:-(none)}: $LIST"
+TEST_SCRIPT="$(dirname "$DEPS")/test"
+# shellcheck source=/dev/null
+VERSION="$(. "$(dirname "$DEPS")/clang.sh" && echo "$CLANG_CC $CLANG_CXX")"
+[ "$VERSION" = "clang-${RUNTIMES[0]:-} clang++-${RUNTIMES[0]:-}" ] ||
+  fail "scripts/test's clang is $VERSION, the runtime's ${RUNTIMES[*]:-(none)}"
+! grep -nE '(^|[^A-Z_])(CC=clang|CXX=clang\+\+)([^-]|$)' "$TEST_SCRIPT" ||
+  fail "scripts/test builds with an unversioned clang"
+
 # Everything installed: nothing to do, whoever runs it.
 db "${ALL[@]}"
 for who in "0 no" "1000 no" "1000 yes"; do

@@ -166,9 +166,11 @@ void DfSimulator::setStreaming(bool on)
 void DfSimulator::emitBearingLines(int n)
 {
     QByteArray out;
-    const QByteArray line = bearingLine().toLatin1() + m_lineEnd;
-    for (int i = 0; i < n; ++i)
-        out += line;
+    for (int i = 0; i < n; ++i) {
+        out += bearingLine().toLatin1() + m_lineEnd;
+        if (m_turn != 0)
+            m_bearing = std::fmod(std::fmod(m_bearing + m_turn, 360.0) + 360.0, 360.0);
+    }
     m_bearingsSent += n;
     writeMaster(out);
 }

@@ -83,6 +83,9 @@ public:
     // Bearing in degrees and vector length in component units (what the
     // program decodes before its magnitude scale).
     void setBearing(double degrees, double vectorLength);
+    // A circling target: the bearing turns this many degrees (clockwise for
+    // a positive step) after every line sent; 0 keeps it still.
+    void setBearingTurn(double degreesPerLine) { m_turn = degreesPerLine; }
     void setLevel(QChar kind, int level) { m_kind = kind; m_level = level; }
     void setHeading(int degrees) { m_heading = degrees; } // 999: no compass
     // A fixed 16-character line instead of the encoded one (empty: encode).
@@ -148,6 +151,7 @@ private:
     double m_rate = 20.0;
     double m_bearing = 45.0;
     double m_length = 200.0;
+    double m_turn = 0.0;
     QChar m_kind = QLatin1Char('S');
     int m_level = 50;
     int m_heading = 999;

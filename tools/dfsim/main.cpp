@@ -21,6 +21,8 @@ int main(int argc, char **argv)
     const QCommandLineOption antenna(QStringLiteral("antenna"), QStringLiteral("Antenna reply after C (default XY1,20-80/3,80-200)."),
                                      QStringLiteral("text"));
     const QCommandLineOption bearing(QStringLiteral("bearing"), QStringLiteral("Bearing in degrees (default 45)."), QStringLiteral("deg"));
+    const QCommandLineOption turn(QStringLiteral("turn"), QStringLiteral("Degrees the bearing turns after each line, a circling target (default 0)."),
+                                  QStringLiteral("deg"));
     const QCommandLineOption length(QStringLiteral("length"), QStringLiteral("Bearing vector length (default 200)."), QStringLiteral("n"));
     const QCommandLineOption stream(QStringLiteral("stream"), QStringLiteral("Send bearing lines from the start, without START."));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Answer nothing."));
@@ -29,7 +31,7 @@ int main(int argc, char **argv)
     const QCommandLineOption ini(QStringLiteral("ini"), QStringLiteral("The receiver's description file (default Receiver.ini)."), QStringLiteral("file"),
                                  QStringLiteral("Receiver.ini"));
     const QCommandLineOption rx(QStringLiteral("rx"), QStringLiteral("The receiver's number in it (default 0)."), QStringLiteral("n"), QStringLiteral("0"));
-    p.addOptions({model, firmware, rate, antenna, bearing, length, stream, silent, verbose, receiver, ini, rx});
+    p.addOptions({model, firmware, rate, antenna, bearing, turn, length, stream, silent, verbose, receiver, ini, rx});
     p.process(app);
 
     rxsim::RxDevice device;
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
     if (p.isSet(antenna))
         sim.setAntennaReply(p.value(antenna));
     sim.setBearing(p.isSet(bearing) ? p.value(bearing).toDouble() : 45.0, p.isSet(length) ? p.value(length).toDouble() : 200.0);
+    if (p.isSet(turn))
+        sim.setBearingTurn(p.value(turn).toDouble());
     if (p.isSet(silent))
         sim.setReplies(dfsim::DfSimulator::Replies::Silent);
     if (p.isSet(verbose))
