@@ -731,8 +731,7 @@ TEST_F(DfLinkTest, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
     QObject::connect(&link, &frmDFComm::PortLost, [&lost] { ++lost; });
     QObject::connect(&link, &frmDFComm::PortBack, [&back] { ++back; });
     TimerDriver timers(clock);
-    QObject::disconnect(&link.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
-    timers.add(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
+    timers.takeOver(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
     link.setSerialPort(1);
     link.setPortOpen(true);
     ASSERT_TRUE(link.PortOpen());
@@ -789,8 +788,7 @@ TEST_F(DfLinkTest, OpeningOrMovingTheLostPortEndsItsRetries)
         int back = 0;
         QObject::connect(&link, &frmDFComm::PortBack, [&back] { ++back; });
         TimerDriver timers(clock);
-        QObject::disconnect(&link.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
-        timers.add(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
+        timers.takeOver(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
         link.setSerialPort(1);
         link.setPortOpen(true);
         device.reset();

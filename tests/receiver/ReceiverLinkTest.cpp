@@ -146,8 +146,7 @@ TEST_F(Link, BytesWaitingBeforeTheOpenAreDropped)
 TEST_F(Link, ALostPortIsOpenedAgainOnItsNameWhenTheDeviceIsBack)
 {
     const QString name = path(QStringLiteral("ttyRX"));
-    QObject::disconnect(&rx->ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
-    timers.add(&rx->ReopenTimer(), [this] { rx->ReopenTimer_Timer(); });
+    timers.takeOver(&rx->ReopenTimer(), [this] { rx->ReopenTimer_Timer(); });
     int back = 0;
     QObject::connect(rx.get(), &RXControl::portBack, [&back] { ++back; });
     auto device = std::make_unique<Pty>();

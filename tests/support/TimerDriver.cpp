@@ -5,6 +5,12 @@
 
 TimerDriver::~TimerDriver() = default;
 
+void TimerDriver::takeOver(QTimer *timer, std::function<void()> tick)
+{
+    QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    add(timer, std::move(tick));
+}
+
 void TimerDriver::add(QTimer *timer, std::function<void()> tick)
 {
     auto e = std::make_shared<Entry>();

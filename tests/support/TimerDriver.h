@@ -21,6 +21,9 @@ public:
     ~TimerDriver();
 
     void add(QTimer *timer, std::function<void()> tick);
+    // For a timer that the code under test connected itself: its timeouts
+    // reach nothing from now on, and the driver calls `tick` instead.
+    void takeOver(QTimer *timer, std::function<void()> tick);
     // Advances the clock by ms in steps of stepMs.
     void run(qint64 ms, qint64 stepMs = 10);
     // Steps until done() holds, for at most maxMs; gives done() at the end.

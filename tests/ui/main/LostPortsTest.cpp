@@ -11,7 +11,6 @@
 #include "platform/ClickableLabel.h"
 #include "receiver/VFOFreqSelect.h"
 #include "support/TimerDriver.h"
-#include "ui/main/ApplicationMode.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QFile>
@@ -47,12 +46,27 @@ protected:
     {
         frmDFComm &link = frmDFComm::instance();
         RXControl &rx = w.rxControl();
-        QObject::disconnect(&link.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
-        QObject::disconnect(&rx.ReopenTimer(), &QTimer::timeout, nullptr, nullptr);
-        QObject::disconnect(w.tmrCheckQueue, &QTimer::timeout, nullptr, nullptr);
-        timers.add(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
-        timers.add(&rx.ReopenTimer(), [&rx] { rx.ReopenTimer_Timer(); });
-        timers.add(w.tmrCheckQueue, [&w] { w.tmrCheckQueue_Timer(); });
+        timers.takeOver(&link.ReopenTimer(), [&link] { link.ReopenTimer_Timer(); });
+        timers.takeOver(&rx.ReopenTimer(), [&rx] { rx.ReopenTimer_Timer(); });
+        timers.takeOver(w.tmrCheckQueue, [&w] { w.tmrCheckQueue_Timer(); });
+    }
+
+    // The window started on the processor behind the name "ttyDF", its
+    // retries on the fake clock.
+    frmZelvane &startOnTheNamedPort()
+    {
+        pointAt(dfName(), sim.slavePath());
+        mapSerialPorts({{1, dfName()}});
+        frmZelvane &w = start();
+        driveRetries(w);
+        return w;
+    }
+
+    // The processor's adapter pulled: the device goes, and its name with it.
+    void unplugProcessor()
+    {
+        sim.vanish();
+        QFile::remove(dfName());
     }
 
     static QString status(frmZelvane &w) { return w.StatusDisp->text(); }
@@ -73,14 +87,10 @@ protected:
 
 TEST_F(LostPorts, TheProcessorIsStartedAgainWhenItsPortIsBack)
 {
-    pointAt(dfName(), sim.slavePath());
-    mapSerialPorts({{1, dfName()}});
-    frmZelvane &w = start();
-    driveRetries(w);
+    frmZelvane &w = startOnTheNamedPort();
     frmDFComm &link = frmDFComm::instance();
 
-    sim.vanish();
-    QFile::remove(dfName());
+    unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
     EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port error."))) << status(w).toStdString();
     EXPECT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
@@ -119,13 +129,9 @@ TEST_F(LostPorts, TheProcessorIsStartedAgainWhenItsPortIsBack)
 // the port is tried again until the processor answers.
 TEST_F(LostPorts, ADeviceThatDoesNotAnswerOnThePortFoundAgainIsTriedAgain)
 {
-    pointAt(dfName(), sim.slavePath());
-    mapSerialPorts({{1, dfName()}});
-    frmZelvane &w = start();
-    driveRetries(w);
+    frmZelvane &w = startOnTheNamedPort();
     frmDFComm &link = frmDFComm::instance();
-    sim.vanish();
-    QFile::remove(dfName());
+    unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
 
     dfsim::DfSimulator back;
@@ -159,8 +165,7 @@ TEST_F(LostPorts, InDemoModeThePortIsOpenedAgainAndTheDemoRunsOn)
     ASSERT_TRUE(DemoMode);
     driveRetries(w);
     frmDFComm &link = frmDFComm::instance();
-    sim.vanish();
-    QFile::remove(dfName());
+    unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
 
     dfsim::DfSimulator back;
@@ -230,8 +235,7 @@ TEST_F(LostPorts, AReceiverBehindTheProcessorIsStartedAgainThroughIt)
     driveRetries(w);
     frmDFComm &link = frmDFComm::instance();
 
-    sim.vanish();
-    QFile::remove(dfName());
+    unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
     w.rxControl().StatusQuery(); // waits: nothing relays while the port is gone
     timers.run(30000);
@@ -278,8 +282,7 @@ TEST_F(LostPorts, ThePortLostWhileTheProcessorRelaysIsTheProcessorsLoss)
     ASSERT_TRUE(pumpUntil([&] { return PassThruActive && w.rxControl().RXComm().PortOpen(); }));
     const QString before = status(w);
 
-    sim.vanish();
-    QFile::remove(dfName());
+    unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return link.Lost(); }));
     settle();
     EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port error."))) << status(w).toStdString();
@@ -307,24 +310,8 @@ protected:
     void SetUp() override
     {
         LostPorts::SetUp();
-        // Without a display the master's window cannot be looked for, and
-        // the station keeps running.
-        m_display = qgetenv("DISPLAY");
-        qunsetenv("DISPLAY");
-        ApplicationMode::Reset();
-        writeFile(QStringLiteral("QJ.INI"),
-                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\nIPDF007ID=7\r\nIPDF007Name=North\r\n");
+        becomeNetworkStation();
     }
-    void TearDown() override
-    {
-        LostPorts::TearDown();
-        ApplicationMode::Reset();
-        if (!m_display.isEmpty())
-            qputenv("DISPLAY", m_display);
-    }
-
-private:
-    QByteArray m_display;
 };
 
 TEST_F(LostPortsAtANetworkStation, BothPortsComeBackByThemselves)
@@ -343,9 +330,8 @@ TEST_F(LostPortsAtANetworkStation, BothPortsComeBackByThemselves)
     frmDFComm &link = frmDFComm::instance();
     RXControl &rx = w.rxControl();
 
-    sim.vanish();
+    unplugProcessor();
     receiver->vanish();
-    QFile::remove(dfName());
     QFile::remove(rxName());
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen() && !rx.RXComm().PortOpen(); }));
     timers.run(60000);

@@ -12,6 +12,7 @@
 #include "support/EventPump.h"
 #include "support/SimulatedProcessor.h"
 #include "support/TestEnv.h"
+#include "ui/main/ApplicationMode.h"
 #include "ui/main/EnableDemoMode.h"
 #include "ui/main/MainWindowSeams.h"
 #include "platform/AngularGauge.h"
@@ -19,6 +20,7 @@
 #include "ui/main/frmZelvane.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -74,7 +76,26 @@ protected:
     {
         closeWindow();
         ResetMainSeams();
+        if (m_networkStation) {
+            ApplicationMode::Reset();
+            if (!m_display.isEmpty())
+                qputenv("DISPLAY", m_display);
+        }
         TestEnv::TearDown();
+    }
+
+    // The station made a network station of the test's own: station 7
+    // ("North") with one master, ID 1, listed in QJ.INI. Without a display
+    // the master's window cannot be looked for, and the station keeps
+    // running; the display comes back when the test ends.
+    void becomeNetworkStation()
+    {
+        m_networkStation = true;
+        m_display = qgetenv("DISPLAY");
+        qunsetenv("DISPLAY");
+        ApplicationMode::Reset();
+        writeFile(QStringLiteral("QJ.INI"),
+                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\nIPDF007ID=7\r\nIPDF007Name=North\r\n");
     }
 
     // The window gone with what the program keeps beside it, so that a
@@ -162,4 +183,8 @@ protected:
     std::unique_ptr<QTimer> promptAnswerer;
     int programEnds = 0;
     int prompts = 0;
+
+private:
+    bool m_networkStation = false;
+    QByteArray m_display;
 };

@@ -57,21 +57,7 @@ protected:
         // The link ticks when the test says, from the start on: the list
         // shows each master as the start left it.
         testDrivenTimers << &frmZelvane::IPremoteTmr;
-        // Without a display the master's window cannot be looked for, and
-        // the station keeps running.
-        m_display = qgetenv("DISPLAY");
-        qunsetenv("DISPLAY");
-        ApplicationMode::Reset();
-        writeFile(QStringLiteral("QJ.INI"),
-                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\n"
-                  "IPDF007ID=7\r\nIPDF007Name=North\r\n");
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        ApplicationMode::Reset();
-        if (!m_display.isEmpty())
-            qputenv("DISPLAY", m_display);
+        becomeNetworkStation();
     }
 
     // The window started as station 7, its link's timer stopped (the test
@@ -97,9 +83,6 @@ protected:
     {
         return pumpUntil([&] { return sim.commands().contains(command) && sim.commands().contains(QStringLiteral("START")); });
     }
-
-private:
-    QByteArray m_display;
 };
 
 TEST_F(NetworkStation, StationListAndStatusBox)

@@ -10,7 +10,6 @@
 #include "platform/ClickableLabel.h"
 #include "receiver/MemChSelect.h"
 #include "receiver/VFOFreqSelect.h"
-#include "ui/main/ApplicationMode.h"
 #include "ui/main/frmATC_Zelvane.h"
 
 #include <QLineEdit>
@@ -42,6 +41,20 @@ protected:
     {
         frmZelvane &w = running();
         w.tmrCheckQueue->stop();
+        return w;
+    }
+
+    // In channel operation on channel 001 (145.5125), 145.5375 typed: shown,
+    // and only its fine tune sent.
+    frmZelvane &typedBesideTheChannel()
+    {
+        presets(true, "0433.9200000");
+        setKey("Mem_Bank0", "001", "0145.5125000");
+        frmZelvane &w = tuned();
+        w.RXFreq_MouseDown();
+        w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
+        w.vfoFreqSelect().OK->click();
+        EXPECT_TRUE(idle(w));
         return w;
     }
 
@@ -187,13 +200,7 @@ TEST_F(ReceiverFineTune, TheAtcWindowsChannelButtons)
 // at every read-back.
 TEST_F(ReceiverFineTune, TheChannelSentAgainAfterAReadBack)
 {
-    presets(true, "0433.9200000");
-    setKey("Mem_Bank0", "001", "0145.5125000");
-    frmZelvane &w = tuned();
-    w.RXFreq_MouseDown();
-    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
-    w.vfoFreqSelect().OK->click();
-    ASSERT_TRUE(idle(w));
+    frmZelvane &w = typedBesideTheChannel();
     EXPECT_EQ(frames(), Frames());
     EXPECT_EQ(fineTunes(), QStringList{"FT=0075"});
 
@@ -210,13 +217,7 @@ TEST_F(ReceiverFineTune, TheChannelSentAgainAfterAReadBack)
 // status shown), not from inside it while the receive tick runs again.
 TEST_F(ReceiverFineTune, TheChannelsFineTuneWaitsUntilTheReplyIsHandled)
 {
-    presets(true, "0433.9200000");
-    setKey("Mem_Bank0", "001", "0145.5125000");
-    frmZelvane &w = tuned();
-    w.RXFreq_MouseDown();
-    w.vfoFreqSelect().VFOFreq->setText(QStringLiteral("145.5375"));
-    w.vfoFreqSelect().OK->click();
-    ASSERT_TRUE(idle(w));
+    frmZelvane &w = typedBesideTheChannel();
     frames();
     fineTunes();
 
@@ -237,24 +238,8 @@ protected:
     void SetUp() override
     {
         ReceiverFineTune::SetUp();
-        // Without a display the master's window cannot be looked for, and
-        // the station keeps running.
-        m_display = qgetenv("DISPLAY");
-        qunsetenv("DISPLAY");
-        ApplicationMode::Reset();
-        writeFile(QStringLiteral("QJ.INI"),
-                  "IPQJ00ID=1\r\nIPQJ00Name=Local Master\r\nIPQJ00StationPort=9\r\nIPDF007ID=7\r\nIPDF007Name=North\r\n");
+        becomeNetworkStation();
     }
-    void TearDown() override
-    {
-        ReceiverFineTune::TearDown();
-        ApplicationMode::Reset();
-        if (!m_display.isEmpty())
-            qputenv("DISPLAY", m_display);
-    }
-
-private:
-    QByteArray m_display;
 };
 
 TEST_F(MastersFrequency, TunesTheDfProcessorToo)
