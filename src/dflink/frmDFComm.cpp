@@ -340,13 +340,17 @@ void frmDFComm::ReopenTimer_Timer()
     emit PortBack();
 }
 
-void frmDFComm::DeviceLost()
+void frmDFComm::lose()
 {
-    if (m_lost)
-        return;
     startReopening();
     Utilities::ShowStatusMsg(1);
     emit PortLost();
+}
+
+void frmDFComm::DeviceLost()
+{
+    if (!m_lost)
+        lose();
 }
 
 void frmDFComm::ReopenLater() { startReopening(); }
@@ -405,11 +409,8 @@ void frmDFComm::onErrorOccurred(int error)
         QMetaObject::invokeMethod(
             this,
             [this, device = m_devicePath] {
-                if (!m_port->isOpen() || m_devicePath != device)
-                    return;
-                startReopening();
-                Utilities::ShowStatusMsg(1);
-                emit PortLost();
+                if (m_port->isOpen() && m_devicePath == device)
+                    lose();
             },
             Qt::QueuedConnection);
     }

@@ -158,6 +158,8 @@ private:
     void closePort();
     // The port is lost: closed, and tried again until it opens.
     void startReopening();
+    // The same, and told (the status line, PortLost).
+    void lose();
     void stopReopening();
 
     std::unique_ptr<QSerialPort> m_port;
