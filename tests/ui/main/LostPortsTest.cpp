@@ -157,13 +157,10 @@ TEST_F(LostPorts, ADeviceThatDoesNotAnswerOnThePortFoundAgainIsTriedAgain)
 // nothing is asked of the processor and the simulated display runs on.
 TEST_F(LostPorts, InDemoModeThePortIsOpenedAgainAndTheDemoRunsOn)
 {
-    pointAt(dfName(), sim.slavePath());
-    mapSerialPorts({{1, dfName()}});
     sim.setReplies(dfsim::DfSimulator::Replies::Silent);
     answerPrompts([](EnableDemoMode &d) { d.OkDemo_Click(); });
-    frmZelvane &w = start();
+    frmZelvane &w = startOnTheNamedPort();
     ASSERT_TRUE(DemoMode);
-    driveRetries(w);
     frmDFComm &link = frmDFComm::instance();
     unplugProcessor();
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
@@ -272,11 +269,8 @@ TEST_F(LostPorts, ThePortLostWhileTheProcessorRelaysIsTheProcessorsLoss)
 {
     useReceiver(Ascii);
     setMainSetting("RxCOMport", "1");
-    pointAt(dfName(), sim.slavePath());
-    mapSerialPorts({{1, dfName()}});
-    frmZelvane &w = start();
+    frmZelvane &w = startOnTheNamedPort();
     ASSERT_TRUE(PassThruMode);
-    driveRetries(w);
     frmDFComm &link = frmDFComm::instance();
     w.rxControl().StatusQuery(); // no receiver behind: the processor relays while it is retried
     ASSERT_TRUE(pumpUntil([&] { return PassThruActive && w.rxControl().RXComm().PortOpen(); }));
