@@ -558,14 +558,14 @@ private:
     // without receiver control, else the band of the receiver frequency.
     void chooseAntBand();
     // Lost ports found again, each link started afresh: the DF processor at
-    // once, or from the queue tick when a DF command is under way (then
-    // m_dfPortBack), the receiver at once.
+    // once, or from the queue tick when a DF command is under way (its port
+    // then awaits the restart), the receiver at once.
     void connectLostPorts();
     void dfPortBack();
+    static bool dfPortAwaitsRestart();
     void restartDfLink();
     void receiverPortBack();
     void restartReceiverLink();
-    bool m_dfPortBack = false;
     void showDemoVectorLength();
     void showDemoMagnitude();
     void showDemoBearing();

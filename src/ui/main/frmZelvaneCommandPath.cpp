@@ -128,7 +128,7 @@ void frmZelvane::tmrCheckQueue_Timer()
         return;
     // The processor's port found again after a loss: started before
     // anything else is sent to it.
-    if (m_dfPortBack && !m_blnCommandInProgress) {
+    if (dfPortAwaitsRestart() && !m_blnCommandInProgress) {
         restartDfLink();
         return;
     }

@@ -32,18 +32,27 @@ void frmZelvane::dfPortBack()
     // The processor is asked for its model before anything else reaches it,
     // at once unless a DF command is under way; then the queue tick starts
     // it when that is done (tmrCheckQueue_Timer).
-    if (m_blnCommandInProgress)
-        m_dfPortBack = true;
-    else
+    if (!m_blnCommandInProgress)
         restartDfLink();
+}
+
+bool frmZelvane::dfPortAwaitsRestart()
+{
+    if (!frmDFComm::hasInstance())
+        return false;
+    const frmDFComm &link = frmDFComm::instance();
+    return link.Lost() && link.PortOpen();
 }
 
 void frmZelvane::restartDfLink()
 {
-    m_dfPortBack = false;
     frmDFComm &link = frmDFComm::instance();
     if (IsClosing || !hasDeviceObjects() || !link.PortOpen())
         return;
+    // The device may go again while it is being started (a loose plug): then
+    // this start is over, and the retries that loss began bring it back.
+    bool lostAgain = false;
+    const QMetaObject::Connection watch = connect(&link, &frmDFComm::PortLost, this, [&lostAgain] { lostAgain = true; });
     // As after the port dialog: the model asked for (the output stopped for
     // it), then the output started again. What the processor must be set to
     // follows with the status read, due at once.
@@ -52,7 +61,15 @@ void frmZelvane::restartDfLink()
     bool known = false;
     SetBusy();
     QueryModelInfoFromHardware_IsSuccessful(known);
+    if (lostAgain) {
+        disconnect(watch);
+        m_lngVYR_Revision = revision;
+        IsVYR7070B = vyr7070b;
+        m_blnCommandInProgress = false;
+        return;
+    }
     if (!known || m_lngVYR_Revision == 0) {
+        disconnect(watch);
         // A device answers on the port, but not as the processor (or not
         // yet): what was known of the processor stays, and the port is
         // tried again later.
@@ -63,7 +80,10 @@ void frmZelvane::restartDfLink()
         return;
     }
     m_clsVYRState->setOutputOn(true);
+    disconnect(watch);
     m_blnCommandInProgress = false;
+    if (lostAgain)
+        return;
     link.Restarted();
     m_clsBrgDisplay->setLastStatus(0);
     Utilities::ShowStatusMsg(StatusLine::PortReopened);

@@ -153,6 +153,42 @@ TEST_F(LostPorts, ADeviceThatDoesNotAnswerOnThePortFoundAgainIsTriedAgain)
     EXPECT_TRUE(boxes.calls.isEmpty());
 }
 
+// The adapter pulled again while the processor is being started on the port
+// found again (a loose plug): that start is no restart, the status line says
+// the port is lost, and the port is tried again until the processor is back.
+TEST_F(LostPorts, APortLostAgainWhileTheProcessorIsStartedIsTriedAgain)
+{
+    frmZelvane &w = startOnTheNamedPort();
+    frmDFComm &link = frmDFComm::instance();
+    unplugProcessor();
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+
+    dfsim::DfSimulator loose;
+    QObject::connect(&loose, &dfsim::DfSimulator::commandReceived, &loose, [&](const QString &c) {
+        if (c == QLatin1String("START")) {
+            loose.vanish();
+            QFile::remove(dfName());
+        }
+    });
+    pointAt(dfName(), loose.slavePath());
+    ASSERT_TRUE(timers.runUntil([&] { return loose.commands().contains(QStringLiteral("START")); }, 10000));
+    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    timers.run(2000);
+    EXPECT_TRUE(link.Lost());
+    EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port error."))) << status(w).toStdString();
+    EXPECT_FALSE(w.m_blnCommandInProgress);
+
+    dfsim::DfSimulator back;
+    startSendsALine(back);
+    pointAt(dfName(), back.slavePath());
+    ASSERT_TRUE(timers.runUntil([&] { return back.commands().contains(QStringLiteral("START")); }, 10000));
+    EXPECT_TRUE(link.PortOpen());
+    EXPECT_FALSE(link.Lost());
+    EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port reopened."))) << status(w).toStdString();
+    EXPECT_EQ(prompts, 0);
+    EXPECT_TRUE(boxes.calls.isEmpty());
+}
+
 // In demo mode the port is opened again too, and the status line says so;
 // nothing is asked of the processor and the simulated display runs on.
 TEST_F(LostPorts, InDemoModeThePortIsOpenedAgainAndTheDemoRunsOn)
