@@ -3,7 +3,6 @@
 #include "platform/AppendFile.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
-#include "platform/FileOwner.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowFunctions.h"
@@ -298,9 +297,6 @@ void frmLogger::StartLogging()
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
     }
-    const bool existed = !opened.created;
-    if (!existed)
-        platform::takeFolderOwner(opened.fd, path);
     // A file left empty (a start that failed on a full disk) gets the header
     // as a new one does; one that ends inside a line gets its rows on a line
     // of their own.
@@ -313,7 +309,7 @@ void frmLogger::StartLogging()
     cmdStart->setEnabled(false);
     frmLogFileName->setEnabled(false);
 
-    if (!existed || empty) {
+    if (opened.created || empty) {
         QByteArray headers;
         for (const QString &line : std::as_const(m_headerLines))
             headers += vb::toBytes(line) + "\r\n";
