@@ -67,6 +67,7 @@ AppendFile openAsFolderOwner(const QString &path)
         // Writes to a plain file may block as usual.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         f.fd = fd;
+        f.size = st.st_size;
         return f;
     }
     ::close(fd);

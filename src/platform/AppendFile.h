@@ -14,6 +14,7 @@ struct AppendFile {
     int fd = -1;          // open for writing at the end; -1 when refused
     bool created = false; // made by this open (no other run's file)
     bool readable = false; // the descriptor may be read too
+    qint64 size = 0;      // the file's size when opened
     QString error;        // why it was refused
 
     bool ok() const { return fd >= 0; }

@@ -300,10 +300,8 @@ void frmLogger::StartLogging()
     // A file left empty (a start that failed on a full disk) gets the header
     // as a new one does; one that ends inside a line gets its rows on a line
     // of their own.
-    struct stat st {};
-    const bool sized = ::fstat(opened.fd, &st) == 0;
-    const bool empty = sized && st.st_size == 0;
-    m_lineEndDue = sized && opened.readable ? lineEndDue(opened.fd, st.st_size) : QByteArray();
+    const bool empty = opened.size == 0;
+    m_lineEndDue = opened.readable ? lineEndDue(opened.fd, opened.size) : QByteArray();
     m_Logging = true;
     m_openName = name;
     cmdStart->setEnabled(false);
