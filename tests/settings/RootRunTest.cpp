@@ -40,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        platform::forgetFileOwners();
         platform::AtomicFileSet::setUnnamedTemporaries(true);
         if (::geteuid() == 0)
             SettingsFixture::TearDown();
