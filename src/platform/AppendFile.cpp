@@ -1,6 +1,7 @@
 #include "platform/AppendFile.h"
 
 #include "platform/FileIdentity.h"
+#include "platform/FileOwner.h"
 
 #include <QFile>
 
@@ -37,9 +38,7 @@ int openAppending(const QByteArray &native, int creating, bool &readable)
     return fd;
 }
 
-} // namespace
-
-AppendFile openForAppending(const QString &path)
+AppendFile openAsFolderOwner(const QString &path)
 {
     AppendFile f;
     const FileIdentityScope identity;
@@ -68,10 +67,21 @@ AppendFile openForAppending(const QString &path)
         // Writes to a plain file may block as usual.
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         f.fd = fd;
+        f.size = st.st_size;
         return f;
     }
     ::close(fd);
     f.created = false;
+    return f;
+}
+
+} // namespace
+
+AppendFile openForAppending(const QString &path)
+{
+    AppendFile f = openAsFolderOwner(path);
+    if (f.created)
+        takeFolderOwner(f.fd, path);
     return f;
 }
 

@@ -139,7 +139,6 @@ void forgetFileOwners()
 
 uid_t fileUid() { return t_current.switched ? t_current.uid : ::geteuid(); }
 gid_t fileGid() { return t_current.switched ? t_current.gid : ::getegid(); }
-bool fileIdentitySwitched() { return t_current.switched; }
 
 FileIdentityScope::FileIdentityScope(FileRealm realm) : m_previous(t_current)
 {

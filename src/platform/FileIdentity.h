@@ -39,8 +39,6 @@ void forgetFileOwners();
 // the innermost FileIdentityScope, else the process's own.
 uid_t fileUid();
 gid_t fileGid();
-// Whether the calling thread works as another user than the process now.
-bool fileIdentitySwitched();
 
 // For the time of one file operation the calling thread works as the owner
 // remembered for the realm. Scopes nest; each gives back the identity that

@@ -2,7 +2,6 @@
 
 #include "platform/AppendFile.h"
 #include "platform/Clock.h"
-#include "platform/FileOwner.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "settings/Globals.h"
@@ -97,8 +96,6 @@ bool SwitchOn(QString &error, std::function<void(const QString &)> writeFailed)
         error = path + QStringLiteral(": ") + trace->file.errorString();
         return false;
     }
-    if (opened.created)
-        platform::takeFolderOwner(opened.fd, path);
     error.clear();
     g_open = trace;
     SetTraceSink([trace](const QString &record) { write(trace, record); });

@@ -142,8 +142,9 @@ ChannelLines bankChannelLines(const QString &fileName, const BankFileLines &file
         if (mine == file.cut && theirs.size() > mine.size() && theirs.startsWith(mine))
             mine = theirs;
     }
-    addChannelLines(channels, copy.whole);
-    addChannelLines(channels, {copy.cut});
+    for (std::size_t i = 0; i < channels.size(); ++i)
+        if (channels[i].isNull())
+            channels[i] = shadowLines[i];
     return channels;
 }
 

@@ -328,9 +328,10 @@ QString ReadINI(const QString &fileName, const QString &key, bool showError)
                     // the copy. Failing that, the value is still good, and the
                     // operator is told once that the file could not be saved.
                     const QString file = platform::programFile(fileName);
-                    const bool restored = platform::replaceFileAtomically(file, data->bytes);
-                    forget(file);
-                    if (restored) {
+                    // A refused restore leaves the file as it was, and what
+                    // was read of it stays good for the next key.
+                    if (platform::replaceFileAtomically(file, data->bytes)) {
+                        forget(file);
                         g_refusedRestores.remove(file);
                     } else if (g_refusedRestores.contains(file)) {
                         return value;

@@ -34,14 +34,12 @@ protected:
         SettingsFixture::SetUp();
         Store::SetStatusSinks([this](int code) { storeCodes << code; }, [this](const QString &text) { texts << text; });
         clock.setTime(QDateTime(QDate(2024, 3, 4), QTime(7, 8, 9)));
-        ASSERT_TRUE(rootOnly.isValid());
         ASSERT_TRUE(readable.isValid());
         rootFile = readable.addFile(QStringLiteral("passwd"), kRootBytes);
         ASSERT_TRUE(readable.isValid());
     }
     void TearDown() override
     {
-        platform::forgetFileOwners();
         platform::AtomicFileSet::setUnnamedTemporaries(true);
         if (::geteuid() == 0)
             SettingsFixture::TearDown();
@@ -61,61 +59,32 @@ protected:
     bool isLink(const QString &name) const { return QFileInfo(path(name)).isSymLink(); }
     QString savingError(const QString &name) const { return QStringLiteral("07:08:09> Err saving ") + name; }
 
-    RootFolder rootOnly{0700};
     RootFolder readable{0755};
     QString rootFile;
     QStringList texts;
 };
 
-// The shadow as a link to a name not yet there, in a folder only root may
-// enter and in one the owner may read but not write: the save is refused,
-// said once, and nothing is made there.
-TEST_F(RootRunTest, ASaveThroughALinkIntoAFolderOfRootsMakesNothingThere)
+// The shadow as the folder's owner plants it (see forEachPlantingAgainstRoot):
+// a link to a name not yet there in a folder only root may enter or in one
+// the owner may read but not write, a link to a file of root's, or a hard
+// link of one. The save is refused, said once, nothing is made or changed
+// in root's folders, and the planted shadow stays where it was.
+TEST_F(RootRunTest, ASaveThroughAShadowPlantedByTheFoldersOwnerLeavesRootsFoldersAsTheyWere)
 {
-    for (RootFolder *folder : {&rootOnly, &readable}) {
-        SCOPED_TRACE(folder->path().toStdString());
-        platform::forgetFileOwners();
+    writeFile(kMain, kSettings);
+    forEachPlantingAgainstRoot(dir.path(), QFile::encodeName(path(kShadow)), QStringLiteral("made-by-root"), [&] {
         texts.clear();
-        QFile::remove(path(kShadow));
-        writeFile(kMain, kSettings);
-        plantLink(kShadow, folder->path(QStringLiteral("made-by-root")));
-        handOver();
-        const QStringList before = folder->state();
+        struct stat planted {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path(kShadow)).constData(), &planted), 0);
 
         Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
-        EXPECT_EQ(folder->state(), before);
         EXPECT_EQ(texts, QStringList{savingError(kMain)});
         EXPECT_EQ(readFile(kMain), kSettings);
-        EXPECT_TRUE(isLink(kShadow));
-    }
-}
-
-// The shadow as a symbolic link to a file of root's, or as a hard link of
-// one: the save is refused, and the file keeps its bytes, owner, mode and
-// links.
-TEST_F(RootRunTest, ASaveThroughALinkToAFileOfRootsLeavesItAsItWas)
-{
-    for (const bool hard : {false, true}) {
-        SCOPED_TRACE(hard ? "hard link" : "symbolic link");
-        platform::forgetFileOwners();
-        texts.clear();
-        QFile::remove(path(kShadow));
-        writeFile(kMain, kSettings);
-        if (hard) {
-            ASSERT_EQ(::link(QFile::encodeName(rootFile).constData(), QFile::encodeName(path(kShadow)).constData()), 0);
-        } else {
-            plantLink(kShadow, rootFile);
-        }
-        handOver();
-        // The owner's folder was given away, not root's file.
-        ASSERT_EQ(::chown(QFile::encodeName(rootFile).constData(), 0, 0), 0);
-        const QStringList before = readable.state();
-
-        Store::WriteINI(kMain, QStringLiteral("RxON"), QStringLiteral("1"));
-        EXPECT_EQ(readable.state(), before);
-        EXPECT_EQ(texts, QStringList{savingError(kMain)});
-        EXPECT_EQ(readFile(kMain), kSettings);
-    }
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path(kShadow)).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, planted.st_ino);
+        EXPECT_EQ(S_ISLNK(after.st_mode), S_ISLNK(planted.st_mode));
+    });
 }
 
 // The settings file as a link to a file of root's, beside the owner's

@@ -3,7 +3,6 @@
 #include "platform/AppendFile.h"
 #include "platform/ClickableLabel.h"
 #include "platform/Clock.h"
-#include "platform/FileOwner.h"
 #include "platform/ProgramExit.h"
 #include "platform/ProgramFolder.h"
 #include "platform/WindowFunctions.h"
@@ -298,22 +297,17 @@ void frmLogger::StartLogging()
         ShowStatus(QStringLiteral("-Error trying to initiate logging!"));
         return;
     }
-    const bool existed = !opened.created;
-    if (!existed)
-        platform::takeFolderOwner(opened.fd, path);
     // A file left empty (a start that failed on a full disk) gets the header
     // as a new one does; one that ends inside a line gets its rows on a line
     // of their own.
-    struct stat st {};
-    const bool sized = ::fstat(opened.fd, &st) == 0;
-    const bool empty = sized && st.st_size == 0;
-    m_lineEndDue = sized && opened.readable ? lineEndDue(opened.fd, st.st_size) : QByteArray();
+    const bool empty = opened.size == 0;
+    m_lineEndDue = opened.readable ? lineEndDue(opened.fd, opened.size) : QByteArray();
     m_Logging = true;
     m_openName = name;
     cmdStart->setEnabled(false);
     frmLogFileName->setEnabled(false);
 
-    if (!existed || empty) {
+    if (opened.created || empty) {
         QByteArray headers;
         for (const QString &line : std::as_const(m_headerLines))
             headers += vb::toBytes(line) + "\r\n";
