@@ -391,7 +391,7 @@ void Link::ShowNetStatusMessage(const QString &text)
         return;
     trapped("ShowNetStatusMessage", [&] {
         m_host->setNetStatus(vb::Format(platform::clock().now(), QStringLiteral("YYYY-MM-DD HH:MM:SS")) + QStringLiteral("> ")
-                             + text.left(MaxStatusText));
+                             + detail::bounded(text, MaxStatusText));
     });
 }
 
