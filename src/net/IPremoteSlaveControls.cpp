@@ -471,7 +471,10 @@ void Link::applyRow(int row, bool press)
     const ControlState &s = ControlsDB[size_t(row)];
     const QString &name = r.CtrlName;
     const int item = r.CtrlItem;
-    if (const LiveControl live = m_host->readControl(name, item, r.CtrlType); live.exists) {
+    // Read once: what the master's flags below change is neither the list's
+    // entries nor a slider's ends.
+    const LiveControl live = m_host->readControl(name, item, r.CtrlType);
+    if (live.exists) {
         StationFlags &station = m_stationFlags[size_t(row)];
         station.enabled.beforeMaster(live.enabled, s.Enabled);
         station.visible.beforeMaster(live.visible, s.Visible);
@@ -488,7 +491,7 @@ void Link::applyRow(int row, bool press)
             m_host->setListIndex(name, item, s.ListIndex);
         break;
     case ComboBox:
-        if (s.ListIndex >= 0 && s.ListIndex < m_host->readControl(name, item, r.CtrlType).items.size())
+        if (s.ListIndex >= 0 && s.ListIndex < live.items.size())
             m_host->setListIndex(name, item, s.ListIndex);
         break;
     case OptionButton:
@@ -507,12 +510,10 @@ void Link::applyRow(int row, bool press)
             m_host->setChecked(name, item, *n);
         break;
     case Slider:
-    case ScrollBar: {
-        const LiveControl c = m_host->readControl(name, item, r.CtrlType);
-        if (const auto n = wholeText(s.Value); n && *n >= c.minimum && *n <= c.maximum)
+    case ScrollBar:
+        if (const auto n = wholeText(s.Value); n && *n >= live.minimum && *n <= live.maximum)
             m_host->setPosition(name, item, *n);
         break;
-    }
     case PictureBox:
         m_host->setFillColor(name, item, s.FillColor);
         UpdateRXStatusLight();

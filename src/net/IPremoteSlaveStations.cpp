@@ -109,13 +109,14 @@ void Link::LoadIniVoskNET_SLAVE()
     entry([&] {
         for (int nn = 0; nn < StationCount; ++nn) {
             const QString prefix = QStringLiteral("IPQJ") + vb::Format(nn, QStringLiteral("00"));
-            if (readStation(prefix + QStringLiteral("ID"), false).isEmpty())
+            const QString id = readStation(prefix + QStringLiteral("ID"), false);
+            if (id.isEmpty())
                 continue;
             // A master whose ID does not fit a byte is left out: nothing
             // else tells its packets apart.
             entry([&] {
                 StationRec st;
-                st.ID = vb::CByte(vb::Val(readStation(prefix + QStringLiteral("ID"), true)));
+                st.ID = vb::CByte(vb::Val(id));
                 st.Name = readStation(prefix + QStringLiteral("Name"), true);
                 st.StationIP = nn == 0 ? QStringLiteral("127.0.0.1") : readStation(prefix + QStringLiteral("StationIP"), true);
                 // A port beyond any number is no port: the master is listed
@@ -391,7 +392,7 @@ void Link::ShowNetStatusMessage(const QString &text)
         return;
     trapped("ShowNetStatusMessage", [&] {
         m_host->setNetStatus(vb::Format(platform::clock().now(), QStringLiteral("YYYY-MM-DD HH:MM:SS")) + QStringLiteral("> ")
-                             + text.left(MaxStatusText));
+                             + detail::bounded(text, MaxStatusText));
     });
 }
 

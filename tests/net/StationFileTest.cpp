@@ -150,6 +150,8 @@ TEST_F(StationFile, AnOwnIdBeyondAByteCostsOnlyTheId)
     EXPECT_EQ(at(0).Name, QStringLiteral("Local Master"));
     EXPECT_EQ(MyStationID, 0);
     EXPECT_EQ(MyStationName, QStringLiteral("Site Seven"));
+    // (A network station shows no code 23: nobody reads its status line.)
+    EXPECT_NE(StatusLine::Text(), QStringLiteral("VoskNet Configuration Error."));
 }
 
 TEST_F(StationFile, ReadOnlyByANetworkStation)

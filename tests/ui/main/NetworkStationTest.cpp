@@ -36,7 +36,6 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 
-#include <iostream>
 #if defined(__SANITIZE_ADDRESS__)
 // The address sanitizer's count of the bytes its allocator has handed out
 // and not taken back.
@@ -504,18 +503,6 @@ TEST_F(NetworkStation, MasterFrequencyTunesTheReceiver)
     EXPECT_TRUE(w.VFOEnabled.value(0)->isChecked());
 }
 
-// The station's resident memory (kB), as the kernel counts it.
-qint64 residentKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
 // The memory the station holds now (kB): its live heap, window images
 // included. (In a sanitizer build the resident figure also grows with what
 // was freed and is held back to catch late uses.)
@@ -556,7 +543,6 @@ TEST_F(NetworkStation, MastersCaptionsNeitherGrowTheWindowNorTakeMemory)
     const QSize size = w.size();
     const QSize least = w.minimumSizeHint();
     const qint64 before = heldKB();
-    const qint64 residentBefore = residentKB();
 
     const QByteArray picture = R"(<img width=\"30000\" height=\"30000\">)";
     const QByteArray longText(14000, 'W');
@@ -606,8 +592,6 @@ TEST_F(NetworkStation, MastersCaptionsNeitherGrowTheWindowNorTakeMemory)
     }
     const qint64 after = heldKB();
     EXPECT_LT(after - before, 2048) << before << " kB before, " << after << " kB after";
-    std::cout << "Held " << before << " kB before, " << after << " kB after; resident " << residentBefore << " kB before, "
-              << residentKB() << " kB after" << std::endl;
 }
 
 // A master's box never waits for anyone; the station goes on at once.
