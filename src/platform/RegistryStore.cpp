@@ -79,13 +79,17 @@ RegistryStore::Batch::Batch()
 {
     if (g_batchDepth++ > 0)
         return;
+    // Opening reads the file: as any file work, only as its owner. Without
+    // that identity there is no batch, and each read and write is refused
+    // on its own.
     const FileIdentityScope identity(FileRealm::UserSettings);
-    g_batch = openFile();
+    if (identity)
+        g_batch = openFile();
 }
 
 RegistryStore::Batch::~Batch()
 {
-    if (--g_batchDepth > 0)
+    if (--g_batchDepth > 0 || !g_batch)
         return;
     const FileIdentityScope identity(FileRealm::UserSettings);
     if (!identity) {
