@@ -2,6 +2,7 @@
 
 #include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextLines.h"
 #include "settings/Store.h"
 #include "settings/VbRules.h"
 #include "settings/modUtility.h"
@@ -188,7 +189,7 @@ void AntennaData::InitData()
     if (!file.ok()) {
         loadBuiltIn();
     } else {
-        for (const QString &line : Store::SplitLines(vb::fromBytes(file.bytes)))
+        for (const QString &line : platform::splitLines(vb::fromBytes(file.bytes)))
             readFileLine(line);
     }
     // Whoever rebuilds the list sets the selection next; until then it must

@@ -145,7 +145,7 @@ std::shared_ptr<const ParsedFile> loadFile(const QString &path)
         data = it->data;
     } else {
         auto parsed = std::make_shared<ParsedFile>();
-        parsed->lines = SplitLines(vb::fromBytes(read.bytes));
+        parsed->lines = platform::splitLines(vb::fromBytes(read.bytes));
         parsed->bytes = std::move(read.bytes);
         data = std::move(parsed);
     }
@@ -288,8 +288,6 @@ QString ShadowName(const QString &fileName)
     QString s = fileName;
     return s.replace(kIni, kBak);
 }
-
-QStringList SplitLines(const QString &text) { return platform::splitLines(text); }
 
 QString ExpandHexEscapes(const QString &text)
 {

@@ -71,10 +71,6 @@ void RemoveStaleTemporaries();
 // crash or a full disk cut short may end inside a line.
 QStringList ReadFileLines(const QString &path, bool *lastLineEnded = nullptr);
 
-// The lines of a settings file's text. Lines end in CR LF, LF or CR; a last
-// line without an ending counts too.
-QStringList SplitLines(const QString &text);
-
 // Where the store's status reports go: a message code (default
 // Utilities::ShowStatusMsg) and a text written straight to the status lines
 // (default Utilities::SetStatusText). Tests record them; an empty function

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PlainFile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TextLines.h"
 #include "settings/Store.h"
 #include "settings/Utilities.h"
 #include "settings/VbRules.h"
@@ -169,7 +170,7 @@ bool frmAntData::ParseText(bool &Cancel)
     QStringList lines;
     // The text box ends its lines with LF; a pasted text may bring CR LF or
     // CR, and every one of them ends a line.
-    for (const QString &piece : Store::SplitLines(vb::Trim(txtAntData->toPlainText()))) {
+    for (const QString &piece : platform::splitLines(vb::Trim(txtAntData->toPlainText()))) {
         QString normal;
         try {
             normal = NormalizeLine(piece);
@@ -213,7 +214,7 @@ bool frmAntData::LoadFile()
     const platform::PlainFileRead file = platform::readPlainFile(m_folder + m_fileName, MaxFileBytes);
     if (!file.ok())
         return false;
-    for (const QString &line : Store::SplitLines(vb::fromBytes(file.bytes))) {
+    for (const QString &line : platform::splitLines(vb::fromBytes(file.bytes))) {
         QString normal;
         try {
             normal = NormalizeLine(line);
