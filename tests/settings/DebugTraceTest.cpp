@@ -1,6 +1,5 @@
 // The debug trace: every record format, and the trace file (name, bytes,
 // appending, and what happens when the file cannot be made or written).
-#include "platform/FileIdentity.h"
 #include "platform/ProgramFolder.h"
 #include "settings/DebugTrace.h"
 #include "settings/Globals.h"

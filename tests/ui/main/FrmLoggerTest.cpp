@@ -6,7 +6,6 @@
 #include "dflink/BearingDisplay.h"
 #include "platform/AngularGauge.h"
 #include "platform/ClickableLabel.h"
-#include "platform/FileIdentity.h"
 #include "settings/Globals.h"
 #include "support/FifoOpenWatch.h"
 #include "support/FileSizeLimit.h"
