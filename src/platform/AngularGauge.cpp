@@ -574,24 +574,18 @@ void AngularGauge::buildHub()
     p.drawEllipse(c, radius, radius);
 }
 
-// Kept for the settings it was found for: a needle move asks for the area
-// before and after, and the one before was found by the move before.
 QRect AngularGauge::needleBounds() const
 {
-    const NeedleKey key{size(), m_face, m_value, m_magnitude};
-    if (key == m_boundsKey)
-        return m_bounds;
-    m_boundsKey = key;
     if (m_kind == Kind::Polar360) {
         const PolarGeometry g = polarGeometry(size(), m_face);
         const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
         if (!n.drawn)
-            return m_bounds = {};
+            return {};
         const QPolygonF head = grownTriangle({n.tip, n.left, n.right}, 0.6);
-        return m_bounds = touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
+        return touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
     }
     const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
-    return m_bounds = touchedPixels({n.tail, n.tip}, n.width + 3);
+    return touchedPixels({n.tail, n.tip}, n.width + 3);
 }
 
 } // namespace platform
