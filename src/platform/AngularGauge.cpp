@@ -3,7 +3,6 @@
 #include "platform/FramePacer.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QtMath>
 
 #include <array>
@@ -318,32 +317,6 @@ void AngularGauge::drawPolarFace(QPainter &p)
 }
 
 namespace {
-// The needle of a polar dial: a shaft from the centre to the base of an
-// arrow head whose point lies at the needle's length.
-struct PolarNeedle {
-    bool drawn = false;
-    QPointF tip, headBase, left, right;
-    double headInradius = 0; // of the arrow head's triangle
-    double shaft = 0;
-};
-PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude)
-{
-    PolarNeedle n;
-    const double len = qBound(0.0, magnitude, 1.0) * g.reach;
-    if (!(len > 1.0))
-        return n;
-    n.drawn = true;
-    n.tip = polar(g.c, len, bearing);
-    const double head = qMin(len * 0.45, g.r * 0.085);
-    n.headBase = polar(g.c, len - head, bearing);
-    n.left = polar(n.headBase, head * 0.42, bearing - 90);
-    n.right = polar(n.headBase, head * 0.42, bearing + 90);
-    // Twice the area over the perimeter: 0.84 head^2 / (0.84 + 2 x 1.0846) head.
-    n.headInradius = head * 0.84 / (0.84 + 2 * std::hypot(1.0, 0.42));
-    n.shaft = qMax(2.0, g.r * 0.018);
-    return n;
-}
-
 // A triangle with each side moved outwards by d (inwards for a negative d),
 // its corners where the moved sides meet.
 QPolygonF grownTriangle(std::array<QPointF, 3> t, double d)
@@ -368,6 +341,39 @@ QPolygonF grownTriangle(std::array<QPointF, 3> t, double d)
     return out;
 }
 
+// The needle of a polar dial: a shaft from the centre to the base of an
+// arrow head whose point lies at the needle's length, each with a dark edge
+// around it: a halo line under the shaft, and a triangle 0.6 px larger on
+// each side under the head. What is painted and what a repaint must cover
+// are both taken from here.
+struct PolarNeedle {
+    bool drawn = false;
+    QPointF headBase;
+    QPolygonF edge, head; // no head: a head too small to hold the edge is all edge
+    double shaft = 0, halo = 0;
+};
+PolarNeedle polarNeedle(const PolarGeometry &g, double bearing, double magnitude)
+{
+    PolarNeedle n;
+    const double len = qBound(0.0, magnitude, 1.0) * g.reach;
+    if (!(len > 1.0))
+        return n;
+    n.drawn = true;
+    const QPointF tip = polar(g.c, len, bearing);
+    const double head = qMin(len * 0.45, g.r * 0.085);
+    n.headBase = polar(g.c, len - head, bearing);
+    const QPointF left = polar(n.headBase, head * 0.42, bearing - 90);
+    const QPointF right = polar(n.headBase, head * 0.42, bearing + 90);
+    n.edge = grownTriangle({tip, left, right}, 0.6);
+    // The inradius is twice the area over the perimeter:
+    // 0.84 head^2 / (0.84 + 2 x 1.0846) head.
+    if (head * 0.84 / (0.84 + 2 * std::hypot(1.0, 0.42)) > 0.6)
+        n.head = grownTriangle({tip, left, right}, -0.6);
+    n.shaft = qMax(2.0, g.r * 0.018);
+    n.halo = n.shaft + 3;
+    return n;
+}
+
 // The whole pixels that a shape of these points, outlined by a pen of this
 // width, can touch, antialiasing included.
 QRect touchedPixels(std::initializer_list<QPointF> points, double penWidth)
@@ -389,20 +395,19 @@ void AngularGauge::paintPolar(QPainter &p)
         // of the shaft lie under the hub and the arrow head; flat ends let
         // the painter take its fast path for straight lines, several times
         // quicker than a line with round ends.
-        p.setPen(QPen(NeedleEdge, n.shaft + 3, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(NeedleEdge, n.halo, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(g.c, n.headBase);
         p.setPen(QPen(needle, n.shaft, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(g.c, n.headBase);
         // The head with a dark edge of 1.2 px: a dark triangle and the
         // head inside it, two plain fills where an outlined path would cost
         // the painter a stroke of its outline.
-        // A head too small to hold a circle of the edge's width is all edge.
         p.setPen(Qt::NoPen);
         p.setBrush(NeedleEdge);
-        p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, 0.6));
-        if (n.headInradius > 0.6) {
+        p.drawPolygon(n.edge);
+        if (!n.head.isEmpty()) {
             p.setBrush(needle);
-            p.drawPolygon(grownTriangle({n.tip, n.left, n.right}, -0.6));
+            p.drawPolygon(n.head);
         }
     }
 
@@ -496,14 +501,16 @@ void AngularGauge::drawMeterFace(QPainter &p)
 }
 
 namespace {
+// The needle of a meter over a halo line as long and 3 px wider.
 struct MeterNeedle {
     QPointF tail, tip;
-    double width;
+    double width, halo;
 };
 MeterNeedle meterNeedle(const MeterGeometry &g, double needleValue)
 {
     const double a = meterAngle(needleValue);
-    return {polar(g.pivot, g.r * 0.10, a), polar(g.pivot, g.r * 0.97, a), qMax(2.0, g.r * 0.022)};
+    const double width = qMax(2.0, g.r * 0.022);
+    return {polar(g.pivot, g.r * 0.10, a), polar(g.pivot, g.r * 0.97, a), width, width + 3};
 }
 } // namespace
 
@@ -528,7 +535,7 @@ void AngularGauge::paintMeter(QPainter &p)
         p.drawEllipse(n.tail, width / 2, width / 2);
         p.drawEllipse(n.tip, width / 2, width / 2);
     };
-    roundedLine(NeedleEdge, n.width + 3);
+    roundedLine(NeedleEdge, n.halo);
     roundedLine(fromBgr(m_needleColor), n.width);
 
     p.drawImage(m_hubAt, m_hub);
@@ -574,24 +581,17 @@ void AngularGauge::buildHub()
     p.drawEllipse(c, radius, radius);
 }
 
-// Kept for the settings it was found for: a needle move asks for the area
-// before and after, and the one before was found by the move before.
 QRect AngularGauge::needleBounds() const
 {
-    const NeedleKey key{size(), m_face, m_value, m_magnitude};
-    if (key == m_boundsKey)
-        return m_bounds;
-    m_boundsKey = key;
     if (m_kind == Kind::Polar360) {
         const PolarGeometry g = polarGeometry(size(), m_face);
         const PolarNeedle n = polarNeedle(g, m_value, m_magnitude);
         if (!n.drawn)
-            return m_bounds = {};
-        const QPolygonF head = grownTriangle({n.tip, n.left, n.right}, 0.6);
-        return m_bounds = touchedPixels({g.c, n.headBase, head[0], head[1], head[2]}, n.shaft + 3);
+            return {};
+        return touchedPixels({g.c, n.headBase, n.edge[0], n.edge[1], n.edge[2]}, n.halo);
     }
     const MeterNeedle n = meterNeedle(meterGeometry(size()), m_value);
-    return m_bounds = touchedPixels({n.tail, n.tip}, n.width + 3);
+    return touchedPixels({n.tail, n.tip}, n.halo);
 }
 
 } // namespace platform

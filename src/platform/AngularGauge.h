@@ -84,14 +84,6 @@ private:
     QPixmap m_background;
     QImage m_hub;         // the hub, made with the face
     QPointF m_hubAt;
-    struct NeedleKey {
-        QSize size;
-        DialFace face;
-        double value, magnitude;
-        bool operator==(const NeedleKey &) const = default;
-    };
-    mutable NeedleKey m_boundsKey{{-1, -1}, DialFace::Absolute360, 0, 0};
-    mutable QRect m_bounds;
 };
 
 } // namespace platform

@@ -32,7 +32,7 @@ void FramePacer::request(QWidget *widget, const QRect &area)
 {
     if (!widget || !widget->isVisible() || area.isEmpty())
         return;
-    const qint64 wait = untilNextFrame();
+    const qint64 wait = msUntil(m_frameMs);
     // The frame begun has not been painted yet: this joins it.
     if (m_frameOpen && wait > 0) {
         widget->update(area);
@@ -49,30 +49,22 @@ void FramePacer::request(QWidget *widget, const QRect &area)
     if (wait == 0)
         startFrame();
     else if (!m_timer.isActive())
-        m_timer.start(int(untilHeldShown()));
+        m_timer.start(int(msUntil(2 * m_frameMs)));
 }
 
 void FramePacer::painted() { m_frameOpen = false; }
 
-qint64 FramePacer::untilNextFrame() const
-{
-    // A frame timed by another clock (a test's, replaced since) is over.
-    if (clockInstalls() != m_frameClock)
-        return 0;
-    const qint64 wait = m_nextFrame - clock().monotonicMs();
-    // Longer than a frame: the clock was set back, and the frame is over.
-    return wait > 0 && wait <= m_frameMs ? wait : 0;
-}
-
-// A held change waits for one that may start a frame, but no longer than a
-// frame past the moment one could: in a steady stream the next change
-// comes first and shows the newest, and the timer never runs.
-qint64 FramePacer::untilHeldShown() const
+// A frame is over a frame's time after it began, and a held change is shown
+// a frame after that: in a steady stream the next change comes first and
+// shows the newest, and the timer never runs. A frame timed by another clock
+// (a test's, replaced since) or begun after now (the clock was set back) is
+// over.
+qint64 FramePacer::msUntil(qint64 sinceFrameStart) const
 {
     if (clockInstalls() != m_frameClock)
         return 0;
-    const qint64 wait = m_nextFrame + m_frameMs - clock().monotonicMs();
-    return wait > 0 && wait <= 2 * m_frameMs ? wait : 0;
+    const qint64 now = clock().monotonicMs();
+    return now >= m_frameStart && now < m_frameStart + sinceFrameStart ? m_frameStart + sinceFrameStart - now : 0;
 }
 
 void FramePacer::startFrame()
@@ -87,14 +79,14 @@ void FramePacer::startFrame()
         }
     m_frameMs = interval;
     m_frameClock = clockInstalls();
-    m_nextFrame = clock().monotonicMs() + interval;
+    m_frameStart = clock().monotonicMs();
     m_frameOpen = interval > 0;
 }
 
 void FramePacer::heldTooLong()
 {
     // The timer runs on real time; the wait ends by the program's clock.
-    if (const qint64 wait = untilHeldShown(); wait > 0) {
+    if (const qint64 wait = msUntil(2 * m_frameMs); wait > 0) {
         m_timer.start(int(wait));
         return;
     }

@@ -38,8 +38,8 @@ private:
     FramePacer();
     void startFrame();
     void heldTooLong();
-    qint64 untilNextFrame() const;
-    qint64 untilHeldShown() const;
+    // Ms from now until this long after the frame began; 0 once it is past.
+    qint64 msUntil(qint64 sinceFrameStart) const;
 
     struct Waiting {
         QPointer<QWidget> widget;
@@ -47,7 +47,7 @@ private:
     };
     QList<Waiting> m_waiting;
     QTimer m_timer;
-    qint64 m_nextFrame = 0;
+    qint64 m_frameStart = 0;
     int m_frameMs = 0;
     quint64 m_frameClock = 0; // clockInstalls() of the clock that timed it
     bool m_frameOpen = false; // begun and not yet painted

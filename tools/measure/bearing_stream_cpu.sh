@@ -44,14 +44,14 @@ run() {
   local app=$LAST_PID
 
   # Running: the bearing output restarted after the first status read.
+  running() { awk '/dfsim< STATUS/{s=1} s && /dfsim< START$/{f=1} END{exit !f}' "$dir/sim.log"; }
   local _
   for _ in $(seq 1 600); do
-    awk '/dfsim< STATUS/{s=1} s && /dfsim< START$/{f=1} END{exit !f}' "$dir/sim.log" && break
+    running && break
     kill -0 "$app" 2>/dev/null || break
     sleep 0.05
   done
-  awk '/dfsim< STATUS/{s=1} s && /dfsim< START$/{f=1} END{exit !f}' "$dir/sim.log" ||
-    { echo "run $1: the program did not come up" >&2; cat "$dir/sim.log" >&2; exit 1; }
+  running || { echo "run $1: the program did not come up" >&2; cat "$dir/sim.log" >&2; exit 1; }
   sleep 2
 
   local c0 x0 s0 c1 x1 s1
