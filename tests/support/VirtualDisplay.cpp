@@ -308,18 +308,10 @@ Window anyClientWindow(Display *d, const QString &windowTitle)
 
 bool VirtualDisplay::minimise(const QString &windowTitle) const
 {
-    Display *d = queries();
-    Window target = 0;
-    if (d)
-        forEachShownWindow(d, [&](Window, Window client, const QString &title) {
-            target = title == windowTitle ? client : 0;
-            return target != 0;
-        });
-    if (!target)
-        return false;
-    XIconifyWindow(d, target, DefaultScreen(d));
-    XFlush(d);
-    return true;
+    return isValid() && actOnShownWindow(m_name, windowTitle, [](Display *d, Window target) {
+        XIconifyWindow(d, target, DefaultScreen(d));
+        XFlush(d);
+    });
 }
 
 bool VirtualDisplay::restore(const QString &windowTitle) const
