@@ -42,6 +42,9 @@ public:
     // screen; it frames and places the windows from then on, and ends with
     // the display. False when it could not.
     bool startWindowManager();
+    // Runs a tool of the X server (xrandr, xdotool) on the display to its
+    // end: its output, or a null array when it failed.
+    QByteArray run(const QString &program, const QStringList &arguments) const;
 
     // Titles of the top-level windows that are on the screen, in their
     // stacking order, the lowest first.
