@@ -182,13 +182,14 @@ Display *VirtualDisplay::queries() const
     return m_queries;
 }
 
-QStringList VirtualDisplay::missingWindowManagerTools()
+QString VirtualDisplay::missingWindowManagerTools()
 {
     QStringList missing;
     for (const QString &program : {ServerProgram, RandrProgram, WindowManagerProgram, PointerProgram})
         if (QStandardPaths::findExecutable(program).isEmpty())
             missing << program;
-    return missing;
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("not installed: %1 (scripts/deps.sh installs them)").arg(missing.join(QStringLiteral(", ")));
 }
 
 QByteArray VirtualDisplay::run(const QString &program, const QStringList &arguments) const

@@ -17,16 +17,11 @@ QString desktopProblem();
 
 class DesktopTest : public ::testing::Test {
 protected:
-    // Without the desktop a test cannot run: in CI, which installs the
-    // window manager and the tools, that is a failure; on a developer's
-    // machine without them, a skip that says what is missing.
+    // Without the desktop a test cannot run.
     void SetUp() override
     {
-        if (desktop())
-            return;
-        if (qEnvironmentVariableIsSet("CI"))
-            FAIL() << desktopProblem().toStdString();
-        GTEST_SKIP() << desktopProblem().toStdString();
+        if (!desktop())
+            SKIP_OR_FAIL_IF(desktopProblem());
     }
 
     static constexpr QRect LeftMonitor{0, 0, 1280, 1024};

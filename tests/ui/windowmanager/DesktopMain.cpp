@@ -85,10 +85,8 @@ int main(int argc, char **argv)
     // Only listing the tests needs no desktop.
     std::unique_ptr<VirtualDisplay> display;
     if (!GTEST_FLAG_GET(list_tests)) {
-        const QStringList missing = VirtualDisplay::missingWindowManagerTools();
-        if (!missing.isEmpty()) {
-            g_problem = QStringLiteral("not installed: %1 (scripts/deps.sh installs them)").arg(missing.join(QStringLiteral(", ")));
-        } else {
+        g_problem = VirtualDisplay::missingWindowManagerTools();
+        if (g_problem.isEmpty()) {
             display = std::make_unique<VirtualDisplay>(QSize(2560, 1024));
             if (!display->isValid())
                 g_problem = QStringLiteral("the X server did not start");
