@@ -5,9 +5,13 @@
 // the primary) managed by openbox, set up before the application connects.
 #include "support/VirtualDisplay.h"
 
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 class QWidget;
 
@@ -26,6 +30,10 @@ protected:
 
     static constexpr QRect LeftMonitor{0, 0, 1280, 1024};
     static constexpr QRect RightMonitor{1280, 0, 1280, 1024};
+
+    // A window of the program, of that title and size, placed there before
+    // it shows.
+    static std::unique_ptr<QWidget> window(const QString &title, const QPoint &placed, const QSize &size = QSize(600, 400));
 
     // Where the window manager shows the window of that title, frame
     // included; a null rectangle while it shows none.

@@ -29,6 +29,15 @@ std::string text(const QRect &r)
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
 }
 
+std::unique_ptr<QWidget> DesktopTest::window(const QString &title, const QPoint &placed, const QSize &size)
+{
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
+    w->setWindowTitle(title);
+    w->resize(size);
+    w->move(placed);
+    return w;
+}
+
 QRect DesktopTest::onScreen(const QString &title)
 {
     const QList<QRect> shown = g_desktop->windowGeometries(title);

@@ -21,14 +21,6 @@ protected:
         keeper = std::make_unique<platform::WorkAreaKeeper>();
     }
 
-    static std::unique_ptr<QWidget> window(const QString &title, const QPoint &placed)
-    {
-        auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
-        w->setWindowTitle(title);
-        w->resize(600, 400);
-        w->move(placed);
-        return w;
-    }
     // Shown and worked in by the operator (the manager gives it the focus).
     static bool showActive(QWidget &w)
     {
