@@ -367,6 +367,12 @@ QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
     return found;
 }
 
+QRect VirtualDisplay::windowGeometry(const QString &windowTitle) const
+{
+    const QList<QRect> shown = windowGeometries(windowTitle);
+    return shown.isEmpty() ? QRect() : shown.first();
+}
+
 QImage VirtualDisplay::screenshot() const
 {
     QImage shot;

@@ -54,6 +54,8 @@ public:
     // outer edges (a window manager's frame included), in the window
     // system's order.
     QList<QRect> windowGeometries(const QString &windowTitle) const;
+    // The first of them; a null rectangle while none shows.
+    QRect windowGeometry(const QString &windowTitle) const;
     // Minimises the shown top-level window of that title, as its title bar's
     // button does, and restores it, as a click on its taskbar entry does
     // (both through the window manager). False when there is no such window.

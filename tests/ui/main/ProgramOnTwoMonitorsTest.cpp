@@ -46,10 +46,7 @@ TEST(ProgramOnTwoMonitors, WindowsStayOnTheRightMonitor)
     }
     p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setEnvironment(QStringLiteral("DISPLAY"), display.name());
-    const auto shown = [&](const QString &title) {
-        const QList<QRect> r = display.windowGeometries(title);
-        return r.isEmpty() ? QRect() : r.first();
-    };
+    const auto shown = [&](const QString &title) { return display.windowGeometry(title); };
 
     p.start();
     ASSERT_TRUE(p.pumpUntil([&] { return !shown(MainTitle).isNull() && !shown(LoggerTitle).isNull(); }, 60000))

@@ -38,11 +38,7 @@ std::unique_ptr<QWidget> DesktopTest::window(const QString &title, const QPoint 
     return w;
 }
 
-QRect DesktopTest::onScreen(const QString &title)
-{
-    const QList<QRect> shown = g_desktop->windowGeometries(title);
-    return shown.isEmpty() ? QRect() : shown.first();
-}
+QRect DesktopTest::onScreen(const QString &title) { return g_desktop->windowGeometry(title); }
 
 testing::AssertionResult DesktopTest::framedOnScreen(const QWidget &window)
 {
