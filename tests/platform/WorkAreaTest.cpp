@@ -143,20 +143,28 @@ protected:
 
 // Kept inside the work area of the screen it is (mostly) on: a window on
 // the right monitor stays there, one pushed partly off an edge comes back
-// whole on that monitor.
+// whole on that monitor. On one screen nothing changes: a window pushed
+// partly off an edge comes back whole, in the work area.
 TEST_F(WorkAreaKeeperTest, KeepsAWindowOnItsOwnScreen)
 {
+    const QList<ScreenArea> two = {Left, Right}, one = {Left};
     const struct {
+        QList<ScreenArea> screens;
         QRect placed, shown;
     } cases[] = {
-        {QRect(1502, 240, 600, 400), QRect(1502, 240, 600, 400)},
-        {QRect(2300, 240, 600, 400), QRect(1960, 240, 600, 400)},   // past the right monitor's right edge
-        {QRect(1600, 800, 600, 400), QRect(1600, 624, 600, 400)},   // below the right monitor
-        {QRect(1000, 700, 600, 400), QRect(1280, 624, 600, 400)},   // more on the right than on the left
-        {QRect(300, 800, 600, 400), QRect(300, 584, 600, 400)},     // above the left monitor's panel
-        {QRect(-100, 100, 600, 400), QRect(0, 100, 600, 400)},
+        {two, QRect(1502, 240, 600, 400), QRect(1502, 240, 600, 400)},
+        {two, QRect(2300, 240, 600, 400), QRect(1960, 240, 600, 400)},   // past the right monitor's right edge
+        {two, QRect(1600, 800, 600, 400), QRect(1600, 624, 600, 400)},   // below the right monitor
+        {two, QRect(1000, 700, 600, 400), QRect(1280, 624, 600, 400)},   // more on the right than on the left
+        {two, QRect(300, 800, 600, 400), QRect(300, 584, 600, 400)},     // above the left monitor's panel
+        {two, QRect(-100, 100, 600, 400), QRect(0, 100, 600, 400)},
+        {one, QRect(1000, 240, 600, 400), QRect(680, 240, 600, 400)},
+        {one, QRect(100, 900, 600, 400), QRect(100, 584, 600, 400)},
+        {one, QRect(1502, 240, 600, 400), QRect(680, 240, 600, 400)},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.screens.size() == 1 ? "one screen" : "two screens");
+        platform::setScreenAreas(c.screens);
         const std::unique_ptr<QWidget> w = window(&c.placed);
         w->show();
         EXPECT_EQ(w->frameGeometry(), c.shown) << "placed at " << text(c.placed);
@@ -255,25 +263,6 @@ TEST_F(WorkAreaKeeperTest, ParkedWindowBeyondTheDesktopAndWindowsClearOfItsStrip
     platform::fitIntoWorkArea(main.get());
     EXPECT_FALSE(platform::isParked(main.get()));
     EXPECT_TRUE(Right.workArea.contains(main->frameGeometry())) << text(main->frameGeometry());
-}
-
-// On one screen nothing changes: a window pushed partly off an edge comes
-// back whole, in the work area.
-TEST_F(WorkAreaKeeperTest, OnOneScreenAWindowPushedOffComesBackWhole)
-{
-    platform::setScreenAreas({Left});
-    const struct {
-        QRect placed, shown;
-    } cases[] = {
-        {QRect(1000, 240, 600, 400), QRect(680, 240, 600, 400)},
-        {QRect(100, 900, 600, 400), QRect(100, 584, 600, 400)},
-        {QRect(1502, 240, 600, 400), QRect(680, 240, 600, 400)},
-    };
-    for (const auto &c : cases) {
-        const std::unique_ptr<QWidget> w = window(&c.placed);
-        w->show();
-        EXPECT_EQ(w->frameGeometry(), c.shown) << text(c.placed);
-    }
 }
 
 } // namespace
