@@ -3,6 +3,7 @@
 // program runs on a desktop of its own, one X display of two monitors side by
 // side (a 2560 by 1024 screen split into two of 1280 by 1024, the left one
 // the primary) managed by openbox, set up before the application connects.
+#include "support/RectText.h"
 #include "support/VirtualDisplay.h"
 
 #include <QPoint>
@@ -47,5 +48,3 @@ protected:
     static bool above(const QString &upper, const QString &lower);
     static void saveScreenshot(const QString &name);
 };
-
-std::string text(const QRect &r);

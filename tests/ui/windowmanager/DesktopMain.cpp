@@ -24,11 +24,6 @@ QString g_problem;
 const VirtualDisplay *desktop() { return g_desktop; }
 QString desktopProblem() { return g_problem; }
 
-std::string text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
 std::unique_ptr<QWidget> DesktopTest::window(const QString &title, const QPoint &placed, const QSize &size)
 {
     auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
@@ -50,9 +45,9 @@ testing::AssertionResult DesktopTest::framedOnScreen(const QWidget &window)
         }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << window.windowTitle().toStdString() << (window.isVisible() ? " visible" : " hidden")
-                                       << (exposed() ? ", exposed" : ", not exposed") << ", at " << text(window.geometry())
-                                       << " in a frame at " << text(window.frameGeometry()) << ", on screen at "
-                                       << text(onScreen(window.windowTitle())) << "; shown: "
+                                       << (exposed() ? ", exposed" : ", not exposed") << ", at " << rectText(window.geometry())
+                                       << " in a frame at " << rectText(window.frameGeometry()) << ", on screen at "
+                                       << rectText(onScreen(window.windowTitle())) << "; shown: "
                                        << stacking().join(QLatin1Char('|')).toStdString();
 }
 
