@@ -12,34 +12,7 @@ namespace platform {
 
 namespace {
 
-class TabWatch : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-                setOptionTabStops(static_cast<QWidget *>(watched)->window());
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-void keepTabOnSelectedOptions()
-{
-    static TabWatch *watch = nullptr;
-    if (watch || !QCoreApplication::instance())
-        return;
-    watch = new TabWatch(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(watch);
-}
-
+// Each group's selected option becomes its one Tab stop.
 void setOptionTabStops(QWidget *window)
 {
     // A group: the options of one exclusive button group, or the
@@ -66,6 +39,34 @@ void setOptionTabStops(QWidget *window)
                                                          : Qt::FocusPolicy(policy & ~Qt::TabFocus));
         }
     }
+}
+
+class TabWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                setOptionTabStops(static_cast<QWidget *>(watched)->window());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void keepTabOnSelectedOptions()
+{
+    static TabWatch *watch = nullptr;
+    if (watch || !QCoreApplication::instance())
+        return;
+    watch = new TabWatch(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
 }
 
 } // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
 
-class QWidget;
-
 namespace platform {
 
 // Tab and Shift+Tab into a group of option buttons land on its selected
@@ -11,8 +9,5 @@ namespace platform {
 // cannot take the focus). The arrows still move within the group. Installs
 // the application-wide watch once; harmless to call again.
 void keepTabOnSelectedOptions();
-
-// The Tab stops of the window's option groups, as the watch sets them.
-void setOptionTabStops(QWidget *window);
 
 } // namespace platform

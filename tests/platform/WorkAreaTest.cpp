@@ -3,6 +3,7 @@
 // (the two monitors of one desktop side by side, the left one the primary,
 // with a panel at its bottom).
 #include "platform/WorkArea.h"
+#include "support/RectText.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,22 +13,13 @@
 
 #include <memory>
 
-namespace {
-
-using platform::ScreenArea;
-
-std::string text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
-
-} // namespace
-
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QRect &r, std::ostream *os) { *os << text(r); }
+inline void PrintTo(const QRect &r, std::ostream *os) { *os << rectText(r); }
 QT_END_NAMESPACE
 
 namespace {
+
+using platform::ScreenArea;
 
 const ScreenArea Left{QRect(0, 0, 1280, 1024), QRect(0, 0, 1280, 984)};
 const ScreenArea Right{QRect(1280, 0, 1280, 1024), QRect(1280, 0, 1280, 1024)};
@@ -48,7 +40,7 @@ TEST(ScreenPlacement, ScreenHoldingTheMostOfAWindow)
         {QRect(1400, 2000, 600, 400), 1}, // below both, nearer the right one
     };
     for (const auto &c : cases)
-        EXPECT_EQ(platform::screenHolding(two, c.window), c.screen) << text(c.window);
+        EXPECT_EQ(platform::screenHolding(two, c.window), c.screen) << rectText(c.window);
     EXPECT_EQ(platform::screenHolding({}, QRect(0, 0, 10, 10)), -1);
 }
 
@@ -65,7 +57,7 @@ TEST(ScreenPlacement, FittedTheLeastWayIn)
         {QRect(1500, 100, 1400, 1100), QRect(1280, 0, 1400, 1100)}, // larger: its title bar in reach
     };
     for (const auto &c : cases)
-        EXPECT_EQ(platform::fittedInto(c.window, area), c.fitted) << text(c.window);
+        EXPECT_EQ(platform::fittedInto(c.window, area), c.fitted) << rectText(c.window);
 }
 
 TEST(ScreenPlacement, ClearOfWhatIsCovered)
@@ -92,7 +84,7 @@ TEST(ScreenPlacement, ClearOfWhatIsCovered)
         {{strip, QRect(1230, 700, 50, 200)}, QSize(600, 400), QRect(0, 0, 1220, 1024)},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(platform::clearArea(area, c.covered, c.size), c.clear) << text(c.clear);
+        EXPECT_EQ(platform::clearArea(area, c.covered, c.size), c.clear) << rectText(c.clear);
 }
 
 TEST(ScreenPlacement, CarriedToAnotherScreen)
@@ -143,27 +135,35 @@ protected:
 
 // Kept inside the work area of the screen it is (mostly) on: a window on
 // the right monitor stays there, one pushed partly off an edge comes back
-// whole on that monitor.
+// whole on that monitor. On one screen nothing changes: a window pushed
+// partly off an edge comes back whole, in the work area.
 TEST_F(WorkAreaKeeperTest, KeepsAWindowOnItsOwnScreen)
 {
+    const QList<ScreenArea> two = {Left, Right}, one = {Left};
     const struct {
+        QList<ScreenArea> screens;
         QRect placed, shown;
     } cases[] = {
-        {QRect(1502, 240, 600, 400), QRect(1502, 240, 600, 400)},
-        {QRect(2300, 240, 600, 400), QRect(1960, 240, 600, 400)},   // past the right monitor's right edge
-        {QRect(1600, 800, 600, 400), QRect(1600, 624, 600, 400)},   // below the right monitor
-        {QRect(1000, 700, 600, 400), QRect(1280, 624, 600, 400)},   // more on the right than on the left
-        {QRect(300, 800, 600, 400), QRect(300, 584, 600, 400)},     // above the left monitor's panel
-        {QRect(-100, 100, 600, 400), QRect(0, 100, 600, 400)},
+        {two, QRect(1502, 240, 600, 400), QRect(1502, 240, 600, 400)},
+        {two, QRect(2300, 240, 600, 400), QRect(1960, 240, 600, 400)},   // past the right monitor's right edge
+        {two, QRect(1600, 800, 600, 400), QRect(1600, 624, 600, 400)},   // below the right monitor
+        {two, QRect(1000, 700, 600, 400), QRect(1280, 624, 600, 400)},   // more on the right than on the left
+        {two, QRect(300, 800, 600, 400), QRect(300, 584, 600, 400)},     // above the left monitor's panel
+        {two, QRect(-100, 100, 600, 400), QRect(0, 100, 600, 400)},
+        {one, QRect(1000, 240, 600, 400), QRect(680, 240, 600, 400)},
+        {one, QRect(100, 900, 600, 400), QRect(100, 584, 600, 400)},
+        {one, QRect(1502, 240, 600, 400), QRect(680, 240, 600, 400)},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.screens.size() == 1 ? "one screen" : "two screens");
+        platform::setScreenAreas(c.screens);
         const std::unique_ptr<QWidget> w = window(&c.placed);
         w->show();
-        EXPECT_EQ(w->frameGeometry(), c.shown) << "placed at " << text(c.placed);
+        EXPECT_EQ(w->frameGeometry(), c.shown) << "placed at " << rectText(c.placed);
         // Hidden and shown again (as after a minimise): where it was.
         w->hide();
         w->show();
-        EXPECT_EQ(w->frameGeometry(), c.shown) << "shown again, placed at " << text(c.placed);
+        EXPECT_EQ(w->frameGeometry(), c.shown) << "shown again, placed at " << rectText(c.placed);
     }
 }
 
@@ -214,12 +214,12 @@ TEST_F(WorkAreaKeeperTest, DialogsAndBoxesOpenOnTheScreenOfTheirWindow)
     QDialog dialog(main.get());
     sizeWithFrame(dialog, QSize(300, 200));
     showActive(dialog);
-    EXPECT_TRUE(QRect(1280, 0, 1280, 1024).contains(dialog.frameGeometry())) << text(dialog.frameGeometry());
+    EXPECT_TRUE(QRect(1280, 0, 1280, 1024).contains(dialog.frameGeometry())) << rectText(dialog.frameGeometry());
 
     QMessageBox box;
     box.setText(QStringLiteral("Stand by"));
     box.show();
-    EXPECT_TRUE(QRect(1280, 0, 1280, 1024).contains(box.frameGeometry())) << text(box.frameGeometry());
+    EXPECT_TRUE(QRect(1280, 0, 1280, 1024).contains(box.frameGeometry())) << rectText(box.frameGeometry());
 }
 
 // A parked window lies beyond the rightmost screen, but for the one column
@@ -231,7 +231,7 @@ TEST_F(WorkAreaKeeperTest, ParkedWindowBeyondTheDesktopAndWindowsClearOfItsStrip
     const std::unique_ptr<QWidget> main = window(&mainPlace);
     main->show();
     platform::parkBeyondWorkArea(main.get());
-    EXPECT_EQ(main->frameGeometry().left(), 2559) << text(main->frameGeometry());
+    EXPECT_EQ(main->frameGeometry().left(), 2559) << rectText(main->frameGeometry());
     EXPECT_TRUE(platform::isParked(main.get()));
 
     // A window placed below the parked one, before and after a window
@@ -239,41 +239,22 @@ TEST_F(WorkAreaKeeperTest, ParkedWindowBeyondTheDesktopAndWindowsClearOfItsStrip
     const QRect below(main->x(), 550, 600, 400);
     const std::unique_ptr<QWidget> before = window(&below);
     before->show();
-    EXPECT_TRUE(Right.workArea.contains(before->frameGeometry())) << text(before->frameGeometry());
+    EXPECT_TRUE(Right.workArea.contains(before->frameGeometry())) << rectText(before->frameGeometry());
     main->move(2500, 240);
     ASSERT_TRUE(platform::isParked(main.get()));
     const QRect strip = main->frameGeometry() & Right.geometry;
     ASSERT_FALSE(strip.isEmpty());
     for (QWidget *w : {before.get(), window(&below).release()}) {
         w->show();
-        EXPECT_TRUE(Right.workArea.contains(w->frameGeometry())) << text(w->frameGeometry());
-        EXPECT_FALSE(w->frameGeometry().intersects(strip)) << text(w->frameGeometry());
+        EXPECT_TRUE(Right.workArea.contains(w->frameGeometry())) << rectText(w->frameGeometry());
+        EXPECT_FALSE(w->frameGeometry().intersects(strip)) << rectText(w->frameGeometry());
         if (w != before.get())
             delete w;
     }
     // Brought back: parked no longer, whole on its screen.
     platform::fitIntoWorkArea(main.get());
     EXPECT_FALSE(platform::isParked(main.get()));
-    EXPECT_TRUE(Right.workArea.contains(main->frameGeometry())) << text(main->frameGeometry());
-}
-
-// On one screen nothing changes: a window pushed partly off an edge comes
-// back whole, in the work area.
-TEST_F(WorkAreaKeeperTest, OnOneScreenAWindowPushedOffComesBackWhole)
-{
-    platform::setScreenAreas({Left});
-    const struct {
-        QRect placed, shown;
-    } cases[] = {
-        {QRect(1000, 240, 600, 400), QRect(680, 240, 600, 400)},
-        {QRect(100, 900, 600, 400), QRect(100, 584, 600, 400)},
-        {QRect(1502, 240, 600, 400), QRect(680, 240, 600, 400)},
-    };
-    for (const auto &c : cases) {
-        const std::unique_ptr<QWidget> w = window(&c.placed);
-        w->show();
-        EXPECT_EQ(w->frameGeometry(), c.shown) << text(c.placed);
-    }
+    EXPECT_TRUE(Right.workArea.contains(main->frameGeometry())) << rectText(main->frameGeometry());
 }
 
 } // namespace

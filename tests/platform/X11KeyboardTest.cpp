@@ -6,7 +6,6 @@
 #include "support/VirtualDisplay.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
@@ -46,12 +45,7 @@ TEST(X11Keyboard, AKeyReadsDownWhileTheServerHoldsIt)
     ASSERT_NE(up, 0u);
 
     const auto xdotool = [&](const char *action) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("DISPLAY"), xvfb.name());
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral("xdotool"), {QString::fromLatin1(action), QStringLiteral("Up")});
-        return p.waitForFinished(60000) && p.exitCode() == 0;
+        return !xvfb.run(QStringLiteral("xdotool"), {QString::fromLatin1(action), QStringLiteral("Up")}).isNull();
     };
     EXPECT_EQ(platform::x11KeyDown(c, up), false);
     ASSERT_TRUE(xdotool("keydown"));

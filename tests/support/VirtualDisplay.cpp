@@ -182,24 +182,23 @@ Display *VirtualDisplay::queries() const
     return m_queries;
 }
 
-QStringList VirtualDisplay::missingWindowManagerTools()
+QString VirtualDisplay::missingWindowManagerTools()
 {
     QStringList missing;
     for (const QString &program : {ServerProgram, RandrProgram, WindowManagerProgram, PointerProgram})
         if (QStandardPaths::findExecutable(program).isEmpty())
             missing << program;
-    return missing;
+    return missing.isEmpty() ? QString()
+                             : QStringLiteral("not installed: %1 (scripts/deps.sh installs them)").arg(missing.join(QStringLiteral(", ")));
 }
 
-namespace {
-
-// Runs one of the display's tools to its end; its output, or a null array
-// when it failed.
-QByteArray runTool(const QString &display, const QString &program, const QStringList &arguments)
+QByteArray VirtualDisplay::run(const QString &program, const QStringList &arguments) const
 {
+    if (!isValid())
+        return QByteArray();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("DISPLAY"), m_name);
     p.setProcessEnvironment(env);
     p.start(program, arguments);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
@@ -208,15 +207,13 @@ QByteArray runTool(const QString &display, const QString &program, const QString
     return out.isNull() ? QByteArray("") : out;
 }
 
-} // namespace
-
 bool VirtualDisplay::splitIntoMonitors(int count) const
 {
     if (!isValid() || count < 1)
         return false;
     // The one output of the server: the first monitor takes it (and its
     // place as the primary), the others show on none.
-    const QByteArray query = runTool(m_name, RandrProgram, {QStringLiteral("--query")});
+    const QByteArray query = run(RandrProgram, {QStringLiteral("--query")});
     QString output;
     for (const QByteArray &line : query.split('\n'))
         if (line.contains(" connected")) {
@@ -236,13 +233,12 @@ bool VirtualDisplay::splitIntoMonitors(int count) const
         // Sizes in millimetres at 96 dots per inch.
         const QString geometry =
             QStringLiteral("%1/%2x%3/%4+%5+0").arg(width).arg(width * 254 / 960).arg(height).arg(height * 254 / 960).arg(i * width);
-        if (runTool(m_name, RandrProgram,
-                    {QStringLiteral("--setmonitor"), QStringLiteral("MONITOR-%1").arg(i + 1), geometry,
-                     i == 0 ? output : QStringLiteral("none")})
+        if (run(RandrProgram, {QStringLiteral("--setmonitor"), QStringLiteral("MONITOR-%1").arg(i + 1), geometry,
+                               i == 0 ? output : QStringLiteral("none")})
                 .isNull())
             return false;
     }
-    const QByteArray monitors = runTool(m_name, RandrProgram, {QStringLiteral("--listmonitors")});
+    const QByteArray monitors = run(RandrProgram, {QStringLiteral("--listmonitors")});
     return monitors.startsWith(QStringLiteral("Monitors: %1").arg(count).toLatin1());
 }
 
@@ -308,18 +304,10 @@ Window anyClientWindow(Display *d, const QString &windowTitle)
 
 bool VirtualDisplay::minimise(const QString &windowTitle) const
 {
-    Display *d = queries();
-    Window target = 0;
-    if (d)
-        forEachShownWindow(d, [&](Window, Window client, const QString &title) {
-            target = title == windowTitle ? client : 0;
-            return target != 0;
-        });
-    if (!target)
-        return false;
-    XIconifyWindow(d, target, DefaultScreen(d));
-    XFlush(d);
-    return true;
+    return isValid() && actOnShownWindow(m_name, windowTitle, [](Display *d, Window target) {
+        XIconifyWindow(d, target, DefaultScreen(d));
+        XFlush(d);
+    });
 }
 
 bool VirtualDisplay::restore(const QString &windowTitle) const
@@ -343,10 +331,8 @@ bool VirtualDisplay::restore(const QString &windowTitle) const
 
 bool VirtualDisplay::click(const QPoint &at) const
 {
-    return isValid()
-        && !runTool(m_name, PointerProgram,
-                    {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()),
-                     QStringLiteral("click"), QStringLiteral("1")})
+    return !run(PointerProgram, {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")})
                 .isNull();
 }
 
@@ -379,6 +365,12 @@ QList<QRect> VirtualDisplay::windowGeometries(const QString &windowTitle) const
         return false;
     });
     return found;
+}
+
+QRect VirtualDisplay::windowGeometry(const QString &windowTitle) const
+{
+    const QList<QRect> shown = windowGeometries(windowTitle);
+    return shown.isEmpty() ? QRect() : shown.first();
 }
 
 QImage VirtualDisplay::screenshot() const

@@ -27,9 +27,10 @@ public:
 
     // Whether an X server program is installed at all.
     static bool available();
-    // The programs a test of monitors and a window manager needs (the X
-    // server, xrandr, openbox) that are not installed.
-    static QStringList missingWindowManagerTools();
+    // Why a test of monitors and a window manager cannot run here: the
+    // programs it needs (the X server, xrandr, openbox, xdotool) that are not
+    // installed; empty when it can.
+    static QString missingWindowManagerTools();
     bool isValid() const { return !m_name.isEmpty(); }
     // The display name for DISPLAY (":N").
     QString name() const { return m_name; }
@@ -42,6 +43,9 @@ public:
     // screen; it frames and places the windows from then on, and ends with
     // the display. False when it could not.
     bool startWindowManager();
+    // Runs a tool of the X server (xrandr, xdotool) on the display to its
+    // end: its output, or a null array when it failed.
+    QByteArray run(const QString &program, const QStringList &arguments) const;
 
     // Titles of the top-level windows that are on the screen, in their
     // stacking order, the lowest first.
@@ -50,6 +54,8 @@ public:
     // outer edges (a window manager's frame included), in the window
     // system's order.
     QList<QRect> windowGeometries(const QString &windowTitle) const;
+    // The first of them; a null rectangle while none shows.
+    QRect windowGeometry(const QString &windowTitle) const;
     // Minimises the shown top-level window of that title, as its title bar's
     // button does, and restores it, as a click on its taskbar entry does
     // (both through the window manager). False when there is no such window.
@@ -82,17 +88,18 @@ private:
     QString m_name;
 };
 
-// In a test that needs monitors and a window manager: without the tools it
-// cannot run. In CI, which installs them (scripts/deps.sh), that fails the
-// test; on a machine without them it is skipped, saying what is missing.
-#define REQUIRE_WINDOW_MANAGER_TOOLS()                                                                                  \
+// A test that cannot run here, for the reason given (empty: it can). In CI,
+// which installs what the tests need (scripts/deps.sh), that fails the test;
+// on a machine without it, the test is skipped, saying why.
+#define SKIP_OR_FAIL_IF(problem)                                                                                        \
     do {                                                                                                               \
-        const QStringList missingTools_ = VirtualDisplay::missingWindowManagerTools();                                 \
-        if (!missingTools_.isEmpty()) {                                                                                \
-            const std::string why_ = "not installed: " + missingTools_.join(QStringLiteral(", ")).toStdString()       \
-                + " (scripts/deps.sh installs them)";                                                                  \
+        const QString problem_ = (problem);                                                                            \
+        if (!problem_.isEmpty()) {                                                                                     \
             if (qEnvironmentVariableIsSet("CI"))                                                                       \
-                FAIL() << why_;                                                                                        \
-            GTEST_SKIP() << why_;                                                                                      \
+                FAIL() << problem_.toStdString();                                                                      \
+            GTEST_SKIP() << problem_.toStdString();                                                                    \
         }                                                                                                              \
     } while (false)
+
+// In a test that needs monitors and a window manager.
+#define REQUIRE_WINDOW_MANAGER_TOOLS() SKIP_OR_FAIL_IF(VirtualDisplay::missingWindowManagerTools())

@@ -82,12 +82,12 @@ void DialogKeys::restore() { m_edit->setText(m_tag); }
 
 void DialogKeys::holdFocus()
 {
-    m_holding = true;
+    m_comingBack = true;
     m_box->setFocus(Qt::OtherFocusReason);
     // With its window active the focus is back now (or never left, after
     // Enter); otherwise it comes back with the window.
     if (m_box->hasFocus())
-        m_holding = false;
+        m_comingBack = false;
 }
 
 void DialogKeys::plainDialog(QDialog *dialog, QAbstractButton *cancel)
@@ -146,8 +146,8 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
         // The focus taken from another control; coming back with the window
         // (the box had it when another window became active, a message box
         // among them) or after a failed validation, the box keeps its Tag.
-        const bool back = m_holding || m_away;
-        m_holding = m_away = false;
+        const bool back = m_comingBack;
+        m_comingBack = false;
         if (static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && !back)
             keepAndSelect();
         break;
@@ -160,7 +160,7 @@ bool DialogKeys::eventFilter(QObject *watched, QEvent *event)
         // control.
         const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
-            m_away = true;
+            m_comingBack = true;
             break;
         }
         bool toCancel = false;

@@ -71,6 +71,5 @@ private:
     QString m_tag;
     // The focus comes back to the box (after a failed validation, or with
     // its window after another was active): no new Tag.
-    bool m_holding = false;
-    bool m_away = false;
+    bool m_comingBack = false;
 };

@@ -3,6 +3,7 @@
 // window on.
 #include "dfsim/DfSimulator.h"
 #include "support/ProgramProcess.h"
+#include "support/RectText.h"
 #include "support/Screenshots.h"
 #include "support/VirtualDisplay.h"
 
@@ -14,11 +15,6 @@ namespace {
 const QString MainTitle = QStringLiteral(" Tarvix2b - Remote Operation for VYR-7070B Processor & Host Receiver");
 const QString LoggerTitle = QStringLiteral("Logger");
 const QRect RightMonitor(1280, 0, 1280, 1024);
-
-std::string text(const QRect &r)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-}
 
 // The main window stored on the right monitor at 1502,240, the logger shown
 // from the start below it: both come up on the right monitor, and the main
@@ -46,16 +42,13 @@ TEST(ProgramOnTwoMonitors, WindowsStayOnTheRightMonitor)
     }
     p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.setEnvironment(QStringLiteral("DISPLAY"), display.name());
-    const auto shown = [&](const QString &title) {
-        const QList<QRect> r = display.windowGeometries(title);
-        return r.isEmpty() ? QRect() : r.first();
-    };
+    const auto shown = [&](const QString &title) { return display.windowGeometry(title); };
 
     p.start();
     ASSERT_TRUE(p.pumpUntil([&] { return !shown(MainTitle).isNull() && !shown(LoggerTitle).isNull(); }, 60000))
         << display.windowTitles().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(p.pumpUntil([&] { return shown(MainTitle).topLeft() == QPoint(1502, 240); }, 10000)) << text(shown(MainTitle));
-    EXPECT_TRUE(p.pumpUntil([&] { return RightMonitor.contains(shown(LoggerTitle)); }, 10000)) << text(shown(LoggerTitle));
+    EXPECT_TRUE(p.pumpUntil([&] { return shown(MainTitle).topLeft() == QPoint(1502, 240); }, 10000)) << rectText(shown(MainTitle));
+    EXPECT_TRUE(p.pumpUntil([&] { return RightMonitor.contains(shown(LoggerTitle)); }, 10000)) << rectText(shown(LoggerTitle));
     // The picture once both windows are drawn (their menu bar and frames
     // are light, the screen's background black).
     QImage picture;
@@ -73,7 +66,7 @@ TEST(ProgramOnTwoMonitors, WindowsStayOnTheRightMonitor)
     ASSERT_TRUE(display.restore(MainTitle));
     ASSERT_TRUE(p.pumpUntil([&] { return !shown(MainTitle).isNull(); }, 10000));
     EXPECT_TRUE(p.pumpUntil([&] { return shown(MainTitle).topLeft() == QPoint(1502, 240); }, 10000))
-        << "restored at " << text(shown(MainTitle));
+        << "restored at " << rectText(shown(MainTitle));
 }
 
 } // namespace

@@ -141,9 +141,15 @@ void selectQuietly(QRadioButton *option)
     option->setChecked(true);
 }
 
-QString optionName(const QRadioButton *r)
+// A control as a failure names it: its name, its index in its control
+// array, a button's caption.
+QString nameOf(const QWidget *c)
 {
-    return r->objectName() + QLatin1Char('(') + r->property("Index").toString() + QStringLiteral(") ") + r->text();
+    const QVariant index = c->property("Index");
+    QString name = c->objectName() + (index.isValid() ? QLatin1Char('(') + index.toString() + QLatin1Char(')') : QString());
+    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
+        name += QLatin1Char(' ') + b->text();
+    return name;
 }
 
 // Tab from the control before each option group of the window, and Shift+Tab
@@ -155,7 +161,7 @@ int tabIntoEachGroup(QWidget *window)
     int tried = 0;
     for (const QList<QRadioButton *> &group : optionGroups(window)) {
         QRadioButton *selected = group.last();
-        SCOPED_TRACE(optionName(selected).toStdString());
+        SCOPED_TRACE(nameOf(selected).toStdString());
         selectQuietly(selected);
         for (const bool forward : {true, false}) {
             QWidget *from = tabStopBeside(group, forward);
@@ -168,13 +174,12 @@ int tabIntoEachGroup(QWidget *window)
             QTest::keyClick(from, forward ? Qt::Key_Tab : Qt::Key_Backtab, forward ? Qt::NoModifier : Qt::ShiftModifier);
             QWidget *now = QApplication::focusWidget();
             EXPECT_EQ(now, selected) << (forward ? "Tab from " : "Shift+Tab from ") << from->objectName().toStdString() << ", at "
-                                     << (qobject_cast<QRadioButton *>(now) ? optionName(qobject_cast<QRadioButton *>(now)).toStdString()
-                                                                           : (now ? now->objectName().toStdString() : "nothing"));
+                                     << (now ? nameOf(now).toStdString() : "nothing");
         }
         if (selected->hasFocus()) {
             QTest::keyClick(selected, Qt::Key_Space);
             for (QRadioButton *r : group)
-                EXPECT_EQ(r->isChecked(), r == selected) << optionName(r).toStdString();
+                EXPECT_EQ(r->isChecked(), r == selected) << nameOf(r).toStdString();
         }
         ++tried;
     }
@@ -238,14 +243,6 @@ protected:
                 out << c;
         }
         return out;
-    }
-    static QString nameOf(const QWidget *c)
-    {
-        const QVariant index = c->property("Index");
-        QString name = c->objectName() + (index.isValid() ? QLatin1Char('(') + index.toString() + QLatin1Char(')') : QString());
-        if (const auto *b = qobject_cast<const QAbstractButton *>(c))
-            name += QLatin1Char(' ') + b->text();
-        return name;
     }
     // Everything the operator can see change in the dialog, and whether it
     // is open.

@@ -24,16 +24,16 @@ QString g_problem;
 const VirtualDisplay *desktop() { return g_desktop; }
 QString desktopProblem() { return g_problem; }
 
-std::string text(const QRect &r)
+std::unique_ptr<QWidget> DesktopTest::window(const QString &title, const QPoint &placed, const QSize &size)
 {
-    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
+    w->setWindowTitle(title);
+    w->resize(size);
+    w->move(placed);
+    return w;
 }
 
-QRect DesktopTest::onScreen(const QString &title)
-{
-    const QList<QRect> shown = g_desktop->windowGeometries(title);
-    return shown.isEmpty() ? QRect() : shown.first();
-}
+QRect DesktopTest::onScreen(const QString &title) { return g_desktop->windowGeometry(title); }
 
 testing::AssertionResult DesktopTest::framedOnScreen(const QWidget &window)
 {
@@ -45,9 +45,9 @@ testing::AssertionResult DesktopTest::framedOnScreen(const QWidget &window)
         }))
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << window.windowTitle().toStdString() << (window.isVisible() ? " visible" : " hidden")
-                                       << (exposed() ? ", exposed" : ", not exposed") << ", at " << text(window.geometry())
-                                       << " in a frame at " << text(window.frameGeometry()) << ", on screen at "
-                                       << text(onScreen(window.windowTitle())) << "; shown: "
+                                       << (exposed() ? ", exposed" : ", not exposed") << ", at " << rectText(window.geometry())
+                                       << " in a frame at " << rectText(window.frameGeometry()) << ", on screen at "
+                                       << rectText(onScreen(window.windowTitle())) << "; shown: "
                                        << stacking().join(QLatin1Char('|')).toStdString();
 }
 
@@ -85,10 +85,8 @@ int main(int argc, char **argv)
     // Only listing the tests needs no desktop.
     std::unique_ptr<VirtualDisplay> display;
     if (!GTEST_FLAG_GET(list_tests)) {
-        const QStringList missing = VirtualDisplay::missingWindowManagerTools();
-        if (!missing.isEmpty()) {
-            g_problem = QStringLiteral("not installed: %1 (scripts/deps.sh installs them)").arg(missing.join(QStringLiteral(", ")));
-        } else {
+        g_problem = VirtualDisplay::missingWindowManagerTools();
+        if (g_problem.isEmpty()) {
             display = std::make_unique<VirtualDisplay>(QSize(2560, 1024));
             if (!display->isValid())
                 g_problem = QStringLiteral("the X server did not start");

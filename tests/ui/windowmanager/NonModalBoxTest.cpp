@@ -57,14 +57,6 @@ protected:
             boxNamed(GetParam()).answer();
         frmMsgBoxNonModal::Unload();
     }
-    static std::unique_ptr<QWidget> window(const QString &title, const QRect &placed)
-    {
-        auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
-        w->setWindowTitle(title);
-        w->resize(placed.size());
-        w->move(placed.topLeft());
-        return w;
-    }
 };
 
 TEST_P(NonModalBox, StaysAboveTheProgramsWindowsUntilAnswered)
@@ -72,11 +64,11 @@ TEST_P(NonModalBox, StaysAboveTheProgramsWindowsUntilAnswered)
     const Box box = boxNamed(GetParam());
     const platform::WorkAreaKeeper keeper;
     const QString Main = QStringLiteral("Main"), Other = QStringLiteral("Other"), Setup = QStringLiteral("Setup");
-    const std::unique_ptr<QWidget> main = window(Main, QRect(100, 100, 900, 700));
+    const std::unique_ptr<QWidget> main = window(Main, QPoint(100, 100), QSize(900, 700));
     main->show();
     ASSERT_TRUE(framedOnScreen(*main));
     // Another window of the program over the main window's middle.
-    const std::unique_ptr<QWidget> other = window(Other, QRect(500, 300, 500, 400));
+    const std::unique_ptr<QWidget> other = window(Other, QPoint(500, 300), QSize(500, 400));
     other->show();
     ASSERT_TRUE(framedOnScreen(*other));
     ASSERT_TRUE(pumpUntil([&] { return above(Other, Main); }));

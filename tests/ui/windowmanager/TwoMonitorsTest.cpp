@@ -21,14 +21,6 @@ protected:
         keeper = std::make_unique<platform::WorkAreaKeeper>();
     }
 
-    static std::unique_ptr<QWidget> window(const QString &title, const QPoint &placed)
-    {
-        auto w = std::make_unique<QWidget>(nullptr, Qt::Window);
-        w->setWindowTitle(title);
-        w->resize(600, 400);
-        w->move(placed);
-        return w;
-    }
     // Shown and worked in by the operator (the manager gives it the focus).
     static bool showActive(QWidget &w)
     {
@@ -51,13 +43,13 @@ TEST_F(TwoMonitors, WindowsStayOnTheMonitorTheyAreOn)
         EXPECT_TRUE(pumpUntil([&] {
             const QRect r = onScreen(QStringLiteral("First"));
             return RightMonitor.contains(r) && r.right() == RightMonitor.right() && r.bottom() == RightMonitor.bottom();
-        })) << text(onScreen(QStringLiteral("First")));
+        })) << rectText(onScreen(QStringLiteral("First")));
     }
     // The main window put on the right monitor.
     const std::unique_ptr<QWidget> main = window(QStringLiteral("Main"), QPoint(1502, 240));
     ASSERT_TRUE(showActive(*main));
     EXPECT_TRUE(pumpUntil([&] { return onScreen(QStringLiteral("Main")).topLeft() == QPoint(1502, 240); }))
-        << text(onScreen(QStringLiteral("Main")));
+        << rectText(onScreen(QStringLiteral("Main")));
 
     // Minimised and restored: where it was.
     main->showMinimized();
@@ -66,7 +58,7 @@ TEST_F(TwoMonitors, WindowsStayOnTheMonitorTheyAreOn)
     main->activateWindow();
     ASSERT_TRUE(framedOnScreen(*main));
     EXPECT_TRUE(pumpUntil([&] { return onScreen(QStringLiteral("Main")).topLeft() == QPoint(1502, 240); }))
-        << "restored at " << text(onScreen(QStringLiteral("Main")));
+        << "restored at " << rectText(onScreen(QStringLiteral("Main")));
 
     // A window opened from it, stored at a place on the left monitor: at
     // that place on the right one, frame and all on the monitor.
@@ -74,14 +66,14 @@ TEST_F(TwoMonitors, WindowsStayOnTheMonitorTheyAreOn)
     logger->show();
     ASSERT_TRUE(framedOnScreen(*logger));
     EXPECT_TRUE(pumpUntil([&] { return onScreen(QStringLiteral("Logger")).topLeft() == QPoint(1380, 220); }))
-        << text(onScreen(QStringLiteral("Logger")));
+        << rectText(onScreen(QStringLiteral("Logger")));
     saveScreenshot(QStringLiteral("two_monitors.png"));
 
     // Pushed partly off the right monitor's right edge, hidden and shown
     // again: back whole on that monitor, at its right edge.
     logger->move(2300, 300);
     ASSERT_TRUE(pumpUntil([&] { return onScreen(QStringLiteral("Logger")).left() == 2300; }))
-        << text(onScreen(QStringLiteral("Logger")));
+        << rectText(onScreen(QStringLiteral("Logger")));
     logger->hide();
     ASSERT_TRUE(pumpUntil([&] { return onScreen(QStringLiteral("Logger")).isNull(); }));
     logger->show();
@@ -89,7 +81,7 @@ TEST_F(TwoMonitors, WindowsStayOnTheMonitorTheyAreOn)
     EXPECT_TRUE(pumpUntil([&] {
         const QRect r = onScreen(QStringLiteral("Logger"));
         return RightMonitor.contains(r) && r.right() == RightMonitor.right();
-    })) << text(onScreen(QStringLiteral("Logger")));
+    })) << rectText(onScreen(QStringLiteral("Logger")));
 }
 
 // A network station's window parked beyond the desktop: the manager keeps a
@@ -105,7 +97,7 @@ TEST_F(TwoMonitors, WindowBelowAParkedWindowKeepsClearOfItsStrip)
     // What the manager keeps of it on screen, if anything.
     pumpUntil([&] { return onScreen(QStringLiteral("Parked")).left() < 2560; }, 5000);
     const QRect parked = onScreen(QStringLiteral("Parked"));
-    EXPECT_GE(parked.left(), 2560 - parked.width() / 4) << "mostly out of sight: " << text(parked);
+    EXPECT_GE(parked.left(), 2560 - parked.width() / 4) << "mostly out of sight: " << rectText(parked);
     const QRect strip = parked & RightMonitor;
 
     const std::unique_ptr<QWidget> logger = window(QStringLiteral("Logger"), QPoint(main->x(), main->y() + 310));
@@ -114,7 +106,7 @@ TEST_F(TwoMonitors, WindowBelowAParkedWindowKeepsClearOfItsStrip)
     EXPECT_TRUE(pumpUntil([&] {
         const QRect r = onScreen(QStringLiteral("Logger"));
         return RightMonitor.contains(r) && !r.intersects(strip);
-    })) << text(onScreen(QStringLiteral("Logger"))) << " beside " << text(strip);
+    })) << rectText(onScreen(QStringLiteral("Logger"))) << " beside " << rectText(strip);
     saveScreenshot(QStringLiteral("two_monitors_parked.png"));
 }
 
