@@ -4,6 +4,7 @@
 // workstation window.
 #include "dfsim/DfSimulator.h"
 #include "support/ProgramProcess.h"
+#include "support/RectText.h"
 #include "support/Screenshots.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
@@ -69,10 +70,6 @@ protected:
             p.writeFile(QLatin1String(name), ini);
         }
     }
-    static std::string text(const QRect &r)
-    {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    }
     // The main window is the larger of the two windows of the station's
     // title (the other gives it its taskbar button).
     QRect mainWindow()
@@ -83,11 +80,7 @@ protected:
                 largest = r;
         return largest;
     }
-    QRect logger()
-    {
-        const QList<QRect> shown = display.windowGeometries(QStringLiteral("Logger"));
-        return shown.isEmpty() ? QRect() : shown.first();
-    }
+    QRect logger() { return display.windowGeometry(QStringLiteral("Logger")); }
     // "Show Config" from the paired local master.
     void showConfigFromTheMaster()
     {
@@ -258,13 +251,13 @@ TEST_F(StationProgram, ShowsItsWindowsInTheWorkArea)
     p.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     p.start({QStringLiteral("-i7")});
     ASSERT_TRUE(pumpUntil([&] { return !local.keepAlives().isEmpty() && !logger().isNull(); }, 60000));
-    EXPECT_TRUE(screen.contains(logger())) << text(logger());
-    EXPECT_GE(mainWindow().left(), screen.right() + 1) << "parked: " << text(mainWindow());
+    EXPECT_TRUE(screen.contains(logger())) << rectText(logger());
+    EXPECT_GE(mainWindow().left(), screen.right() + 1) << "parked: " << rectText(mainWindow());
 
     showConfigFromTheMaster();
-    ASSERT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
+    ASSERT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << rectText(mainWindow());
     const QRect shown = mainWindow();
-    EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << text(shown);
+    EXPECT_NEAR(shown.center().x(), screen.center().x(), 2) << rectText(shown);
     EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_screen_show_config.png"))));
 }
 
@@ -282,15 +275,15 @@ TEST_F(StationProgram, ShowsItsWindowsClearOfTheParkedWindowUnderAWindowManager)
     p.start({QStringLiteral("-i7")});
     // Parked: the manager keeps a strip of it on screen.
     ASSERT_TRUE(pumpUntil([&] { return !local.keepAlives().isEmpty() && !logger().isNull() && !mainWindow().isNull(); }, 60000));
-    ASSERT_TRUE(pumpUntil([&] { return mainWindow().intersects(screen); }, 10000)) << text(mainWindow());
+    ASSERT_TRUE(pumpUntil([&] { return mainWindow().intersects(screen); }, 10000)) << rectText(mainWindow());
     const QRect strip = mainWindow() & screen;
-    EXPECT_LE(strip.width(), mainWindow().width() / 4) << "parked: " << text(mainWindow());
+    EXPECT_LE(strip.width(), mainWindow().width() / 4) << "parked: " << rectText(mainWindow());
     EXPECT_TRUE(pumpUntil([&] { return screen.contains(logger()) && !logger().intersects(strip); }, 10000))
-        << text(logger()) << " beside " << text(strip);
+        << rectText(logger()) << " beside " << rectText(strip);
     EXPECT_TRUE(display.screenshot().save(screenshotPath(QStringLiteral("mode2_openbox_logger.png"))));
 
     showConfigFromTheMaster();
-    EXPECT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << text(mainWindow());
+    EXPECT_TRUE(pumpUntil([&] { return screen.contains(mainWindow()); }, 10000)) << rectText(mainWindow());
 }
 
 } // namespace

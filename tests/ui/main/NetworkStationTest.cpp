@@ -10,6 +10,7 @@
 #include "platform/StatusLight.h"
 #include "receiver/RXControl.h"
 #include "support/FakeAudioSystem.h"
+#include "support/RectText.h"
 #include "support/VirtualDisplay.h"
 #include "testmaster/TestMaster.h"
 #include "ui/main/ApplicationMode.h"
@@ -618,19 +619,16 @@ TEST_F(NetworkStation, WindowsItShowsLieInTheWorkArea)
     writeFile(QStringLiteral("Logger.ini"), "LoggerFeaturesEnabled=1\r\nLoggerVisibleAtStartup=1\r\n");
     frmZelvane &w = station();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    const auto text = [](const QRect &r) {
-        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
-    };
     EXPECT_GE(w.x(), area.left() + area.width()) << "parked";
     ASSERT_NE(w.logger(), nullptr);
     EXPECT_TRUE(w.logger()->isVisible());
-    EXPECT_TRUE(area.contains(w.logger()->frameGeometry())) << text(w.logger()->frameGeometry());
+    EXPECT_TRUE(area.contains(w.logger()->frameGeometry())) << rectText(w.logger()->frameGeometry());
 
     frmStreamEncoder &monitor = frmStreamEncoder::Instance();
     const auto shownInTheWorkArea = [&] {
         w.mnuStreamingMonitor->trigger();
         ASSERT_TRUE(monitor.isVisible());
-        EXPECT_TRUE(area.contains(monitor.frameGeometry())) << text(monitor.frameGeometry()) << " in " << text(area);
+        EXPECT_TRUE(area.contains(monitor.frameGeometry())) << rectText(monitor.frameGeometry()) << " in " << rectText(area);
     };
     shownInTheWorkArea();
     // Hidden where a window manager put it, 15 pixels below the edge.
