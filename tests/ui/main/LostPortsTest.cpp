@@ -63,10 +63,12 @@ protected:
     }
 
     // The processor's adapter pulled: the device goes, and its name with it.
-    void unplugProcessor()
+    // True once the link has closed its port.
+    bool unplugProcessor()
     {
         sim.vanish();
         QFile::remove(dfName());
+        return pumpUntil([] { return !frmDFComm::instance().PortOpen(); });
     }
 
     static QString status(frmZelvane &w) { return w.StatusDisp->text(); }
@@ -90,8 +92,7 @@ TEST_F(LostPorts, TheProcessorIsStartedAgainWhenItsPortIsBack)
     frmZelvane &w = startOnTheNamedPort();
     frmDFComm &link = frmDFComm::instance();
 
-    unplugProcessor();
-    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_TRUE(unplugProcessor());
     EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port error."))) << status(w).toStdString();
     EXPECT_EQ(w.anggBrgDisplay->caption(), QStringLiteral("No Signal"));
     timers.run(30000);
@@ -131,8 +132,7 @@ TEST_F(LostPorts, ADeviceThatDoesNotAnswerOnThePortFoundAgainIsTriedAgain)
 {
     frmZelvane &w = startOnTheNamedPort();
     frmDFComm &link = frmDFComm::instance();
-    unplugProcessor();
-    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_TRUE(unplugProcessor());
 
     dfsim::DfSimulator back;
     startSendsALine(back);
@@ -160,8 +160,7 @@ TEST_F(LostPorts, APortLostAgainWhileTheProcessorIsStartedIsTriedAgain)
 {
     frmZelvane &w = startOnTheNamedPort();
     frmDFComm &link = frmDFComm::instance();
-    unplugProcessor();
-    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_TRUE(unplugProcessor());
 
     dfsim::DfSimulator loose;
     QObject::connect(&loose, &dfsim::DfSimulator::commandReceived, &loose, [&](const QString &c) {
@@ -198,8 +197,7 @@ TEST_F(LostPorts, InDemoModeThePortIsOpenedAgainAndTheDemoRunsOn)
     frmZelvane &w = startOnTheNamedPort();
     ASSERT_TRUE(DemoMode);
     frmDFComm &link = frmDFComm::instance();
-    unplugProcessor();
-    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_TRUE(unplugProcessor());
 
     dfsim::DfSimulator back;
     pointAt(dfName(), back.slavePath());
@@ -268,8 +266,7 @@ TEST_F(LostPorts, AReceiverBehindTheProcessorIsStartedAgainThroughIt)
     driveRetries(w);
     frmDFComm &link = frmDFComm::instance();
 
-    unplugProcessor();
-    ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen(); }));
+    ASSERT_TRUE(unplugProcessor());
     w.rxControl().StatusQuery(); // waits: nothing relays while the port is gone
     timers.run(30000);
     EXPECT_FALSE(link.PortOpen());
@@ -312,7 +309,7 @@ TEST_F(LostPorts, ThePortLostWhileTheProcessorRelaysIsTheProcessorsLoss)
     ASSERT_TRUE(pumpUntil([&] { return PassThruActive && w.rxControl().RXComm().PortOpen(); }));
     const QString before = status(w);
 
-    unplugProcessor();
+    ASSERT_TRUE(unplugProcessor());
     ASSERT_TRUE(pumpUntil([&] { return link.Lost(); }));
     settle();
     EXPECT_TRUE(status(w).endsWith(QLatin1String("> COM port error."))) << status(w).toStdString();
@@ -360,7 +357,7 @@ TEST_F(LostPortsAtANetworkStation, BothPortsComeBackByThemselves)
     frmDFComm &link = frmDFComm::instance();
     RXControl &rx = w.rxControl();
 
-    unplugProcessor();
+    ASSERT_TRUE(unplugProcessor());
     receiver->vanish();
     QFile::remove(rxName());
     ASSERT_TRUE(pumpUntil([&] { return !link.PortOpen() && !rx.RXComm().PortOpen(); }));
